@@ -1,0 +1,264 @@
+#include "core/dm1.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUuid>
+
+#include "core/betik.h"
+#include "core/hizmet.h"
+#include "core/yollar.h"
+
+Tdm1* dm1 = nullptr;
+
+Tdm1::Tdm1(QObject* parent) : QObject(parent) {
+    m_baglantiAdi = QStringLiteral("dm1-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    m_ortak.setYol(Yollar::OrtakAyarDosyasi());
+    m_kisisel.setYol(Yollar::KisiselAyarDosyasi());
+    m_korunan.setYol(Yollar::KorunanAyarDosyasi(m_ortak.yol()));
+    dm1 = this;
+}
+
+Tdm1::~Tdm1() {
+    BaglantiyiKapat();
+    if (dm1 == this) dm1 = nullptr;
+}
+
+void Tdm1::setOrtakAyarYolu(const QString& yol) {
+    m_ortak.setYol(yol);
+    m_korunan.setYol(Yollar::KorunanAyarDosyasi(yol));
+}
+
+TBaglantiBilgisi Tdm1::AyarlardanBaglanti() const {
+    TBaglantiBilgisi b;
+    b.sunucu = m_ortak.oku(QStringLiteral("DATABASE"), QStringLiteral("Sunucu"), QStringLiteral("localhost"));
+    b.veritabani = m_ortak.oku(QStringLiteral("DATABASE"), QStringLiteral("Veritabani"), Yollar::VarsayilanVeritabani());
+    b.yerel = m_ortak.okuTamsayi(QStringLiteral("DATABASE"), QStringLiteral("Yerel"), 0) == 1;
+    b.parola = m_korunan.VeritabaniParolasi();
+    return b;
+}
+
+bool Tdm1::Baglan(const TBaglantiBilgisi& bilgi, QString* hata) {
+    BaglantiyiKapat();
+    m_bilgi = bilgi;
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), m_baglantiAdi);
+    if (!db.isValid()) {
+        m_sonHata = QStringLiteral("Firebird veritabanı sürücüsü (QIBASE) bulunamadı.");
+        if (hata) *hata = m_sonHata;
+        return false;
+    }
+    QString host;
+    int port = -1;
+    if (!bilgi.yerel) {
+        host = bilgi.sunucu.trimmed();
+        // "host/port" names a port other than the default.
+        const qsizetype bolu = host.lastIndexOf(QLatin1Char('/'));
+        if (bolu > 0) {
+            bool ok = false;
+            const int p = host.mid(bolu + 1).toInt(&ok);
+            if (ok) { port = p; host = host.left(bolu); }
+        }
+    }
+    db.setHostName(host);
+    if (port > 0) db.setPort(port);
+    db.setDatabaseName(bilgi.veritabani);
+    db.setUserName(bilgi.kullanici.isEmpty() ? QStringLiteral("SYSDBA") : bilgi.kullanici);
+    db.setPassword(bilgi.parola);
+    db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+    if (!db.open()) {
+        m_sonHata = HataMetni(db.lastError());
+        if (hata) *hata = m_sonHata;
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_baglantiAdi);
+        return false;
+    }
+    ++m_sayac;
+    return true;
+}
+
+void Tdm1::BaglantiyiKapat() {
+    if (!QSqlDatabase::contains(m_baglantiAdi)) return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_baglantiAdi, false);
+        if (db.isOpen()) db.close();
+    }
+    QSqlDatabase::removeDatabase(m_baglantiAdi);
+}
+
+bool Tdm1::BagliMi() const {
+    return QSqlDatabase::contains(m_baglantiAdi) && QSqlDatabase::database(m_baglantiAdi, false).isOpen();
+}
+
+QSqlDatabase Tdm1::baglanti() const { return QSqlDatabase::database(m_baglantiAdi, false); }
+
+template <typename F>
+bool Tdm1::tekDeger(const QString& sql, const QVariantList& p, F&& f) {
+    try {
+        if (!BagliMi()) { m_sonHata = QStringLiteral("Veritabanına bağlı değil."); return false; }
+        QSqlQuery q(baglanti());
+        q.setForwardOnly(true);
+        ++m_sayac;
+        if (!q.prepare(sql)) { m_sonHata = HataMetni(q.lastError()); return false; }
+        for (const QVariant& v : p) q.addBindValue(v);
+        if (!q.exec()) { m_sonHata = HataMetni(q.lastError()); return false; }
+        return f(q);
+    } catch (...) {
+        m_sonHata = QStringLiteral("Beklenmeyen hata.");
+        return false;
+    }
+}
+
+qint64 Tdm1::SorguTamsayi64(const QString& sql, const QVariantList& p) {
+    qint64 sonuc = 0;
+    tekDeger(sql, p, [&](QSqlQuery& q) {
+        if (!q.next() || q.isNull(0)) return true;
+        bool ok = false;
+        const QVariant v = q.value(0);
+        qint64 x = v.toLongLong(&ok);
+        if (!ok) {
+            const double d = v.toDouble(&ok);
+            x = ok ? static_cast<qint64>(d) : 0;
+        }
+        sonuc = ok ? x : 0;
+        return ok;
+    });
+    return sonuc;
+}
+
+int Tdm1::SorguTamsayi(const QString& sql, const QVariantList& p) {
+    return static_cast<int>(SorguTamsayi64(sql, p));
+}
+
+double Tdm1::SorguOndalik(const QString& sql, const QVariantList& p) {
+    double sonuc = 0;
+    tekDeger(sql, p, [&](QSqlQuery& q) {
+        if (!q.next() || q.isNull(0)) return true;
+        bool ok = false;
+        const double d = q.value(0).toDouble(&ok);
+        sonuc = ok ? d : 0;
+        return ok;
+    });
+    return sonuc;
+}
+
+QString Tdm1::SorguMetin(const QString& sql, const QVariantList& p) {
+    QString sonuc;
+    tekDeger(sql, p, [&](QSqlQuery& q) {
+        if (q.next() && !q.isNull(0)) sonuc = q.value(0).toString();
+        return true;
+    });
+    return sonuc;
+}
+
+QStringList Tdm1::SorguListe(const QString& sql, const QVariantList& p) {
+    QStringList sonuc;
+    tekDeger(sql, p, [&](QSqlQuery& q) {
+        while (q.next()) sonuc << q.value(0).toString();
+        return true;
+    });
+    return sonuc;
+}
+
+bool Tdm1::SorguVarMi(const QString& sql, const QVariantList& p) {
+    bool var = false;
+    tekDeger(sql, p, [&](QSqlQuery& q) {
+        var = q.next();
+        return true;
+    });
+    return var;
+}
+
+bool Tdm1::Calistir(const QString& sql, const QVariantList& p, QString* hata) {
+    const bool ok = tekDeger(sql, p, [](QSqlQuery&) { return true; });
+    if (!ok && hata) *hata = m_sonHata;
+    return ok;
+}
+
+int Tdm1::YeniID(const QString& jenerator) {
+    // The name goes into the statement text, so it must be a plain identifier.
+    for (QChar c : jenerator)
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != QLatin1Char('_') && c != QLatin1Char('$'))
+            return 0;
+    if (jenerator.isEmpty()) return 0;
+    return SorguTamsayi(QStringLiteral("SELECT GEN_ID(") + jenerator + QStringLiteral(", 1) NextID from RDB$DATABASE"));
+}
+
+bool Tdm1::BetikCalistir(const QString& betik, QString* hata) {
+    const QStringList komutlar = BetikBol(betik);
+    for (const QString& komut : komutlar) {
+        QString h;
+        if (!Calistir(komut, {}, &h)) {
+            if (hata) *hata = h;
+            return false;
+        }
+    }
+    return true;
+}
+
+int Tdm1::VeritabaniSurumu() { return SorguTamsayi(QStringLiteral("SELECT VTSURUMNU FROM AYARLAR")); }
+
+QString Tdm1::ProgramAdi() { return QStringLiteral("Dorvanta"); }
+
+QString Tdm1::SurumNumarasi() { return QStringLiteral(DORVANTA_VERSION); }
+
+void Tdm1::OturumAc(const QString& kullanici, int yetki) {
+    m_aktifKullanici = kullanici.trimmed();
+    m_aktifYetki = yetki;
+}
+
+QString Tdm1::AktifKullaniciTamAdi() {
+    return SorguMetin(QStringLiteral("SELECT KULLANICI_TAMAD FROM YETKILILER WHERE KULLANICI_AD=?"),
+                      {m_aktifKullanici});
+}
+
+bool Tdm1::KomutCalistir(const QString& program, const QStringList& argumanlar) {
+    if (program.isEmpty()) return false;
+    return QProcess::startDetached(program, argumanlar);
+}
+
+bool Tdm1::HizmetKuruluMu(const QString& ad) { return Hizmet::KuruluMu(ad); }
+
+QString Tdm1::HataMetni(const QSqlError& e) {
+    const QString ham = e.databaseText() + QLatin1Char(' ') + e.driverText();
+    if (ham.contains(QLatin1String("transliterate"), Qt::CaseInsensitive) ||
+        ham.contains(QLatin1String("Malformed string"), Qt::CaseInsensitive))
+        return QStringLiteral(
+            "Metin, veritabanının Türkçe karakter kümesinde (WIN1254) bulunmayan karakterler içeriyor; "
+            "kaydedilmedi.");
+    if (ham.contains(QLatin1String("user name and password"), Qt::CaseInsensitive))
+        return QStringLiteral("Veritabanı kullanıcı adı veya parolası geçersiz.");
+    if (ham.contains(QLatin1String("Unable to complete network request"), Qt::CaseInsensitive) ||
+        ham.contains(QLatin1String("Failed to establish a connection"), Qt::CaseInsensitive))
+        return QStringLiteral("Veritabanı sunucusuna ulaşılamadı: %1").arg(e.databaseText().trimmed());
+    if (ham.contains(QLatin1String("I/O error"), Qt::CaseInsensitive) ||
+        ham.contains(QLatin1String("No such file"), Qt::CaseInsensitive))
+        return QStringLiteral("Veritabanı dosyası açılamadı: %1").arg(e.databaseText().trimmed());
+    QString t = e.databaseText().trimmed();
+    if (t.isEmpty()) t = e.driverText().trimmed();
+    return QStringLiteral("Veritabanı hatası: %1").arg(t);
+}
+
+TIslem::TIslem() { m_basladi = dm1 && dm1->BagliMi() && dm1->baglanti().transaction(); }
+
+TIslem::~TIslem() {
+    if (m_basladi && !m_bitti) rollback();
+}
+
+bool TIslem::commit(QString* hata) {
+    if (!m_basladi || m_bitti) return false;
+    QSqlDatabase db = dm1->baglanti();
+    m_bitti = true;
+    if (!db.commit()) {
+        if (hata) *hata = Tdm1::HataMetni(db.lastError());
+        db.rollback();
+        return false;
+    }
+    return true;
+}
+
+void TIslem::rollback() {
+    if (!m_basladi || m_bitti) return;
+    m_bitti = true;
+    if (dm1 && dm1->BagliMi()) dm1->baglanti().rollback();
+}

@@ -1,0 +1,119 @@
+#pragma once
+#include <QObject>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include "core/ayardosyasi.h"
+#include "core/korunanayarlar.h"
+
+// Where and how to connect.
+struct TBaglantiBilgisi {
+    QString sunucu;       // host name, optionally "host/port"; ignored when yerel
+    QString veritabani;   // the database path as the server sees it
+    bool yerel = false;   // the embedded engine on a local file, no server
+    QString kullanici = QStringLiteral("SYSDBA");
+    QString parola;
+};
+
+// The shared data module: the one database connection of the process, the two
+// settings files, the installation's protected settings and the sign-in state.
+// Created first, freed last; reached everywhere as dm1.
+class Tdm1 : public QObject {
+    Q_OBJECT
+public:
+    explicit Tdm1(QObject* parent = nullptr);
+    ~Tdm1() override;
+
+    // Settings files. The paths follow the running program file; tests and the
+    // service may point them elsewhere.
+    TAyarDosyasi& reginifileOrtak() { return m_ortak; }
+    TAyarDosyasi& reginifileKisisel() { return m_kisisel; }
+    TKorunanAyarlar& korunanAyarlar() { return m_korunan; }
+    void setOrtakAyarYolu(const QString& yol);  // also moves the protected file beside it
+
+    // The connection settings that the shared settings file names, with the
+    // database administrator's password from the protected settings.
+    TBaglantiBilgisi AyarlardanBaglanti() const;
+
+    // Connects the shared connection (closing an open one first).
+    bool Baglan(const TBaglantiBilgisi& bilgi, QString* hata = nullptr);
+    void BaglantiyiKapat();
+    bool BagliMi() const;
+    QSqlDatabase baglanti() const;
+    const TBaglantiBilgisi& baglantiBilgisi() const { return m_bilgi; }
+
+    // One-value queries: never raise, answer a neutral value on any failure.
+    int SorguTamsayi(const QString& sql, const QVariantList& p = {});
+    qint64 SorguTamsayi64(const QString& sql, const QVariantList& p = {});
+    double SorguOndalik(const QString& sql, const QVariantList& p = {});
+    QString SorguMetin(const QString& sql, const QVariantList& p = {});
+    QStringList SorguListe(const QString& sql, const QVariantList& p = {});
+    bool SorguVarMi(const QString& sql, const QVariantList& p = {});
+    // Runs one statement with bound values; the error, in Turkish, goes to *hata.
+    bool Calistir(const QString& sql, const QVariantList& p = {}, QString* hata = nullptr);
+
+    // The generator's next value; 0 on failure.
+    int YeniID(const QString& jenerator);
+    // Runs a script statement by statement, each committed; stops at the first failure.
+    bool BetikCalistir(const QString& betik, QString* hata = nullptr);
+    // The schema version, 0 when unreadable.
+    int VeritabaniSurumu();
+
+    QString SonHata() const { return m_sonHata; }
+
+    static QString ProgramAdi();
+    static QString SurumNumarasi();
+
+    // Sign-in state.
+    QString AktifKullanici() const { return m_aktifKullanici; }
+    int AktifYetki() const { return m_aktifYetki; }
+    void OturumAc(const QString& kullanici, int yetki);
+    QString AktifKullaniciTamAdi();
+
+    // Starts a program with an argument list (never through a shell) and does not wait.
+    bool KomutCalistir(const QString& program, const QStringList& argumanlar);
+    // Whether a system service of that name is installed.
+    bool HizmetKuruluMu(const QString& ad);
+
+    // A Turkish text for a database error; characters that the WIN1254 columns
+    // cannot hold get their own message.
+    static QString HataMetni(const QSqlError& e);
+
+    // Counts the statements sent through this module (for measurements).
+    qint64 sorguSayaci() const { return m_sayac; }
+
+private:
+    template <typename F>
+    bool tekDeger(const QString& sql, const QVariantList& p, F&& f);
+
+    QString m_baglantiAdi;
+    TBaglantiBilgisi m_bilgi;
+    TAyarDosyasi m_ortak;
+    TAyarDosyasi m_kisisel;
+    TKorunanAyarlar m_korunan;
+    QString m_aktifKullanici;
+    int m_aktifYetki = 0;
+    QString m_sonHata;
+    qint64 m_sayac = 0;
+};
+
+extern Tdm1* dm1;
+
+// One transaction on the shared connection; rolled back unless committed.
+class TIslem {
+public:
+    TIslem();
+    ~TIslem();
+    bool basladi() const { return m_basladi; }
+    bool commit(QString* hata = nullptr);
+    void rollback();
+    TIslem(const TIslem&) = delete;
+    TIslem& operator=(const TIslem&) = delete;
+
+private:
+    bool m_basladi = false;
+    bool m_bitti = false;
+};

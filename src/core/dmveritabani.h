@@ -1,0 +1,29 @@
+#pragma once
+#include <QString>
+
+// The schema steps. Step n's script brings a database from version n-1 to n;
+// VeritabaniniGuncelle runs the missing steps in order on the shared connection.
+class TdmVeritabani {
+public:
+    // yoneticiParolasi: the installation's initial administrator password, needed by
+    // the step that seeds the administrator row. Without it that step cannot run and
+    // the upgrade stops before it.
+    explicit TdmVeritabani(QString yoneticiParolasi = {});
+
+    static int SonSurum();
+    // The script of step n (1 ≤ n ≤ SonSurum()); empty for any other n.
+    QString SurumBetigi(int n) const;
+    // Whether step n's script can be completed (the seed of the administrator needs
+    // the initial password).
+    bool BetikHazirMi(int n) const;
+
+    // Runs the missing steps up to hedef (SonSurum() when 0) and answers the version
+    // reached; 0 when anything unexpected happened. *hata gets the failing step's error.
+    int Guncelle(int hedef = 0, QString* hata = nullptr);
+
+private:
+    QString m_yoneticiParolasi;
+};
+
+// The upgrade as the login calls it: creates the module, runs it, frees it.
+int VeritabaniniGuncelle(QString* hata = nullptr);

@@ -1,0 +1,33 @@
+#pragma once
+#include <QString>
+
+// The installation's secrets: the database administrator's password and the
+// administrator's initial password. They live in a file beside the shared
+// settings file that only its owner may read; never in an INI file, a log or a
+// message. The desktop program, the service and the command line read the same file.
+class TKorunanAyarlar {
+public:
+    explicit TKorunanAyarlar(QString yol = {}) : m_yol(std::move(yol)) {}
+
+    QString yol() const { return m_yol; }
+    void setYol(const QString& yol) { m_yol = yol; m_yuklendi = false; }
+
+    QString VeritabaniParolasi() const;
+    QString YoneticiIlkParolasi() const;
+
+    // Each write stores the whole file with owner-only permissions.
+    bool VeritabaniParolasiYaz(const QString& parola, QString* hata = nullptr);
+    bool YoneticiIlkParolasiYaz(const QString& parola, QString* hata = nullptr);
+
+    // Non-empty when the file exists but is readable by others than its owner.
+    QString IzinUyarisi() const;
+
+private:
+    void yukle() const;
+    bool kaydet(QString* hata) const;
+
+    QString m_yol;
+    mutable bool m_yuklendi = false;
+    mutable QString m_vtParola;
+    mutable QString m_yoneticiParola;
+};
