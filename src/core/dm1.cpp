@@ -78,6 +78,7 @@ bool Tdm1::Baglan(const TBaglantiBilgisi& bilgi, QString* hata) {
 }
 
 void Tdm1::BaglantiyiKapat() {
+    m_islemDerinligi = 0;
     if (!QSqlDatabase::contains(m_baglantiAdi)) return;
     {
         QSqlDatabase db = QSqlDatabase::database(m_baglantiAdi, false);
@@ -96,13 +97,32 @@ template <typename F>
 bool Tdm1::tekDeger(const QString& sql, const QVariantList& p, F&& f) {
     try {
         if (!BagliMi()) { m_sonHata = QStringLiteral("Veritabanına bağlı değil."); return false; }
-        QSqlQuery q(baglanti());
-        q.setForwardOnly(true);
-        ++m_sayac;
-        if (!q.prepare(sql)) { m_sonHata = HataMetni(q.lastError()); return false; }
-        for (const QVariant& v : p) q.addBindValue(v);
-        if (!q.exec()) { m_sonHata = HataMetni(q.lastError()); return false; }
-        return f(q);
+        QSqlDatabase db = baglanti();
+        // Outside a TIslem every statement gets its own transaction, and its commit is
+        // checked: the driver's own automatic commit drops a failing commit silently,
+        // and a schema change is only carried out at commit.
+        const bool kendiIslemi = m_islemDerinligi == 0;
+        if (kendiIslemi && !db.transaction()) { m_sonHata = HataMetni(db.lastError()); return false; }
+        bool ok = false;
+        {
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            ++m_sayac;
+            if (!q.prepare(sql)) m_sonHata = HataMetni(q.lastError());
+            else {
+                for (const QVariant& v : p) q.addBindValue(v);
+                if (!q.exec()) m_sonHata = HataMetni(q.lastError());
+                else ok = f(q);
+            }
+        }
+        if (kendiIslemi) {
+            if (ok && !db.commit()) {
+                m_sonHata = HataMetni(db.lastError());
+                ok = false;
+            }
+            if (!ok) db.rollback();
+        }
+        return ok;
     } catch (...) {
         m_sonHata = QStringLiteral("Beklenmeyen hata.");
         return false;
@@ -239,16 +259,27 @@ QString Tdm1::HataMetni(const QSqlError& e) {
     return QStringLiteral("Veritabanı hatası: %1").arg(t);
 }
 
-TIslem::TIslem() { m_basladi = dm1 && dm1->BagliMi() && dm1->baglanti().transaction(); }
+TIslem::TIslem() {
+    if (dm1 && dm1->m_islemDerinligi > 0) {
+        // Inside another transaction: the outer one commits or rolls back.
+        m_basladi = true;
+        m_ic = true;
+        return;
+    }
+    m_basladi = dm1 && dm1->BagliMi() && dm1->baglanti().transaction();
+    if (m_basladi) ++dm1->m_islemDerinligi;
+}
 
 TIslem::~TIslem() {
     if (m_basladi && !m_bitti) rollback();
 }
 
 bool TIslem::commit(QString* hata) {
+    if (m_ic) return !m_bitti && (m_bitti = true);
     if (!m_basladi || m_bitti) return false;
     QSqlDatabase db = dm1->baglanti();
     m_bitti = true;
+    --dm1->m_islemDerinligi;
     if (!db.commit()) {
         if (hata) *hata = Tdm1::HataMetni(db.lastError());
         db.rollback();
@@ -258,7 +289,10 @@ bool TIslem::commit(QString* hata) {
 }
 
 void TIslem::rollback() {
+    if (m_ic) { m_bitti = true; return; }
     if (!m_basladi || m_bitti) return;
     m_bitti = true;
-    if (dm1 && dm1->BagliMi()) dm1->baglanti().rollback();
+    if (!dm1) return;
+    --dm1->m_islemDerinligi;
+    if (dm1->BagliMi()) dm1->baglanti().rollback();
 }

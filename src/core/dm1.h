@@ -98,11 +98,14 @@ private:
     int m_aktifYetki = 0;
     QString m_sonHata;
     qint64 m_sayac = 0;
+    int m_islemDerinligi = 0;  // open TIslem objects
+    friend class TIslem;
 };
 
 extern Tdm1* dm1;
 
-// One transaction on the shared connection; rolled back unless committed.
+// One transaction on the shared connection; rolled back unless committed. A TIslem
+// made while another is open joins it.
 class TIslem {
 public:
     TIslem();
@@ -116,4 +119,5 @@ public:
 private:
     bool m_basladi = false;
     bool m_bitti = false;
+    bool m_ic = false;  // nested in another TIslem
 };

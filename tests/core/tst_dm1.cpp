@@ -1,0 +1,181 @@
+#include <QtTest>
+#include <QSqlQuery>
+
+#include "core/dm1.h"
+#include "core/dmveritabani.h"
+#include "testvt.h"
+
+// The shared operations on a fresh embedded database.
+class TstDm1 : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TTestVeritabani> vt;
+
+private slots:
+    void initTestCase() {
+        vt = std::make_unique<TTestVeritabani>();
+        QVERIFY2(vt->hazir(), qPrintable(vt->hata()));
+    }
+    void cleanupTestCase() { vt.reset(); }
+
+    void notrDegerler_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("no row") << "SELECT PK_DOVIZLER FROM DOVIZLER WHERE 1=0";
+        QTest::newRow("syntax error") << "SELEC nonsense FROM";
+        QTest::newRow("missing table") << "SELECT X FROM YOK_BOYLE";
+        QTest::newRow("null") << "SELECT CAST(NULL AS INTEGER) FROM RDB$DATABASE";
+        QTest::newRow("not a number") << "SELECT 'abc' FROM RDB$DATABASE";
+    }
+    void notrDegerler() {
+        QFETCH(QString, sql);
+        QCOMPARE(dm1->SorguTamsayi(sql), 0);
+        QCOMPARE(dm1->SorguOndalik(sql), 0.0);
+        if (!sql.contains(QLatin1String("'abc'"))) {
+            QCOMPARE(dm1->SorguMetin(sql), QString());
+            QVERIFY(!dm1->SorguVarMi(sql) || sql.contains(QLatin1String("NULL")));
+        }
+    }
+
+    void degerler() {
+        QCOMPARE(dm1->SorguTamsayi(QStringLiteral("SELECT COUNT(*) FROM DOVIZLER")), 17);
+        QCOMPARE(dm1->SorguOndalik(QStringLiteral("SELECT SATIS_KDV_ORAN FROM AYARLAR")), 18.0);
+        QCOMPARE(dm1->SorguMetin(QStringLiteral("SELECT DOVIZ_AD FROM DOVIZLER WHERE PK_DOVIZLER=?"), {QStringLiteral("GBP")}),
+                 QStringLiteral("İngiliz Sterlini"));
+        QCOMPARE(dm1->SorguListe(QStringLiteral("SELECT PK_TEKLIF_DURUMLAR FROM TEKLIF_DURUMLAR ORDER BY 1")),
+                 (QStringList{"0", "10", "20", "30"}));
+        QVERIFY(dm1->SorguVarMi(QStringLiteral("SELECT 1 FROM DOVIZLER WHERE PK_DOVIZLER=?"), {QStringLiteral("EUR")}));
+        QVERIFY(!dm1->SorguVarMi(QStringLiteral("SELECT 1 FROM DOVIZLER WHERE PK_DOVIZLER=?"), {QStringLiteral("XXX")}));
+        QCOMPARE(dm1->SorguListe(QStringLiteral("SELECT X FROM YOK")), QStringList());
+    }
+
+    void parametreMetinOlarakKalir() {
+        // A value that looks like SQL is compared as text and nothing else.
+        const QString kotu = QStringLiteral("EUR' OR '1'='1");
+        QVERIFY(!dm1->SorguVarMi(QStringLiteral("SELECT 1 FROM DOVIZLER WHERE PK_DOVIZLER=?"), {kotu}));
+        QCOMPARE(dm1->SorguTamsayi(QStringLiteral("SELECT COUNT(*) FROM DOVIZLER")), 17);
+    }
+
+    void yeniID() {
+        const int a = dm1->YeniID(QStringLiteral("TEKLIFLER_PK_TEKLIFLER_GEN"));
+        const int b = dm1->YeniID(QStringLiteral("TEKLIFLER_PK_TEKLIFLER_GEN"));
+        QVERIFY(a > 0);
+        QCOMPARE(b, a + 1);
+        QCOMPARE(dm1->YeniID(QStringLiteral("YOK_GEN")), 0);
+        QCOMPARE(dm1->YeniID(QStringLiteral("X, 1) FROM RDB$DATABASE; --")), 0);
+    }
+
+    void tetikAnahtari() {
+        // Without a key the trigger draws one; a key taken with YeniID is kept.
+        const int once = dm1->SorguTamsayi(QStringLiteral("SELECT GEN_ID(MUSTERILER_PK_MUSTERILER_GEN, 0) FROM RDB$DATABASE"));
+        QVERIFY(dm1->Calistir(QStringLiteral("INSERT INTO MUSTERILER (MUSTERI_AD) VALUES (?)"), {QStringLiteral("A")}));
+        QCOMPARE(dm1->SorguTamsayi(QStringLiteral("SELECT PK_MUSTERILER FROM MUSTERILER WHERE MUSTERI_AD='A'")), once + 1);
+        const int id = dm1->YeniID(QStringLiteral("MUSTERILER_PK_MUSTERILER_GEN"));
+        QVERIFY(dm1->Calistir(QStringLiteral("INSERT INTO MUSTERILER (PK_MUSTERILER, MUSTERI_AD) VALUES (?, ?)"),
+                              {id, QStringLiteral("B")}));
+        QCOMPARE(dm1->SorguTamsayi(QStringLiteral("SELECT PK_MUSTERILER FROM MUSTERILER WHERE MUSTERI_AD='B'")), id);
+        QCOMPARE(dm1->SorguTamsayi(QStringLiteral("SELECT GEN_ID(MUSTERILER_PK_MUSTERILER_GEN, 0) FROM RDB$DATABASE")), id);
+    }
+
+    void betik() {
+        QVERIFY(dm1->BetikCalistir(QString()));
+        QVERIFY(dm1->BetikCalistir(QStringLiteral("CREATE TABLE B1 (A INTEGER);")));
+        QString hata;
+        QVERIFY(!dm1->BetikCalistir(QStringLiteral("INSERT INTO B1 VALUES (1); INSERT INTO YOK VALUES (2); INSERT INTO B1 VALUES (3);"),
+                                    &hata));
+        QVERIFY(!hata.isEmpty());
+        QCOMPARE(dm1->SorguListe(QStringLiteral("SELECT A FROM B1")), QStringList{QStringLiteral("1")});
+    }
+
+    void turkceMetin_data() {
+        QTest::addColumn<QString>("tablo");
+        QTest::addColumn<QString>("kolon");
+        QTest::newRow("MUSTERILER.MUSTERI_AD") << "MUSTERILER" << "MUSTERI_AD";
+        QTest::newRow("MUSTERILER.MUSTERI_ACIKLAMA") << "MUSTERILER" << "MUSTERI_ACIKLAMA";
+        QTest::newRow("URUNLER.URUN_AD") << "URUNLER" << "URUN_AD";
+        QTest::newRow("METINLER.METIN_AD") << "METINLER" << "METIN_AD";
+        QTest::newRow("URUN_BIRIMLER.BIRIM_AD") << "URUN_BIRIMLER" << "BIRIM_AD";
+    }
+    void turkceMetin() {
+        QFETCH(QString, tablo);
+        QFETCH(QString, kolon);
+        const QString metin = QStringLiteral("çğıİöşü ÇĞIÖŞÜ € £ ²");
+        QVERIFY(dm1->Calistir(QStringLiteral("DELETE FROM ") + tablo));
+        QString hata;
+        QVERIFY2(dm1->Calistir(QStringLiteral("INSERT INTO ") + tablo + QStringLiteral(" (") + kolon +
+                                   (tablo == QLatin1String("URUN_BIRIMLER") ? QStringLiteral(", PK_BIRIM) VALUES (?, 'x')")
+                                                                             : QStringLiteral(") VALUES (?)")),
+                               {metin}, &hata),
+                 qPrintable(hata));
+        QCOMPARE(dm1->SorguMetin(QStringLiteral("SELECT ") + kolon + QStringLiteral(" FROM ") + tablo), metin);
+    }
+
+    void win1254DisiMetinReddedilir() {
+        QVERIFY(dm1->Calistir(QStringLiteral("DELETE FROM URUNLER")));
+        QString hata;
+        // Cyrillic and an emoji have no place in Windows-1254.
+        QVERIFY(!dm1->Calistir(QStringLiteral("INSERT INTO URUNLER (URUN_AD) VALUES (?)"), {QStringLiteral("Привет 😀")}, &hata));
+        QVERIFY2(hata.contains(QLatin1String("WIN1254")), qPrintable(hata));
+        QCOMPARE(dm1->SorguTamsayi(QStringLiteral("SELECT COUNT(*) FROM URUNLER")), 0);
+    }
+
+    void islemGeriAlinir() {
+        QVERIFY(dm1->Calistir(QStringLiteral("DELETE FROM METINLER")));
+        {
+            TIslem islem;
+            QVERIFY(islem.basladi());
+            QVERIFY(dm1->Calistir(QStringLiteral("INSERT INTO METINLER (METIN_AD) VALUES ('geri')")));
+            QCOMPARE(dm1->SorguTamsayi(QStringLiteral("SELECT COUNT(*) FROM METINLER")), 1);
+        }  // not committed
+        QCOMPARE(dm1->SorguTamsayi(QStringLiteral("SELECT COUNT(*) FROM METINLER")), 0);
+        {
+            TIslem islem;
+            QVERIFY(dm1->Calistir(QStringLiteral("INSERT INTO METINLER (METIN_AD) VALUES ('kalir')")));
+            QVERIFY(islem.commit());
+        }
+        QCOMPARE(dm1->SorguMetin(QStringLiteral("SELECT METIN_AD FROM METINLER")), QStringLiteral("kalir"));
+    }
+
+    void blobBaytlari() {
+        QByteArray veri;
+        for (int i = 0; i < 70000; ++i) veri.append(static_cast<char>(i * 7));
+        QVERIFY(dm1->Calistir(QStringLiteral("UPDATE AYARLAR SET FIRMA_LOGO=?"), {veri}));
+        QSqlQuery q(dm1->baglanti());
+        QVERIFY(q.exec(QStringLiteral("SELECT FIRMA_LOGO FROM AYARLAR")) && q.next());
+        QCOMPARE(q.value(0).toByteArray(), veri);
+    }
+
+    void aktifKullaniciTamAdi() {
+        dm1->OturumAc(QStringLiteral(" admin "), 1);
+        QCOMPARE(dm1->AktifKullanici(), QStringLiteral("admin"));
+        QCOMPARE(dm1->AktifKullaniciTamAdi(), QStringLiteral("YÖNETİCİ"));
+        dm1->OturumAc(QStringLiteral("ADMIN"), 1);
+        QCOMPARE(dm1->AktifKullaniciTamAdi(), QString());  // exact comparison
+    }
+
+    void baglantiYokken() {
+        Tdm1* onceki = dm1;
+        {
+            Tdm1 bos;
+            QCOMPARE(bos.SorguTamsayi(QStringLiteral("SELECT 1 FROM RDB$DATABASE")), 0);
+            QVERIFY(!bos.BetikCalistir(QStringLiteral("SELECT 1 FROM RDB$DATABASE")));
+            QCOMPARE(bos.VeritabaniSurumu(), 0);
+        }
+        dm1 = onceki;
+    }
+
+    void surumNumarasi() {
+        QVERIFY(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+\\.\\d+$")).match(Tdm1::SurumNumarasi()).hasMatch());
+        QCOMPARE(Tdm1::ProgramAdi(), QStringLiteral("Dorvanta"));
+    }
+
+    void komutCalistir() {
+        QTemporaryDir d;
+        const QString dosya = d.filePath(QStringLiteral("a b;c"));
+        // The argument is one argument, never shell text.
+        QVERIFY(vt->dm().KomutCalistir(QStringLiteral("touch"), {dosya}));
+        QTRY_VERIFY(QFile::exists(dosya));
+        QVERIFY(!vt->dm().KomutCalistir(QStringLiteral("/yok/boyle-bir-program"), {}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstDm1)
+#include "tst_dm1.moc"

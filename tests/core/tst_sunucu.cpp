@@ -1,0 +1,78 @@
+#include <QtTest>
+
+#include "core/dm1.h"
+#include "core/dmveritabani.h"
+#include "core/vtolustur.h"
+#include "testvt.h"
+
+// The connection to a real Firebird server (started by scripts/test).
+class TstSunucu : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        if (!TTestVeritabani::sunucuVar()) QSKIP("no test server (DORVANTA_TEST_SERVER)");
+    }
+
+    void semaVeTurkceMetin() {
+        TTestVeritabani vt(-1, TTestVeritabani::Tur::Sunucu);
+        QVERIFY2(vt.hazir(), qPrintable(vt.hata()));
+        QCOMPARE(dm1->VeritabaniSurumu(), TdmVeritabani::SonSurum());
+        QCOMPARE(dm1->SorguTamsayi(QStringLiteral("SELECT COUNT(*) FROM ILLER")), 82);
+        const QString metin = QStringLiteral("Şişli Çağ Öğüt İĞNE € £");
+        QVERIFY(dm1->Calistir(QStringLiteral("INSERT INTO MUSTERILER (MUSTERI_AD) VALUES (?)"), {metin}));
+        QCOMPARE(dm1->SorguMetin(QStringLiteral("SELECT MUSTERI_AD FROM MUSTERILER")), metin);
+        QString hata;
+        QVERIFY(!dm1->Calistir(QStringLiteral("INSERT INTO MUSTERILER (MUSTERI_AD) VALUES (?)"), {QStringLiteral("日本")}, &hata));
+        QVERIFY2(hata.contains(QLatin1String("WIN1254")), qPrintable(hata));
+        QCOMPARE(dm1->SorguTamsayi(QStringLiteral("SELECT COUNT(*) FROM MUSTERILER")), 1);
+    }
+
+    void yanlisParola() {
+        TTestVeritabani vt(0, TTestVeritabani::Tur::Sunucu);
+        QVERIFY2(vt.hazir(), qPrintable(vt.hata()));
+        TBaglantiBilgisi b = vt.bilgi();
+        b.parola = QStringLiteral("yanlis-parola");
+        Tdm1* onceki = dm1;
+        {
+            Tdm1 baska;
+            QString hata;
+            QVERIFY(!baska.Baglan(b, &hata));
+            QVERIFY2(hata.contains(QLatin1String("parola")), qPrintable(hata));
+            QVERIFY(!hata.contains(QLatin1String("yanlis-parola")));
+            QVERIFY(!baska.BagliMi());
+        }
+        dm1 = onceki;
+    }
+
+    void ulasilamayanSunucu() {
+        TBaglantiBilgisi b = TTestVeritabani::sunucuBilgisi(QStringLiteral("/yok/a.fdb"));
+        b.sunucu = QStringLiteral("127.0.0.1/1");
+        Tdm1* onceki = dm1;
+        {
+            Tdm1 baska;
+            QString hata;
+            QVERIFY(!baska.Baglan(b, &hata));
+            QVERIFY(!hata.isEmpty());
+        }
+        dm1 = onceki;
+    }
+
+    void ikiBaglantiAyniVeritabani() {
+        TTestVeritabani vt(-1, TTestVeritabani::Tur::Sunucu);
+        QVERIFY2(vt.hazir(), qPrintable(vt.hata()));
+        Tdm1* ilk = dm1;
+        Tdm1 ikinci;
+        QVERIFY(ikinci.Baglan(vt.bilgi()));
+        // Keys drawn by two programs never collide.
+        const int a = ilk->YeniID(QStringLiteral("TEKLIFLER_PK_TEKLIFLER_GEN"));
+        const int b = ikinci.YeniID(QStringLiteral("TEKLIFLER_PK_TEKLIFLER_GEN"));
+        QVERIFY(a > 0 && b > 0 && a != b);
+        QVERIFY(ilk->Calistir(QStringLiteral("UPDATE AYARLAR SET FIRMA_AD='İlk'")));
+        QCOMPARE(ikinci.SorguMetin(QStringLiteral("SELECT FIRMA_AD FROM AYARLAR")), QStringLiteral("İlk"));
+        ikinci.BaglantiyiKapat();
+        dm1 = ilk;
+    }
+};
+
+QTEST_GUILESS_MAIN(TstSunucu)
+#include "tst_sunucu.moc"
