@@ -1,5 +1,6 @@
 #include "widgets/mesaj.h"
 
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -7,9 +8,10 @@
 
 namespace {
 class TKutuMesajlari : public TMesajlar {
-public:
+  public:
     bool Dogrula(QWidget* ust, const QString& metin) override {
-        QMessageBox kutu(QMessageBox::Question, QStringLiteral("Doğrulama..."), metin, QMessageBox::NoButton, ust);
+        QMessageBox kutu(QMessageBox::Question, QStringLiteral("Doğrulama..."), metin,
+                         QMessageBox::NoButton, ust);
         QPushButton* evet = kutu.addButton(QStringLiteral("&Evet"), QMessageBox::YesRole);
         QPushButton* hayir = kutu.addButton(QStringLiteral("&Hayır"), QMessageBox::NoRole);
         kutu.setDefaultButton(hayir);
@@ -22,9 +24,15 @@ public:
         kutu.addButton(QStringLiteral("&Tamam"), QMessageBox::AcceptRole);
         kutu.exec();
     }
-    void Bilgi(QWidget* ust, const QString& metin) override { goster(ust, QMessageBox::Information, metin); }
-    void Uyari(QWidget* ust, const QString& metin) override { goster(ust, QMessageBox::Warning, metin); }
-    void Hata(QWidget* ust, const QString& metin) override { goster(ust, QMessageBox::Critical, metin); }
+    void Bilgi(QWidget* ust, const QString& metin) override {
+        goster(ust, QMessageBox::Information, metin);
+    }
+    void Uyari(QWidget* ust, const QString& metin) override {
+        goster(ust, QMessageBox::Warning, metin);
+    }
+    void Hata(QWidget* ust, const QString& metin) override {
+        goster(ust, QMessageBox::Critical, metin);
+    }
 };
 
 TMesajlar* g_aktif = nullptr;
@@ -35,4 +43,14 @@ TMesajlar& TMesajlar::aktif() {
     return g_aktif ? *g_aktif : kutular;
 }
 
-void TMesajlar::setAktif(TMesajlar* m) { g_aktif = m; }
+QString TMesajlar::KaydedilecekDosya(QWidget* ust, const QString& oneri, const QString& filtre) {
+    return QFileDialog::getSaveFileName(ust, Tdm1::ProgramAdi(), oneri, filtre);
+}
+
+QString TMesajlar::AcilacakDosya(QWidget* ust, const QString& oneri, const QString& filtre) {
+    return QFileDialog::getOpenFileName(ust, Tdm1::ProgramAdi(), oneri, filtre);
+}
+
+void TMesajlar::setAktif(TMesajlar* m) {
+    g_aktif = m;
+}

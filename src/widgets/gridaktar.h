@@ -1,0 +1,32 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <functional>
+
+class TGridProxy;
+
+// Writing a grid's rows to a file, without any window: Excel (.xlsx), HTML,
+// plain text and XML. The rows are those the grid shows, in its order, each
+// followed by its second-level rows.
+
+enum class TAktarimTuru { Excel, Html, Metin, Xml };
+
+// "EXCEL", "HTML", "TEXT", "XML" → the kind; false for anything else.
+bool AktarimTuruOku(const QString& ad, TAktarimTuru* tur);
+QString AktarimUzantisi(TAktarimTuru tur);  // "xlsx", "html", "txt", "xml"
+// The chosen name with the kind's own extension ("liste.htm" → "liste.html").
+QString AktarimDosyaAdi(TAktarimTuru tur, const QString& secilen);
+
+struct TAktarimSutunu {
+    int sutun = 0;      // proxy column
+    QString baslik;
+    int genislik = 0;   // pixels on screen (Excel column widths follow it)
+};
+
+// Called now and then with rows done and rows in all; answer false to stop.
+using TAktarimIlerleme = std::function<bool(qint64 yapilan, qint64 toplam)>;
+
+// Writes the file (overwriting it). On failure answers false with a message in *hata.
+bool GridVerisiniYaz(TAktarimTuru tur, const TGridProxy& model, const QList<TAktarimSutunu>& sutunlar,
+                     const QString& dosya, QString* hata = nullptr, const TAktarimIlerleme& ilerleme = {},
+                     const QString& baslik = {});
