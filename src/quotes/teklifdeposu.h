@@ -1,0 +1,134 @@
+#pragma once
+// Reading and writing quotes: TEKLIFLER with its lines in TEKLIF_URUNLER, the
+// rates a quote copies from DOVIZ_KURLAR, numbering, copies, revisions, deletes,
+// status changes and the counts of the quote list.
+//
+// The storage works on one connection, by default dm1's; a second program (or a
+// test) passes its own QSqlDatabase. Every value reaches SQL as a bound parameter.
+//
+// Saving (TeklifiKaydet) writes the row and all its lines in one transaction and
+// overwrites nothing that another user changed or deleted since the quote was
+// loaded: the result is then Cakisma and the document keeps the user's changes.
+#include <QDate>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariantList>
+#include <functional>
+
+#include "quotes/teklif.h"
+
+struct TKayitSonucu {
+    enum Durum {
+        Tamam,
+        Cakisma,             // another user changed or deleted the quote (or the revised version)
+        NumaraKullaniliyor,  // the typed number belongs to another quote
+        Hata                 // the database refused; mesaj says why
+    };
+    Durum durum = Hata;
+    QString mesaj;               // Turkish, ready to show; empty on success
+    bool numaraDegisti = false;  // a generated number was taken meanwhile and was replaced
+    bool basarili() const { return durum == Tamam; }
+};
+
+// The list condition of the quotes page.
+struct TTeklifListeKosulu {
+    int yil = 0;               // 0: all years
+    bool sadeceBenim = false;  // only quotes created by `kullanici`
+    QString kullanici;
+    // The WHERE text (placeholders only) and its bound values.
+    QString sql() const;
+    QVariantList degerler() const;
+};
+
+// The navigation counts of the quotes page.
+struct TTeklifSayilari {
+    int taslak = 0, beklemede = 0, kabul = 0, red = 0, suresiGecen = 0, toplam = 0;
+    bool operator==(const TTeklifSayilari&) const = default;
+};
+
+class TTeklifDeposu {
+public:
+    // Uses dm1's connection.
+    TTeklifDeposu();
+    explicit TTeklifDeposu(QSqlDatabase baglanti);
+
+    // The login name written into the stamps; dm1's signed-in user when not set.
+    void setKullanici(const QString& k) { m_kullanici = k; }
+    QString kullanici() const;
+
+    QString SonHata() const { return m_sonHata; }
+
+    // --- reading -------------------------------------------------------------------
+    // Loads the row and its lines (ascending SIRANU); false when it does not exist.
+    bool Yukle(int anahtar, TTeklifBelgesi& belge);
+    bool VarMi(int anahtar);
+
+    // --- a new quote ---------------------------------------------------------------
+    // Today, validity from the settings, draft, TL, print options, preparer,
+    // creation stamp, the newest rates, the default header and footer texts.
+    void YeniTeklifHazirla(TTeklifBelgesi& belge);
+    // The next value of the quote generator; 0 on failure.
+    int YeniAnahtar();
+
+    // --- rates ---------------------------------------------------------------------
+    // The newest stored rate of one currency in the given DOVIZ_KURLAR column; 0
+    // when there is none.
+    double KurOku(const QString& kod, const QString& kurSutunu);
+    // "Kurları Güncelle": the newest stored rate of each currency, of the kind the
+    // settings choose, into the quote. Answers the newest rate day over all.
+    QDate KurlariGuncelle(TTeklif& teklif);
+    QString KurTuru();  // AYARLAR.TEKLIF_KUR_TURU
+
+    // --- number and stamp ----------------------------------------------------------
+    // The sequence number the template would use now (yearly count + 1, or the key).
+    qint64 SiraNumarasi(const TTeklif& teklif);
+    QString TeklifNumarasiOlustur(const TTeklif& teklif);
+    // Key and number when missing, modification stamp (in memory only).
+    void TeklifiDamgala(TTeklifBelgesi& belge);
+    // Totals from the lines, then the stamp.
+    void ToplamlariHesapla(TTeklifBelgesi& belge);
+
+    // --- saving --------------------------------------------------------------------
+    // Stamps, then writes the row and its lines (and, for a revision, the replaced
+    // version's marks) in one transaction. On success the document becomes the
+    // stored state; on failure nothing is written and the document is unchanged.
+    TKayitSonucu TeklifiKaydet(TTeklifBelgesi& belge);
+
+    // --- actions of the quote list ---------------------------------------------------
+    // A copy of the stored quote under a new key: no number, today, valid until
+    // tomorrow, draft, out of any revision chain. Nothing is stored yet.
+    bool Kopyala(int kaynak, TTeklifBelgesi& kopya);
+    // The next version of the stored quote; saving it also marks the source as
+    // replaced. False (with SonHata) when the source is missing or already replaced.
+    bool RevizeHazirla(int kaynak, TTeklifBelgesi& yeni);
+    // Deletes the quote with its lines and its earlier versions and their lines.
+    bool Sil(int anahtar);
+    // "Beklemede -> Red" on these keys (selection order): only pending ones change.
+    // Answers the keys changed; the message is BeklemedenRedeMesaji(keys).
+    QList<int> BeklemedenRede(const QList<int>& anahtarlar);
+    // A draft printed or exported to PDF becomes pending; other statuses stay.
+    bool YazdirildiIsaretle(int anahtar);
+
+    // --- counts --------------------------------------------------------------------
+    // All navigation counts in one aggregate query.
+    TTeklifSayilari TeklifSayilari(const TTeklifListeKosulu& kosul);
+
+    // Called inside the save transaction after the quote row was written and
+    // before the lines are (to test a save cut half-way).
+    void setAraAdimKancasi(std::function<void()> k) { m_araAdim = std::move(k); }
+
+private:
+    QSqlDatabase baglanti() const;
+    bool sorgu(const QString& sql, const QVariantList& p, QVariant* sonuc = nullptr);
+    QVariant tekDeger(const QString& sql, const QVariantList& p = {});
+    enum class Adim { Tamam, Cakisma, Kilit, Hata };
+    Adim kaydetIslem(TTeklifBelgesi& b, TKayitSonucu& r);
+    bool numaraKullaniliyor(const QString& numara, int haricAnahtar, bool* hata);
+
+    bool m_varsayilan = true;
+    QSqlDatabase m_db;
+    QString m_kullanici;
+    QString m_sonHata;
+    std::function<void()> m_araAdim;
+};
