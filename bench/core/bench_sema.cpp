@@ -28,7 +28,8 @@ TBaglantiBilgisi yeniDosya() {
 // The same statements as an isql script, each committed like the program does.
 QString isqlBetigi(const TBaglantiBilgisi& b) {
     TdmVeritabani modul(QStringLiteral("4721"));
-    QString s = QStringLiteral("SET NAMES UTF8;\nCONNECT '%1' USER 'SYSDBA';\nSET AUTODDL ON;\n").arg(b.veritabani);
+    QString s = QStringLiteral("SET NAMES UTF8;\nCONNECT '%1' USER 'SYSDBA';\nSET AUTODDL ON;\n")
+                    .arg(b.veritabani);
     for (int n = 1; n <= TdmVeritabani::SonSurum(); ++n) {
         for (const QString& komut : BetikBol(modul.SurumBetigi(n))) {
             if (komut.contains(QLatin1String("BEGIN"), Qt::CaseInsensitive))
@@ -67,7 +68,8 @@ void BM_SemaIsql(benchmark::State& st) {
         st.ResumeTiming();
         VeritabaniDosyasiOlustur(b);
         QProcess p;
-        p.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-b"), QStringLiteral("-i"), yol});
+        p.start(QStringLiteral("isql-fb"),
+                {QStringLiteral("-q"), QStringLiteral("-b"), QStringLiteral("-i"), yol});
         p.waitForFinished(-1);
         if (p.exitCode() != 0) st.SkipWithError(p.readAllStandardError().constData());
     }

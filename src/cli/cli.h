@@ -8,7 +8,8 @@
 
 // What every command of dorvanta-cli gets: the global options already applied to dm1.
 struct TCliOrtam {
-    TBaglantiBilgisi baglanti;  // from the settings file, overridden by --server/--database/--embedded
+    TBaglantiBilgisi
+        baglanti;  // from the settings file, overridden by --server/--database/--embedded
     QTextStream& out;
     QTextStream& err;
     // Connects dm1 with `baglanti`; prints the Turkish reason and answers false on failure.

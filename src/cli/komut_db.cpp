@@ -1,16 +1,15 @@
 // Database and installation commands.
+#include <termios.h>
+#include <unistd.h>
+
+#include <QFileInfo>
 #include <cstdio>
 #include <iostream>
 #include <string>
 
-#include <QFileInfo>
-
 #include "cli/cli.h"
 #include "core/dmveritabani.h"
 #include "core/vtolustur.h"
-
-#include <termios.h>
-#include <unistd.h>
 
 namespace {
 
@@ -47,53 +46,60 @@ int yukselt(TCliOrtam& o) {
     return 0;
 }
 
-const TCliKomut kOlustur(
-    QStringLiteral("db create"), QStringLiteral("db create YOL       boş veritabanı dosyası ve şema"),
-    [](const QStringList& a, TCliOrtam& o) {
-        if (a.size() != 1) {
-            o.err << "Kullanım: dorvanta-cli db create YOL" << Qt::endl;
-            return 2;
-        }
-        o.baglanti.veritabani = a[0];
-        if (o.baglanti.yerel) o.baglanti.veritabani = QFileInfo(a[0]).absoluteFilePath();
-        if (dm1->korunanAyarlar().YoneticiIlkParolasi().isEmpty()) {
-            o.err << "Yöneticinin ilk parolası ayarlanmamış: önce 'dorvanta-cli config set-admin-password'." << Qt::endl;
-            return 1;
-        }
-        QString hata;
-        if (!VeritabaniDosyasiOlustur(o.baglanti, &hata)) {
-            o.err << hata << Qt::endl;
-            return 1;
-        }
-        if (!o.baglan()) return 1;
-        return yukselt(o);
-    });
+const TCliKomut kOlustur(QStringLiteral("db create"),
+                         QStringLiteral("db create YOL       boş veritabanı dosyası ve şema"),
+                         [](const QStringList& a, TCliOrtam& o) {
+                             if (a.size() != 1) {
+                                 o.err << "Kullanım: dorvanta-cli db create YOL" << Qt::endl;
+                                 return 2;
+                             }
+                             o.baglanti.veritabani = a[0];
+                             if (o.baglanti.yerel)
+                                 o.baglanti.veritabani = QFileInfo(a[0]).absoluteFilePath();
+                             if (dm1->korunanAyarlar().YoneticiIlkParolasi().isEmpty()) {
+                                 o.err << "Yöneticinin ilk parolası ayarlanmamış: önce "
+                                          "'dorvanta-cli config set-admin-password'."
+                                       << Qt::endl;
+                                 return 1;
+                             }
+                             QString hata;
+                             if (!VeritabaniDosyasiOlustur(o.baglanti, &hata)) {
+                                 o.err << hata << Qt::endl;
+                                 return 1;
+                             }
+                             if (!o.baglan()) return 1;
+                             return yukselt(o);
+                         });
 
-const TCliKomut kYukselt(QStringLiteral("db upgrade"), QStringLiteral("db upgrade          şemayı en yeni sürüme getirir"),
+const TCliKomut kYukselt(QStringLiteral("db upgrade"),
+                         QStringLiteral("db upgrade          şemayı en yeni sürüme getirir"),
                          [](const QStringList&, TCliOrtam& o) {
                              if (!o.baglan()) return 1;
                              return yukselt(o);
                          });
 
-const TCliKomut kSurum(QStringLiteral("db version"), QStringLiteral("db version          şema sürümünü yazar"),
+const TCliKomut kSurum(QStringLiteral("db version"),
+                       QStringLiteral("db version          şema sürümünü yazar"),
                        [](const QStringList&, TCliOrtam& o) {
                            if (!o.baglan()) return 1;
                            o.out << dm1->VeritabaniSurumu() << Qt::endl;
                            return 0;
                        });
 
-const TCliKomut kVtParola(QStringLiteral("config set-db-password"),
-                          QStringLiteral("config set-db-password     veritabanı yöneticisinin parolası (standart girdiden)"),
-                          [](const QStringList&, TCliOrtam& o) {
-                              const QString p = gizliOku();
-                              QString hata;
-                              if (!dm1->korunanAyarlar().VeritabaniParolasiYaz(p, &hata)) {
-                                  o.err << hata << Qt::endl;
-                                  return 1;
-                              }
-                              o.out << "Veritabanı parolası kaydedildi." << Qt::endl;
-                              return 0;
-                          });
+const TCliKomut kVtParola(
+    QStringLiteral("config set-db-password"),
+    QStringLiteral(
+        "config set-db-password     veritabanı yöneticisinin parolası (standart girdiden)"),
+    [](const QStringList&, TCliOrtam& o) {
+        const QString p = gizliOku();
+        QString hata;
+        if (!dm1->korunanAyarlar().VeritabaniParolasiYaz(p, &hata)) {
+            o.err << hata << Qt::endl;
+            return 1;
+        }
+        o.out << "Veritabanı parolası kaydedildi." << Qt::endl;
+        return 0;
+    });
 
 const TCliKomut kYoneticiParola(
     QStringLiteral("config set-admin-password"),

@@ -30,8 +30,10 @@ bool TCliOrtam::baglan() {
 }
 
 static void kullanimYaz(QTextStream& s) {
-    s << "Kullanım: dorvanta-cli [--server SUNUCU] [--database YOL] [--embedded] KOMUT ...\n\nKomutlar:\n";
-    for (auto it = kayitlar().cbegin(); it != kayitlar().cend(); ++it) s << "  " << it.value().kullanim << '\n';
+    s << "Kullanım: dorvanta-cli [--server SUNUCU] [--database YOL] [--embedded] KOMUT "
+         "...\n\nKomutlar:\n";
+    for (auto it = kayitlar().cbegin(); it != kayitlar().cend(); ++it)
+        s << "  " << it.value().kullanim << '\n';
     s.flush();
 }
 

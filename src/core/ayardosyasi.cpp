@@ -21,7 +21,8 @@ void TAyarDosyasi::yukle() const {
     Bolum* aktif = nullptr;
     for (QString satir : metin.split(QLatin1Char('\n'))) {
         satir = satir.trimmed();
-        if (satir.isEmpty() || satir.startsWith(QLatin1Char(';')) || satir.startsWith(QLatin1Char('#')))
+        if (satir.isEmpty() || satir.startsWith(QLatin1Char(';')) ||
+            satir.startsWith(QLatin1Char('#')))
             continue;
         if (satir.startsWith(QLatin1Char('[')) && satir.endsWith(QLatin1Char(']'))) {
             const QString ad = satir.mid(1, satir.size() - 2).trimmed();
@@ -54,7 +55,8 @@ TAyarDosyasi::Bolum* TAyarDosyasi::bul(const QString& ad) const {
     return nullptr;
 }
 
-QString TAyarDosyasi::oku(const QString& bolum, const QString& anahtar, const QString& varsayilan) const {
+QString TAyarDosyasi::oku(const QString& bolum, const QString& anahtar,
+                          const QString& varsayilan) const {
     yukle();
     if (const Bolum* b = bul(bolum))
         for (const auto& s : b->satirlar)
@@ -84,7 +86,8 @@ QStringList TAyarDosyasi::anahtarlar(const QString& bolum) const {
     return sonuc;
 }
 
-bool TAyarDosyasi::yaz(const QString& bolum, const QString& anahtar, const QString& deger, QString* hata) {
+bool TAyarDosyasi::yaz(const QString& bolum, const QString& anahtar, const QString& deger,
+                       QString* hata) {
     yukle();
     Bolum* b = bul(bolum);
     if (!b) {
@@ -121,7 +124,8 @@ bool TAyarDosyasi::kaydet(QString* hata) const {
     QString metin;
     for (const auto& b : m_bolumler) {
         metin += QLatin1Char('[') + b.ad + QLatin1String("]\n");
-        for (const auto& s : b.satirlar) metin += s.first + QLatin1Char('=') + s.second + QLatin1Char('\n');
+        for (const auto& s : b.satirlar)
+            metin += s.first + QLatin1Char('=') + s.second + QLatin1Char('\n');
         metin += QLatin1Char('\n');
     }
     const QFileInfo fi(m_yol);

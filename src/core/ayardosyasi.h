@@ -1,13 +1,13 @@
 #pragma once
-#include <QString>
-#include <QStringList>
 #include <QList>
 #include <QPair>
+#include <QString>
+#include <QStringList>
 
 // A plain INI file read once at first use and rewritten whole on every write.
 // Changes made by other programs after the first read are not seen.
 class TAyarDosyasi {
-public:
+  public:
     TAyarDosyasi() = default;
     explicit TAyarDosyasi(QString yol) : m_yol(std::move(yol)) {}
 
@@ -21,10 +21,11 @@ public:
 
     // Writes the value and stores the whole file. Answers false (with a message in
     // *hata) when the file cannot be written; the in-memory value is kept.
-    bool yaz(const QString& bolum, const QString& anahtar, const QString& deger, QString* hata = nullptr);
+    bool yaz(const QString& bolum, const QString& anahtar, const QString& deger,
+             QString* hata = nullptr);
     bool bolumuSil(const QString& bolum, QString* hata = nullptr);
 
-private:
+  private:
     struct Bolum {
         QString ad;
         QList<QPair<QString, QString>> satirlar;

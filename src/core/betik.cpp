@@ -3,13 +3,16 @@
 #include <QRegularExpression>
 
 namespace {
-bool kelimeKarakteri(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); }
+bool kelimeKarakteri(QChar c) {
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
+}
 
 // Statements whose body holds ";" and runs to its closing END.
 bool govdeliMi(const QString& bas) {
     static const QRegularExpression re(
-        QStringLiteral("^\\s*(CREATE\\s+(OR\\s+ALTER\\s+)?|ALTER\\s+|RECREATE\\s+|CREATE\\s+OR\\s+ALTER\\s+)?"
-                       "(TRIGGER|PROCEDURE|FUNCTION|PACKAGE)\\b|^\\s*EXECUTE\\s+BLOCK\\b"),
+        QStringLiteral(
+            "^\\s*(CREATE\\s+(OR\\s+ALTER\\s+)?|ALTER\\s+|RECREATE\\s+|CREATE\\s+OR\\s+ALTER\\s+)?"
+            "(TRIGGER|PROCEDURE|FUNCTION|PACKAGE)\\b|^\\s*EXECUTE\\s+BLOCK\\b"),
         QRegularExpression::CaseInsensitiveOption);
     return re.match(bas).hasMatch();
 }
@@ -18,9 +21,9 @@ bool govdeliMi(const QString& bas) {
 QStringList BetikBol(const QString& betik) {
     QStringList sonuc;
     QString aktif;
-    int derinlik = 0;        // BEGIN/CASE … END nesting inside a body
+    int derinlik = 0;  // BEGIN/CASE … END nesting inside a body
     bool govdeGoruldu = false;
-    int govdeDurumu = -1;    // -1 unknown, 0 plain, 1 with body
+    int govdeDurumu = -1;  // -1 unknown, 0 plain, 1 with body
     const qsizetype n = betik.size();
     auto bitir = [&]() {
         const QString t = aktif.trimmed();
@@ -37,7 +40,10 @@ QStringList BetikBol(const QString& betik) {
             qsizetype j = i + 1;
             while (j < n) {
                 if (betik[j] == c) {
-                    if (j + 1 < n && betik[j + 1] == c) { j += 2; continue; }
+                    if (j + 1 < n && betik[j + 1] == c) {
+                        j += 2;
+                        continue;
+                    }
                     break;
                 }
                 ++j;
@@ -79,7 +85,8 @@ QStringList BetikBol(const QString& betik) {
                     kelime.compare(QLatin1String("CASE"), Qt::CaseInsensitive) == 0) {
                     ++derinlik;
                     govdeGoruldu = true;
-                } else if (kelime.compare(QLatin1String("END"), Qt::CaseInsensitive) == 0 && derinlik > 0) {
+                } else if (kelime.compare(QLatin1String("END"), Qt::CaseInsensitive) == 0 &&
+                           derinlik > 0) {
                     --derinlik;
                 }
             }

@@ -32,8 +32,10 @@ void Tdm1::setOrtakAyarYolu(const QString& yol) {
 
 TBaglantiBilgisi Tdm1::AyarlardanBaglanti() const {
     TBaglantiBilgisi b;
-    b.sunucu = m_ortak.oku(QStringLiteral("DATABASE"), QStringLiteral("Sunucu"), QStringLiteral("localhost"));
-    b.veritabani = m_ortak.oku(QStringLiteral("DATABASE"), QStringLiteral("Veritabani"), Yollar::VarsayilanVeritabani());
+    b.sunucu = m_ortak.oku(QStringLiteral("DATABASE"), QStringLiteral("Sunucu"),
+                           QStringLiteral("localhost"));
+    b.veritabani = m_ortak.oku(QStringLiteral("DATABASE"), QStringLiteral("Veritabani"),
+                               Yollar::VarsayilanVeritabani());
     b.yerel = m_ortak.okuTamsayi(QStringLiteral("DATABASE"), QStringLiteral("Yerel"), 0) == 1;
     b.parola = m_korunan.VeritabaniParolasi();
     return b;
@@ -57,7 +59,10 @@ bool Tdm1::Baglan(const TBaglantiBilgisi& bilgi, QString* hata) {
         if (bolu > 0) {
             bool ok = false;
             const int p = host.mid(bolu + 1).toInt(&ok);
-            if (ok) { port = p; host = host.left(bolu); }
+            if (ok) {
+                port = p;
+                host = host.left(bolu);
+            }
         }
     }
     db.setHostName(host);
@@ -88,31 +93,43 @@ void Tdm1::BaglantiyiKapat() {
 }
 
 bool Tdm1::BagliMi() const {
-    return QSqlDatabase::contains(m_baglantiAdi) && QSqlDatabase::database(m_baglantiAdi, false).isOpen();
+    return QSqlDatabase::contains(m_baglantiAdi) &&
+           QSqlDatabase::database(m_baglantiAdi, false).isOpen();
 }
 
-QSqlDatabase Tdm1::baglanti() const { return QSqlDatabase::database(m_baglantiAdi, false); }
+QSqlDatabase Tdm1::baglanti() const {
+    return QSqlDatabase::database(m_baglantiAdi, false);
+}
 
 template <typename F>
 bool Tdm1::tekDeger(const QString& sql, const QVariantList& p, F&& f) {
     try {
-        if (!BagliMi()) { m_sonHata = QStringLiteral("Veritabanına bağlı değil."); return false; }
+        if (!BagliMi()) {
+            m_sonHata = QStringLiteral("Veritabanına bağlı değil.");
+            return false;
+        }
         QSqlDatabase db = baglanti();
         // Outside a TIslem every statement gets its own transaction, and its commit is
         // checked: the driver's own automatic commit drops a failing commit silently,
         // and a schema change is only carried out at commit.
         const bool kendiIslemi = m_islemDerinligi == 0;
-        if (kendiIslemi && !db.transaction()) { m_sonHata = HataMetni(db.lastError()); return false; }
+        if (kendiIslemi && !db.transaction()) {
+            m_sonHata = HataMetni(db.lastError());
+            return false;
+        }
         bool ok = false;
         {
             QSqlQuery q(db);
             q.setForwardOnly(true);
             ++m_sayac;
-            if (!q.prepare(sql)) m_sonHata = HataMetni(q.lastError());
+            if (!q.prepare(sql))
+                m_sonHata = HataMetni(q.lastError());
             else {
                 for (const QVariant& v : p) q.addBindValue(v);
-                if (!q.exec()) m_sonHata = HataMetni(q.lastError());
-                else ok = f(q);
+                if (!q.exec())
+                    m_sonHata = HataMetni(q.lastError());
+                else
+                    ok = f(q);
             }
         }
         if (kendiIslemi) {
@@ -198,10 +215,12 @@ bool Tdm1::Calistir(const QString& sql, const QVariantList& p, QString* hata) {
 int Tdm1::YeniID(const QString& jenerator) {
     // The name goes into the statement text, so it must be a plain identifier.
     for (QChar c : jenerator)
-        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != QLatin1Char('_') && c != QLatin1Char('$'))
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != QLatin1Char('_') &&
+            c != QLatin1Char('$'))
             return 0;
     if (jenerator.isEmpty()) return 0;
-    return SorguTamsayi(QStringLiteral("SELECT GEN_ID(") + jenerator + QStringLiteral(", 1) NextID from RDB$DATABASE"));
+    return SorguTamsayi(QStringLiteral("SELECT GEN_ID(") + jenerator +
+                        QStringLiteral(", 1) NextID from RDB$DATABASE"));
 }
 
 bool Tdm1::BetikCalistir(const QString& betik, QString* hata) {
@@ -216,11 +235,17 @@ bool Tdm1::BetikCalistir(const QString& betik, QString* hata) {
     return true;
 }
 
-int Tdm1::VeritabaniSurumu() { return SorguTamsayi(QStringLiteral("SELECT VTSURUMNU FROM AYARLAR")); }
+int Tdm1::VeritabaniSurumu() {
+    return SorguTamsayi(QStringLiteral("SELECT VTSURUMNU FROM AYARLAR"));
+}
 
-QString Tdm1::ProgramAdi() { return QStringLiteral("Dorvanta"); }
+QString Tdm1::ProgramAdi() {
+    return QStringLiteral("Dorvanta");
+}
 
-QString Tdm1::SurumNumarasi() { return QStringLiteral(DORVANTA_VERSION); }
+QString Tdm1::SurumNumarasi() {
+    return QStringLiteral(DORVANTA_VERSION);
+}
 
 void Tdm1::OturumAc(const QString& kullanici, int yetki) {
     m_aktifKullanici = kullanici.trimmed();
@@ -237,20 +262,24 @@ bool Tdm1::KomutCalistir(const QString& program, const QStringList& argumanlar) 
     return QProcess::startDetached(program, argumanlar);
 }
 
-bool Tdm1::HizmetKuruluMu(const QString& ad) { return Hizmet::KuruluMu(ad); }
+bool Tdm1::HizmetKuruluMu(const QString& ad) {
+    return Hizmet::KuruluMu(ad);
+}
 
 QString Tdm1::HataMetni(const QSqlError& e) {
     const QString ham = e.databaseText() + QLatin1Char(' ') + e.driverText();
     if (ham.contains(QLatin1String("transliterate"), Qt::CaseInsensitive) ||
         ham.contains(QLatin1String("Malformed string"), Qt::CaseInsensitive))
         return QStringLiteral(
-            "Metin, veritabanının Türkçe karakter kümesinde (WIN1254) bulunmayan karakterler içeriyor; "
+            "Metin, veritabanının Türkçe karakter kümesinde (WIN1254) bulunmayan karakterler "
+            "içeriyor; "
             "kaydedilmedi.");
     if (ham.contains(QLatin1String("user name and password"), Qt::CaseInsensitive))
         return QStringLiteral("Veritabanı kullanıcı adı veya parolası geçersiz.");
     if (ham.contains(QLatin1String("Unable to complete network request"), Qt::CaseInsensitive) ||
         ham.contains(QLatin1String("Failed to establish a connection"), Qt::CaseInsensitive))
-        return QStringLiteral("Veritabanı sunucusuna ulaşılamadı: %1").arg(e.databaseText().trimmed());
+        return QStringLiteral("Veritabanı sunucusuna ulaşılamadı: %1")
+            .arg(e.databaseText().trimmed());
     if (ham.contains(QLatin1String("I/O error"), Qt::CaseInsensitive) ||
         ham.contains(QLatin1String("No such file"), Qt::CaseInsensitive))
         return QStringLiteral("Veritabanı dosyası açılamadı: %1").arg(e.databaseText().trimmed());
@@ -289,7 +318,10 @@ bool TIslem::commit(QString* hata) {
 }
 
 void TIslem::rollback() {
-    if (m_ic) { m_bitti = true; return; }
+    if (m_ic) {
+        m_bitti = true;
+        return;
+    }
     if (!m_basladi || m_bitti) return;
     m_bitti = true;
     if (!dm1) return;

@@ -11,9 +11,9 @@
 
 // Where and how to connect.
 struct TBaglantiBilgisi {
-    QString sunucu;       // host name, optionally "host/port"; ignored when yerel
-    QString veritabani;   // the database path as the server sees it
-    bool yerel = false;   // the embedded engine on a local file, no server
+    QString sunucu;      // host name, optionally "host/port"; ignored when yerel
+    QString veritabani;  // the database path as the server sees it
+    bool yerel = false;  // the embedded engine on a local file, no server
     QString kullanici = QStringLiteral("SYSDBA");
     QString parola;
 };
@@ -23,7 +23,7 @@ struct TBaglantiBilgisi {
 // Created first, freed last; reached everywhere as dm1.
 class Tdm1 : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit Tdm1(QObject* parent = nullptr);
     ~Tdm1() override;
 
@@ -85,7 +85,7 @@ public:
     // Counts the statements sent through this module (for measurements).
     qint64 sorguSayaci() const { return m_sayac; }
 
-private:
+  private:
     template <typename F>
     bool tekDeger(const QString& sql, const QVariantList& p, F&& f);
 
@@ -107,7 +107,7 @@ extern Tdm1* dm1;
 // One transaction on the shared connection; rolled back unless committed. A TIslem
 // made while another is open joins it.
 class TIslem {
-public:
+  public:
     TIslem();
     ~TIslem();
     bool basladi() const { return m_basladi; }
@@ -116,7 +116,7 @@ public:
     TIslem(const TIslem&) = delete;
     TIslem& operator=(const TIslem&) = delete;
 
-private:
+  private:
     bool m_basladi = false;
     bool m_bitti = false;
     bool m_ic = false;  // nested in another TIslem

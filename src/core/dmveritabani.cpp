@@ -10,12 +10,17 @@ namespace {
 
 const QString TR = QStringLiteral(" CHARACTER SET WIN1254 COLLATE WIN1254");
 const QString NONE = QStringLiteral(" CHARACTER SET NONE COLLATE NONE");
-QString vc(int n) { return QStringLiteral("VARCHAR(%1)").arg(n) + TR; }
-QString vcNone(int n) { return QStringLiteral("VARCHAR(%1)").arg(n) + NONE; }
+QString vc(int n) {
+    return QStringLiteral("VARCHAR(%1)").arg(n) + TR;
+}
+QString vcNone(int n) {
+    return QStringLiteral("VARCHAR(%1)").arg(n) + NONE;
+}
 // A text column with a default or NOT NULL, which stand before COLLATE.
 QString vcEk(int n, const QString& ek, bool none = false) {
-    return QStringLiteral("VARCHAR(%1) CHARACTER SET ").arg(n) + (none ? QStringLiteral("NONE ") : QStringLiteral("WIN1254 ")) +
-           ek + (none ? QStringLiteral(" COLLATE NONE") : QStringLiteral(" COLLATE WIN1254"));
+    return QStringLiteral("VARCHAR(%1) CHARACTER SET ").arg(n) +
+           (none ? QStringLiteral("NONE ") : QStringLiteral("WIN1254 ")) + ek +
+           (none ? QStringLiteral(" COLLATE NONE") : QStringLiteral(" COLLATE WIN1254"));
 }
 const QString BLOB = QStringLiteral("BLOB SUB_TYPE 0 SEGMENT SIZE 80");
 
@@ -27,19 +32,20 @@ QString lit(const QString& s) {
 }
 
 QString tablo(const QString& ad, const QStringList& kolonlar) {
-    return QStringLiteral("CREATE TABLE ") + ad + QStringLiteral(" (\n  ") + kolonlar.join(QStringLiteral(",\n  ")) +
-           QStringLiteral("\n);\n");
+    return QStringLiteral("CREATE TABLE ") + ad + QStringLiteral(" (\n  ") +
+           kolonlar.join(QStringLiteral(",\n  ")) + QStringLiteral("\n);\n");
 }
 
 QString anahtar(const QString& tabloAd, const QString& kolon) {
-    return QStringLiteral("ALTER TABLE ") + tabloAd + QStringLiteral(" ADD PRIMARY KEY (") + kolon + QStringLiteral(");\n");
+    return QStringLiteral("ALTER TABLE ") + tabloAd + QStringLiteral(" ADD PRIMARY KEY (") + kolon +
+           QStringLiteral(");\n");
 }
 
 QString jeneratorVeTetik(const QString& tabloAd, const QString& kolon) {
     const QString gen = tabloAd + QStringLiteral("_") + kolon + QStringLiteral("_GEN");
     const QString tetik = QStringLiteral("BI_") + tabloAd + QStringLiteral("_") + kolon;
-    return QStringLiteral("CREATE GENERATOR ") + gen + QStringLiteral(";\n") + QStringLiteral("CREATE TRIGGER ") + tetik +
-           QStringLiteral(" FOR ") + tabloAd +
+    return QStringLiteral("CREATE GENERATOR ") + gen + QStringLiteral(";\n") +
+           QStringLiteral("CREATE TRIGGER ") + tetik + QStringLiteral(" FOR ") + tabloAd +
            QStringLiteral("\nACTIVE BEFORE INSERT POSITION 0\nAS\nBEGIN\n  IF (NEW.") + kolon +
            QStringLiteral(" IS NULL) THEN\n    NEW.") + kolon + QStringLiteral(" = GEN_ID(") + gen +
            QStringLiteral(", 1);\nEND;\n");
@@ -52,8 +58,10 @@ QString ayarlarTablosu() {
     return tablo(QStringLiteral("AYARLAR"),
                  {QStringLiteral("TEKLIF_GUN INTEGER DEFAULT 5"),
                   QStringLiteral("TEKLIF_DOVIZ_TURU ") + vcEk(20, QStringLiteral("DEFAULT 'TL'")),
-                  QStringLiteral("TEKLIF_KUR_TURU VARCHAR(20) CHARACTER SET WIN1254 DEFAULT 'DÖVİZ SATIŞ' COLLATE WIN1254"),
-                  QStringLiteral("TEKLIF_NUMARA_SABLON VARCHAR(200) CHARACTER SET WIN1254 DEFAULT '%YYYY%-%TTTTT%' COLLATE WIN1254"),
+                  QStringLiteral("TEKLIF_KUR_TURU VARCHAR(20) CHARACTER SET WIN1254 DEFAULT 'DÖVİZ "
+                                 "SATIŞ' COLLATE WIN1254"),
+                  QStringLiteral("TEKLIF_NUMARA_SABLON VARCHAR(200) CHARACTER SET WIN1254 DEFAULT "
+                                 "'%YYYY%-%TTTTT%' COLLATE WIN1254"),
                   QStringLiteral("TEKLIF_NUMARA_HERYIL SMALLINT DEFAULT 0"),
                   QStringLiteral("SATIS_KDV_ORAN FLOAT DEFAULT 18.0"),
                   QStringLiteral("FIRMA_AD ") + vc(200),
@@ -78,7 +86,8 @@ QString ayarlarTablosu() {
                   QStringLiteral("VTSURUMNU INTEGER DEFAULT 0")});
 }
 
-const QString kAyarlarSatiri = QStringLiteral("INSERT INTO AYARLAR (FIRMA_AD) VALUES ('<FİRMA ADI>');\n");
+const QString kAyarlarSatiri =
+    QStringLiteral("INSERT INTO AYARLAR (FIRMA_AD) VALUES ('<FİRMA ADI>');\n");
 
 struct Il {
     int no;
@@ -86,27 +95,47 @@ struct Il {
     int alan;
 };
 const Il kIller[] = {
-    {1, "Adana", 322}, {2, "Adıyaman", 416}, {3, "Afyonkarahisar", 272}, {4, "Ağrı", 472},
-    {5, "Amasya", 358}, {6, "Ankara", 312}, {7, "Antalya", 242}, {8, "Artvin", 466},
-    {9, "Aydın", 256}, {10, "Balıkesir", 266}, {11, "Bilecik", 228}, {12, "Bingöl", 426},
-    {13, "Bitlis", 434}, {14, "Bolu", 374}, {15, "Burdur", 248}, {16, "Bursa", 224},
-    {17, "Çanakkale", 286}, {18, "Çankırı", 376}, {19, "Çorum", 364}, {20, "Denizli", 258},
-    {21, "Diyarbakır", 412}, {22, "Edirne", 284}, {23, "Elazığ", 424}, {24, "Erzincan", 446},
-    {25, "Erzurum", 442}, {26, "Eskişehir", 222}, {27, "Gaziantep", 342}, {28, "Giresun", 454},
-    {29, "Gümüşhane", 456}, {30, "Hakkari", 438}, {31, "Hatay", 326}, {32, "Isparta", 246},
-    {33, "Mersin", 324}, {34, "İstanbul-Avrupa", 212}, {35, "İzmir", 232}, {36, "Kars", 474},
-    {37, "Kastamonu", 366}, {38, "Kayseri", 352}, {39, "Kırklareli", 288}, {40, "Kırşehir", 386},
-    {41, "Kocaeli", 262}, {42, "Konya", 332}, {43, "Kütahya", 274}, {44, "Malatya", 422},
-    {45, "Manisa", 236}, {46, "Kahramanmaraş", 344}, {47, "Mardin", 482}, {48, "Muğla", 252},
-    {49, "Muş", 436}, {50, "Nevşehir", 384}, {51, "Niğde", 388}, {52, "Ordu", 452},
-    {53, "Rize", 464}, {54, "Sakarya", 264}, {55, "Samsun", 362}, {56, "Siirt", 484},
-    {57, "Sinop", 368}, {58, "Sivas", 346}, {59, "Tekirdağ", 282}, {60, "Tokat", 356},
-    {61, "Trabzon", 462}, {62, "Tunceli", 428}, {63, "Şanlıurfa", 414}, {64, "Uşak", 276},
-    {65, "Van", 432}, {66, "Yozgat", 354}, {67, "Zonguldak", 372}, {68, "Aksaray", 382},
-    {69, "Bayburt", 458}, {70, "Karaman", 338}, {71, "Kırıkkale", 318}, {72, "Batman", 488},
-    {73, "Şırnak", 486}, {74, "Bartın", 378}, {75, "Ardahan", 478}, {76, "Iğdır", 476},
-    {77, "Yalova", 226}, {78, "Karabük", 370}, {79, "Kilis", 348}, {80, "Osmaniye", 328},
-    {81, "Düzce", 380}, {34, "İstanbul-Anadolu", 216},
+    {1, "Adana", 322},          {2, "Adıyaman", 416},
+    {3, "Afyonkarahisar", 272}, {4, "Ağrı", 472},
+    {5, "Amasya", 358},         {6, "Ankara", 312},
+    {7, "Antalya", 242},        {8, "Artvin", 466},
+    {9, "Aydın", 256},          {10, "Balıkesir", 266},
+    {11, "Bilecik", 228},       {12, "Bingöl", 426},
+    {13, "Bitlis", 434},        {14, "Bolu", 374},
+    {15, "Burdur", 248},        {16, "Bursa", 224},
+    {17, "Çanakkale", 286},     {18, "Çankırı", 376},
+    {19, "Çorum", 364},         {20, "Denizli", 258},
+    {21, "Diyarbakır", 412},    {22, "Edirne", 284},
+    {23, "Elazığ", 424},        {24, "Erzincan", 446},
+    {25, "Erzurum", 442},       {26, "Eskişehir", 222},
+    {27, "Gaziantep", 342},     {28, "Giresun", 454},
+    {29, "Gümüşhane", 456},     {30, "Hakkari", 438},
+    {31, "Hatay", 326},         {32, "Isparta", 246},
+    {33, "Mersin", 324},        {34, "İstanbul-Avrupa", 212},
+    {35, "İzmir", 232},         {36, "Kars", 474},
+    {37, "Kastamonu", 366},     {38, "Kayseri", 352},
+    {39, "Kırklareli", 288},    {40, "Kırşehir", 386},
+    {41, "Kocaeli", 262},       {42, "Konya", 332},
+    {43, "Kütahya", 274},       {44, "Malatya", 422},
+    {45, "Manisa", 236},        {46, "Kahramanmaraş", 344},
+    {47, "Mardin", 482},        {48, "Muğla", 252},
+    {49, "Muş", 436},           {50, "Nevşehir", 384},
+    {51, "Niğde", 388},         {52, "Ordu", 452},
+    {53, "Rize", 464},          {54, "Sakarya", 264},
+    {55, "Samsun", 362},        {56, "Siirt", 484},
+    {57, "Sinop", 368},         {58, "Sivas", 346},
+    {59, "Tekirdağ", 282},      {60, "Tokat", 356},
+    {61, "Trabzon", 462},       {62, "Tunceli", 428},
+    {63, "Şanlıurfa", 414},     {64, "Uşak", 276},
+    {65, "Van", 432},           {66, "Yozgat", 354},
+    {67, "Zonguldak", 372},     {68, "Aksaray", 382},
+    {69, "Bayburt", 458},       {70, "Karaman", 338},
+    {71, "Kırıkkale", 318},     {72, "Batman", 488},
+    {73, "Şırnak", 486},        {74, "Bartın", 378},
+    {75, "Ardahan", 478},       {76, "Iğdır", 476},
+    {77, "Yalova", 226},        {78, "Karabük", 370},
+    {79, "Kilis", 348},         {80, "Osmaniye", 328},
+    {81, "Düzce", 380},         {34, "İstanbul-Anadolu", 216},
 };
 
 // The province name in capitals as the province list keeps it: "i" and "ı" both
@@ -115,280 +144,377 @@ QString ilBuyuk(const QString& ad) {
     QString s;
     for (qsizetype i = 0; i < ad.size(); ++i) {
         const QChar c = ad[i];
-        if (c == QChar(0x0130) && i == 0) s += c;
-        else if (c == QLatin1Char('i') || c == QChar(0x0131) || c == QChar(0x0130)) s += QLatin1Char('I');
-        else s += c;
+        if (c == QChar(0x0130) && i == 0)
+            s += c;
+        else if (c == QLatin1Char('i') || c == QChar(0x0131) || c == QChar(0x0130))
+            s += QLatin1Char('I');
+        else
+            s += c;
     }
     return TurkceBuyukHarf(s);
 }
 
 QString adim(int n, const QString& yoneticiHash) {
     switch (n) {
-    case 1:
-        return ayarlarTablosu() + kAyarlarSatiri;
-    case 2:
-        return QStringLiteral("DELETE FROM AYARLAR;\n") + kAyarlarSatiri;
-    case 3:
-        return tablo(QStringLiteral("ALANLAR"),
-                     {QStringLiteral("TABLO_AD ") + vcNone(100), QStringLiteral("ALAN_AD ") + vcNone(100),
-                      QStringLiteral("ALAN_BASLIK ") + vc(100), QStringLiteral("ALAN_ZORUNLU SMALLINT DEFAULT 0"),
-                      QStringLiteral("ALAN_SIRA SMALLINT DEFAULT 0")});
-    case 4: {
-        struct A { const char* t; const char* a; const char* b; int s; };
-        const A satirlar[] = {
-            {"URUNLER", "URUN_KOD", "Ürün Kodu", 1}, {"URUNLER", "URUN_AD", "Ürün Adı", 2},
-            {"MUSTERILER", "MUSTERI_KOD", "Müşteri Kodu", 1}, {"MUSTERILER", "MUSTERI_AD", "Müşteri Adı", 2},
-            {"MUSTERILER", "MUSTERI_TELEFON1", "Telefon", 3}, {"MUSTERILER", "MUSTERI_FAKS", "Faks", 4},
-            {"MUSTERILER", "MUSTERI_EPOSTA", "E-Posta", 5}, {"MUSTERILER", "MUSTERI_WEB", "Web", 6},
-            {"MUSTERILER", "MUSTERI_ADRES", "Adres", 7}, {"MUSTERILER", "MUSTERI_VERGI_DAIRE", "Vergi Dairesi", 8},
-            {"MUSTERILER", "MUSTERI_VERGI_NO", "Vergi Numarası", 9},
-            {"MUSTERILER", "MUSTERI_KISILER", "İlgili Kişiler", 10},
-            {"TEKLIFLER", "TEKLIF_KONU", "Konu", 1}, {"TEKLIFLER", "MUSTERI_AD", "Müşteri Adı", 2},
-            {"TEKLIFLER", "MUSTERI_TELEFON1", "Telefon", 3}, {"TEKLIFLER", "MUSTERI_FAKS", "Faks", 4},
-            {"TEKLIFLER", "MUSTERI_EPOSTA", "E-posta", 5}, {"TEKLIFLER", "MUSTERI_WEB", "Web", 6},
-            {"TEKLIFLER", "MUSTERI_ADRES", "Adres", 7}, {"TEKLIFLER", "MUSTERI_ILGILI", "İlgili Kişi", 8},
-        };
-        QString s = QStringLiteral("DELETE FROM ALANLAR;\n");
-        for (const A& a : satirlar)
-            s += QStringLiteral("INSERT INTO ALANLAR VALUES (%1, %2, %3, 0, %4);\n")
-                     .arg(lit(QString::fromUtf8(a.t)), lit(QString::fromUtf8(a.a)), lit(QString::fromUtf8(a.b)))
-                     .arg(a.s);
-        return s;
-    }
-    case 5:
-        return tablo(QStringLiteral("DOVIZLER"),
-                     {QStringLiteral("PK_DOVIZLER ") + vcEk(20, QStringLiteral("NOT NULL"), true),
-                      QStringLiteral("DOVIZ_SEMBOL ") + vc(20), QStringLiteral("DOVIZ_AD ") + vc(50),
-                      QStringLiteral("KULLANILSIN SMALLINT DEFAULT 0")}) +
-               anahtar(QStringLiteral("DOVIZLER"), QStringLiteral("PK_DOVIZLER"));
-    case 6: {
-        struct D { const char* k; const char* s; const char* a; int u; };
-        const D satirlar[] = {
-            {"TL", "TL", "Türk Lirası", 1}, {"EUR", "€", "A.B. Eurosu", 1}, {"USD", "$", "A.B.D. Doları", 1},
-            {"AUD", "AUD", "Avustralya Doları", 0}, {"DKK", "DKK", "Danimarka Kronu", 0},
-            {"GBP", "£", "İngiliz Sterlini", 0}, {"CHF", "CHF", "İsviçre Frangı", 0},
-            {"SEK", "SEK", "İsveç Kronu", 0}, {"CAD", "CAD", "Kanada Dinarı", 0},
-            {"KWD", "KWD", "Kuveyt Dinarı", 0}, {"NOK", "NOK", "Norveç Kronu", 0},
-            {"SAR", "SAR", "Suudi Arabistan Riyali", 0}, {"JPY", "JPY", "Japon Yeni", 0},
-            {"BGN", "BGN", "Bulgar Levası", 0}, {"RON", "RON", "Rumen Leyi", 0},
-            {"RUB", "RUB", "Rus Rublesi", 0}, {"IRR", "IRR", "İran Riyali", 0},
-        };
-        QString s = QStringLiteral("DELETE FROM DOVIZLER;\n");
-        for (const D& d : satirlar)
-            s += QStringLiteral("INSERT INTO DOVIZLER VALUES (%1, %2, %3, %4);\n")
-                     .arg(lit(QString::fromUtf8(d.k)), lit(QString::fromUtf8(d.s)), lit(QString::fromUtf8(d.a)))
-                     .arg(d.u);
-        return s;
-    }
-    case 7:
-        return tablo(QStringLiteral("DOVIZ_KURLAR"),
-                     {QStringLiteral("KUR_TARIH DATE"), QStringLiteral("PK_DOVIZLER ") + vc(20),
-                      QStringLiteral("DOVIZ_ALIS FLOAT DEFAULT 0.0"), QStringLiteral("DOVIZ_SATIS FLOAT DEFAULT 0.0"),
-                      QStringLiteral("EFEKTIF_ALIS FLOAT DEFAULT 0.0"), QStringLiteral("EFEKTIF_SATIS FLOAT DEFAULT 0.0"),
-                      QStringLiteral("KAYNAK SMALLINT DEFAULT 0")});
-    case 8:
-        return tablo(QStringLiteral("ILLER"),
-                     {QStringLiteral("PK_ILLER INTEGER"), QStringLiteral("PLAKA_KOD ") + vcNone(2),
-                      QStringLiteral("IL ") + vc(50), QStringLiteral("IL_AD ") + vc(50),
-                      QStringLiteral("ALAN_KOD INTEGER")});
-    case 9: {
-        QString s = QStringLiteral("DELETE FROM ILLER;\n");
-        for (const Il& il : kIller) {
-            const QString ad = QString::fromUtf8(il.ad);
-            s += QStringLiteral("INSERT INTO ILLER VALUES (%1, '%2', %3, %4, %5);\n")
-                     .arg(il.no)
-                     .arg(il.no, 2, 10, QLatin1Char('0'))
-                     .arg(lit(ilBuyuk(ad)), lit(ad))
-                     .arg(il.alan);
+        case 1:
+            return ayarlarTablosu() + kAyarlarSatiri;
+        case 2:
+            return QStringLiteral("DELETE FROM AYARLAR;\n") + kAyarlarSatiri;
+        case 3:
+            return tablo(
+                QStringLiteral("ALANLAR"),
+                {QStringLiteral("TABLO_AD ") + vcNone(100),
+                 QStringLiteral("ALAN_AD ") + vcNone(100), QStringLiteral("ALAN_BASLIK ") + vc(100),
+                 QStringLiteral("ALAN_ZORUNLU SMALLINT DEFAULT 0"),
+                 QStringLiteral("ALAN_SIRA SMALLINT DEFAULT 0")});
+        case 4: {
+            struct A {
+                const char* t;
+                const char* a;
+                const char* b;
+                int s;
+            };
+            const A satirlar[] = {
+                {"URUNLER", "URUN_KOD", "Ürün Kodu", 1},
+                {"URUNLER", "URUN_AD", "Ürün Adı", 2},
+                {"MUSTERILER", "MUSTERI_KOD", "Müşteri Kodu", 1},
+                {"MUSTERILER", "MUSTERI_AD", "Müşteri Adı", 2},
+                {"MUSTERILER", "MUSTERI_TELEFON1", "Telefon", 3},
+                {"MUSTERILER", "MUSTERI_FAKS", "Faks", 4},
+                {"MUSTERILER", "MUSTERI_EPOSTA", "E-Posta", 5},
+                {"MUSTERILER", "MUSTERI_WEB", "Web", 6},
+                {"MUSTERILER", "MUSTERI_ADRES", "Adres", 7},
+                {"MUSTERILER", "MUSTERI_VERGI_DAIRE", "Vergi Dairesi", 8},
+                {"MUSTERILER", "MUSTERI_VERGI_NO", "Vergi Numarası", 9},
+                {"MUSTERILER", "MUSTERI_KISILER", "İlgili Kişiler", 10},
+                {"TEKLIFLER", "TEKLIF_KONU", "Konu", 1},
+                {"TEKLIFLER", "MUSTERI_AD", "Müşteri Adı", 2},
+                {"TEKLIFLER", "MUSTERI_TELEFON1", "Telefon", 3},
+                {"TEKLIFLER", "MUSTERI_FAKS", "Faks", 4},
+                {"TEKLIFLER", "MUSTERI_EPOSTA", "E-posta", 5},
+                {"TEKLIFLER", "MUSTERI_WEB", "Web", 6},
+                {"TEKLIFLER", "MUSTERI_ADRES", "Adres", 7},
+                {"TEKLIFLER", "MUSTERI_ILGILI", "İlgili Kişi", 8},
+            };
+            QString s = QStringLiteral("DELETE FROM ALANLAR;\n");
+            for (const A& a : satirlar)
+                s += QStringLiteral("INSERT INTO ALANLAR VALUES (%1, %2, %3, 0, %4);\n")
+                         .arg(lit(QString::fromUtf8(a.t)), lit(QString::fromUtf8(a.a)),
+                              lit(QString::fromUtf8(a.b)))
+                         .arg(a.s);
+            return s;
         }
-        return s;
-    }
-    case 10:
-        return tablo(QStringLiteral("METINLER"),
-                     {QStringLiteral("METIN_AD ") + vc(200), QStringLiteral("METIN_ACIKLAMA ") + vc(1000),
-                      QStringLiteral("METIN_GRUP ") + vc(100), QStringLiteral("METIN ") + BLOB});
-    case 11:
-        return tablo(QStringLiteral("MUSTERILER"),
-                     {QStringLiteral("PK_MUSTERILER INTEGER NOT NULL"), QStringLiteral("PK_REFERANS INTEGER DEFAULT 0"),
-                      QStringLiteral("MUSTERI_KOD ") + vc(50), QStringLiteral("MUSTERI_AD ") + vc(200),
-                      QStringLiteral("MUSTERI_TELEFON1 ") + vc(50), QStringLiteral("MUSTERI_FAKS ") + vc(50),
-                      QStringLiteral("MUSTERI_EPOSTA ") + vc(50), QStringLiteral("MUSTERI_WEB ") + vc(50),
-                      QStringLiteral("MUSTERI_ADRES ") + vc(200), QStringLiteral("ADRES_IL ") + vc(50),
-                      QStringLiteral("ADRES_ILCE ") + vc(50), QStringLiteral("ADRES_ULKE ") + vc(50),
-                      QStringLiteral("MUSTERI_VERGI_DAIRE ") + vc(50), QStringLiteral("MUSTERI_VERGI_NO ") + vc(50),
-                      QStringLiteral("MUSTERI_ACIKLAMA ") + vc(2000), QStringLiteral("MUSTERI_KISILER ") + vc(2000),
-                      QStringLiteral("OZEL_KOD1 ") + vc(50), QStringLiteral("OZEL_KOD2 ") + vc(50),
-                      QStringLiteral("KAYIT_TARIH DATE"), QStringLiteral("KAYIT_KULLANICI ") + vc(20),
-                      QStringLiteral("DEGISTIR_TARIH DATE"), QStringLiteral("DEGISTIR_KULLANICI ") + vc(20)}) +
-               anahtar(QStringLiteral("MUSTERILER"), QStringLiteral("PK_MUSTERILER"));
-    case 12:
-        return jeneratorVeTetik(QStringLiteral("MUSTERILER"), QStringLiteral("PK_MUSTERILER"));
-    case 13: {
-        QStringList k = {QStringLiteral("PK_TEKLIFLER INTEGER NOT NULL"), QStringLiteral("TEKLIF_NU ") + vc(200),
-                         QStringLiteral("TEKLIF_TARIH DATE"), QStringLiteral("TEKLIF_MIAT DATE"),
-                         QStringLiteral("TEKLIF_KONU ") + vc(200),
-                         QStringLiteral("TEKLIF_KUR_BIRIM VARCHAR(20) CHARACTER SET WIN1254 DEFAULT 'TL' COLLATE WIN1254")};
-        for (const char* kod : kDovizKodlari)
-            k << QStringLiteral("TEKLIF_KUR_") + QLatin1String(kod) + QStringLiteral(" FLOAT DEFAULT 0.0");
-        k << QStringLiteral("TEKLIF_TUTAR FLOAT DEFAULT 0.0") << QStringLiteral("TEKLIF_INDIRIM_TUTAR FLOAT DEFAULT 0.0")
-          << QStringLiteral("TEKLIF_INDIRIM_ORAN FLOAT DEFAULT 0.0") << QStringLiteral("TEKLIF_TUTAR_KDV FLOAT DEFAULT 0.0")
-          << QStringLiteral("TEKLIF_GENEL_TOPLAM FLOAT DEFAULT 0.0") << QStringLiteral("TEKLIF_HAZIRLAYAN ") + vc(50)
-          << QStringLiteral("PK_TEKLIF_DURUMLAR INTEGER") << QStringLiteral("TEKLIF_USTBILGI ") + BLOB
-          << QStringLiteral("TEKLIF_USTBILGI_SAYFA SMALLINT DEFAULT 0") << QStringLiteral("TEKLIF_ALTBILGI ") + BLOB
-          << QStringLiteral("TEKLIF_ALTBILGI_SAYFA SMALLINT DEFAULT 0") << QStringLiteral("TEKLIF_NOT ") + BLOB
-          << QStringLiteral("PK_MUSTERILER INTEGER") << QStringLiteral("MUSTERI_AD ") + vc(200)
-          << QStringLiteral("MUSTERI_TELEFON1 ") + vc(50) << QStringLiteral("MUSTERI_FAKS ") + vc(50)
-          << QStringLiteral("MUSTERI_EPOSTA ") + vc(50) << QStringLiteral("MUSTERI_WEB ") + vc(50)
-          << QStringLiteral("MUSTERI_ADRES ") + vc(200) << QStringLiteral("MUSTERI_VERGI_DAIRE ") + vc(50)
-          << QStringLiteral("MUSTERI_VERGI_NO ") + vc(50) << QStringLiteral("MUSTERI_ILGILI ") + vc(50)
-          << QStringLiteral("REVIZE SMALLINT DEFAULT 0") << QStringLiteral("REVIZE_SIRA SMALLINT DEFAULT 0")
-          << QStringLiteral("REVIZE_ASLI INTEGER DEFAULT 0") << QStringLiteral("RAPOR_BANKA_SATIR SMALLINT DEFAULT 0")
-          << QStringLiteral("RAPOR_TEKLIF_UST SMALLINT DEFAULT 0") << QStringLiteral("RAPOR_TEKLIF_ALT SMALLINT DEFAULT 0")
-          << QStringLiteral("RAPOR_URUN_KOD SMALLINT DEFAULT 1") << QStringLiteral("RAPOR_URUN_INDIRIM SMALLINT DEFAULT 1")
-          << QStringLiteral("ODEME_SEKLI ") + vc(1000) << QStringLiteral("KAYIT_TARIH TIMESTAMP")
-          << QStringLiteral("KAYIT_KULLANICI ") + vc(20) << QStringLiteral("DEGISTIR_TARIH TIMESTAMP")
-          << QStringLiteral("DEGISTIR_KULLANICI ") + vc(20);
-        return tablo(QStringLiteral("TEKLIFLER"), k) + anahtar(QStringLiteral("TEKLIFLER"), QStringLiteral("PK_TEKLIFLER"));
-    }
-    case 14:
-        return jeneratorVeTetik(QStringLiteral("TEKLIFLER"), QStringLiteral("PK_TEKLIFLER"));
-    case 15:
-        return tablo(QStringLiteral("TEKLIF_DURUMLAR"),
-                     {QStringLiteral("PK_TEKLIF_DURUMLAR INTEGER NOT NULL"), QStringLiteral("TEKLIF_DURUM_AD ") + vc(50),
-                      QStringLiteral("TEKLIF_DURUM_RENK INTEGER"), QStringLiteral("GORSEL_NU INTEGER DEFAULT -1")}) +
-               anahtar(QStringLiteral("TEKLIF_DURUMLAR"), QStringLiteral("PK_TEKLIF_DURUMLAR"));
-    case 16:
-        return QStringLiteral(
-            "DELETE FROM TEKLIF_DURUMLAR;\n"
-            "INSERT INTO TEKLIF_DURUMLAR VALUES (0, 'Taslak', NULL, 0);\n"
-            "INSERT INTO TEKLIF_DURUMLAR VALUES (10, 'Beklemede', NULL, 1);\n"
-            "INSERT INTO TEKLIF_DURUMLAR VALUES (20, 'Kabul', NULL, 2);\n"
-            "INSERT INTO TEKLIF_DURUMLAR VALUES (30, 'Red', NULL, 3);\n");
-    case 17:
-        return tablo(QStringLiteral("TEKLIF_URUNLER"),
-                     {QStringLiteral("PK_TEKLIFLER INTEGER"), QStringLiteral("PK_URUNLER INTEGER"),
-                      QStringLiteral("URUN_SIMGE INTEGER DEFAULT 0"), QStringLiteral("URUN_KOD ") + vc(50),
-                      QStringLiteral("URUN_AD ") + vc(200), QStringLiteral("URUN_MARKA ") + vc(200),
-                      QStringLiteral("URUN_SATIS_BIRIM ") + vc(50), QStringLiteral("URUN_SATIS_KDV_ORAN FLOAT"),
-                      QStringLiteral("URUN_SATIS_FIYAT FLOAT"), QStringLiteral("URUN_SATIS_FIYAT_BIRIM ") + vc(10),
-                      QStringLiteral("URUN_ACIKLAMA ") + vc(2000), QStringLiteral("URUN_KDV_DAHIL SMALLINT"),
-                      QStringLiteral("TEKLIF_MIKTAR FLOAT"), QStringLiteral("TEKLIF_FIYAT FLOAT"),
-                      QStringLiteral("TEKLIF_TUTAR FLOAT"), QStringLiteral("TEKLIF_INDIRIM_ORAN FLOAT"),
-                      QStringLiteral("TEKLIF_NET_FIYAT FLOAT DEFAULT 0.0"), QStringLiteral("TEKLIF_KDV_TUTAR FLOAT"),
-                      QStringLiteral("TEKLIF_TOPLAM_TUTAR FLOAT"), QStringLiteral("SIRANU INTEGER")});
-    case 18:
-        return tablo(QStringLiteral("URUNLER"),
-                     {QStringLiteral("PK_URUNLER INTEGER NOT NULL"), QStringLiteral("PK_REFERANS INTEGER DEFAULT 0"),
-                      QStringLiteral("URUN_KOD ") + vc(50), QStringLiteral("URUN_AD ") + vc(200),
-                      QStringLiteral("URUN_MARKA ") + vc(200), QStringLiteral("URUN_SATIS_BIRIM ") + vc(20),
-                      QStringLiteral("URUN_SATIS_FIYAT FLOAT DEFAULT 0.0"),
-                      QStringLiteral("URUN_SATIS_FIYAT_BIRIM ") + vc(10), QStringLiteral("URUN_SATIS_KDV_ORAN FLOAT"),
-                      QStringLiteral("URUN_ACIKLAMA ") + vc(2000), QStringLiteral("KAYIT_TARIH DATE"),
-                      QStringLiteral("KAYIT_KULLANICI ") + vc(20), QStringLiteral("DEGISTIR_TARIH DATE"),
-                      QStringLiteral("DEGISTIR_KULLANICI ") + vc(20)}) +
-               anahtar(QStringLiteral("URUNLER"), QStringLiteral("PK_URUNLER"));
-    case 19:
-        return jeneratorVeTetik(QStringLiteral("URUNLER"), QStringLiteral("PK_URUNLER"));
-    case 20:
-        return tablo(QStringLiteral("URUN_BIRIMLER"),
-                     {QStringLiteral("PK_BIRIM ") + vcEk(20, QStringLiteral("NOT NULL")),
-                      QStringLiteral("BIRIM_AD ") + vc(50)}) +
-               anahtar(QStringLiteral("URUN_BIRIMLER"), QStringLiteral("PK_BIRIM"));
-    case 21:
-        return QStringLiteral(
-            "DELETE FROM URUN_BIRIMLER;\n"
-            "INSERT INTO URUN_BIRIMLER VALUES ('Ad.', 'Adet');\n"
-            "INSERT INTO URUN_BIRIMLER VALUES ('g', 'Gram');\n"
-            "INSERT INTO URUN_BIRIMLER VALUES ('kg', 'Kilogram');\n"
-            "INSERT INTO URUN_BIRIMLER VALUES ('mm', 'Milimetre');\n"
-            "INSERT INTO URUN_BIRIMLER VALUES ('m', 'Metre');\n"
-            "INSERT INTO URUN_BIRIMLER VALUES ('cm', 'Santimetre');\n"
-            "INSERT INTO URUN_BIRIMLER VALUES ('m²', 'Metre Kare');\n");
-    case 22:
-        return tablo(QStringLiteral("YETKILILER"),
-                     {QStringLiteral("PK_YETKILILER INTEGER NOT NULL"), QStringLiteral("KULLANICI_AD ") + vc(20),
-                      QStringLiteral("KULLANICI_TAMAD ") + vc(200), QStringLiteral("PAROLA ") + vc(20),
-                      QStringLiteral("YETKI SMALLINT DEFAULT 0"), QStringLiteral("ETKIN SMALLINT DEFAULT 1")}) +
-               anahtar(QStringLiteral("YETKILILER"), QStringLiteral("PK_YETKILILER"));
-    case 23:
-        return jeneratorVeTetik(QStringLiteral("YETKILILER"), QStringLiteral("PK_YETKILILER"));
-    case 24:
-        // The stored form of a password is longer than the column first declared,
-        // so the column is widened before the administrator row is written.
-        return QStringLiteral("ALTER TABLE YETKILILER ALTER COLUMN PAROLA TYPE VARCHAR(255) CHARACTER SET WIN1254;\n"
-                              "DELETE FROM YETKILILER;\n"
-                              "INSERT INTO YETKILILER VALUES (1, 'admin', 'YÖNETİCİ', ") +
-               lit(yoneticiHash) + QStringLiteral(", 1, 1);\n");
-    case 25:
-        return {};
-    case 26:
-        return QStringLiteral(
-            "ALTER TABLE AYARLAR ADD KUR_GUNCELLE_OTO SMALLINT DEFAULT 0;\n"
-            "ALTER TABLE AYARLAR ADD KUR_GUNCELLE_SAAT TIME DEFAULT '08:00:00';\n");
-    case 27:
-        return QStringLiteral("ALTER TABLE DOVIZ_KURLAR ADD KAYIT_TARIH TIMESTAMP;\n");
-    case 28:
-        return QStringLiteral(
-                   "ALTER TABLE AYARLAR ADD RAPOR_USTBILGI_STD SMALLINT DEFAULT 0;\n"
-                   "ALTER TABLE AYARLAR ADD RAPOR_ALTBILGI_STD SMALLINT DEFAULT 0;\n"
-                   "ALTER TABLE AYARLAR ADD RAPOR_USTBILGI_SBASLAT_STD SMALLINT DEFAULT 0;\n"
-                   "ALTER TABLE AYARLAR ADD RAPOR_ALTBILGI_SBASLAT_STD SMALLINT DEFAULT 0;\n"
-                   "ALTER TABLE AYARLAR ADD RAPOR_USTBILGI_AD_STD ") +
-               vc(200) + QStringLiteral(";\nALTER TABLE AYARLAR ADD RAPOR_ALTBILGI_AD_STD ") + vc(200) +
-               QStringLiteral(";\n");
-    case 29:
-        // Databases that got their administrator row before the column was widened.
-        return QStringLiteral("ALTER TABLE YETKILILER ALTER COLUMN PAROLA TYPE VARCHAR(255) CHARACTER SET WIN1254;\n");
-    case 30: {
-        // The administrator row is seeded with the key 1; the generators must never
-        // hand out a key that a row already holds.
-        QString s;
-        const char* const tablolar[][2] = {{"YETKILILER", "PK_YETKILILER"},
-                                           {"MUSTERILER", "PK_MUSTERILER"},
-                                           {"TEKLIFLER", "PK_TEKLIFLER"},
-                                           {"URUNLER", "PK_URUNLER"}};
-        for (const auto& t : tablolar) {
-            const QString tab = QLatin1String(t[0]), kol = QLatin1String(t[1]);
-            const QString gen = tab + QLatin1Char('_') + kol + QStringLiteral("_GEN");
-            s += QStringLiteral("EXECUTE BLOCK AS\nDECLARE m BIGINT;\nBEGIN\n  SELECT COALESCE(MAX(") + kol +
-                 QStringLiteral("), 0) FROM ") + tab + QStringLiteral(" INTO :m;\n  IF (m > GEN_ID(") + gen +
-                 QStringLiteral(", 0)) THEN\n    EXECUTE STATEMENT 'SET GENERATOR ") + gen +
-                 QStringLiteral(" TO ' || m;\nEND;\n");
+        case 5:
+            return tablo(
+                       QStringLiteral("DOVIZLER"),
+                       {QStringLiteral("PK_DOVIZLER ") + vcEk(20, QStringLiteral("NOT NULL"), true),
+                        QStringLiteral("DOVIZ_SEMBOL ") + vc(20),
+                        QStringLiteral("DOVIZ_AD ") + vc(50),
+                        QStringLiteral("KULLANILSIN SMALLINT DEFAULT 0")}) +
+                   anahtar(QStringLiteral("DOVIZLER"), QStringLiteral("PK_DOVIZLER"));
+        case 6: {
+            struct D {
+                const char* k;
+                const char* s;
+                const char* a;
+                int u;
+            };
+            const D satirlar[] = {
+                {"TL", "TL", "Türk Lirası", 1},       {"EUR", "€", "A.B. Eurosu", 1},
+                {"USD", "$", "A.B.D. Doları", 1},     {"AUD", "AUD", "Avustralya Doları", 0},
+                {"DKK", "DKK", "Danimarka Kronu", 0}, {"GBP", "£", "İngiliz Sterlini", 0},
+                {"CHF", "CHF", "İsviçre Frangı", 0},  {"SEK", "SEK", "İsveç Kronu", 0},
+                {"CAD", "CAD", "Kanada Dinarı", 0},   {"KWD", "KWD", "Kuveyt Dinarı", 0},
+                {"NOK", "NOK", "Norveç Kronu", 0},    {"SAR", "SAR", "Suudi Arabistan Riyali", 0},
+                {"JPY", "JPY", "Japon Yeni", 0},      {"BGN", "BGN", "Bulgar Levası", 0},
+                {"RON", "RON", "Rumen Leyi", 0},      {"RUB", "RUB", "Rus Rublesi", 0},
+                {"IRR", "IRR", "İran Riyali", 0},
+            };
+            QString s = QStringLiteral("DELETE FROM DOVIZLER;\n");
+            for (const D& d : satirlar)
+                s += QStringLiteral("INSERT INTO DOVIZLER VALUES (%1, %2, %3, %4);\n")
+                         .arg(lit(QString::fromUtf8(d.k)), lit(QString::fromUtf8(d.s)),
+                              lit(QString::fromUtf8(d.a)))
+                         .arg(d.u);
+            return s;
         }
-        return s;
-    }
-    case 31: {
-        // Amounts, prices, rates and percentages in double precision: FLOAT keeps
-        // about seven digits and loses the cents of ordinary amounts.
-        QString s;
-        auto cift = [&](const QString& tab, const QString& kol) {
-            s += QStringLiteral("ALTER TABLE ") + tab + QStringLiteral(" ALTER COLUMN ") + kol +
-                 QStringLiteral(" TYPE DOUBLE PRECISION;\n");
-        };
-        for (const char* kod : kDovizKodlari) cift(QStringLiteral("TEKLIFLER"), QStringLiteral("TEKLIF_KUR_") + QLatin1String(kod));
-        for (const char* k : {"TEKLIF_TUTAR", "TEKLIF_INDIRIM_TUTAR", "TEKLIF_INDIRIM_ORAN", "TEKLIF_TUTAR_KDV",
-                              "TEKLIF_GENEL_TOPLAM"})
-            cift(QStringLiteral("TEKLIFLER"), QLatin1String(k));
-        for (const char* k : {"URUN_SATIS_KDV_ORAN", "URUN_SATIS_FIYAT", "TEKLIF_MIKTAR", "TEKLIF_FIYAT", "TEKLIF_TUTAR",
-                              "TEKLIF_INDIRIM_ORAN", "TEKLIF_NET_FIYAT", "TEKLIF_KDV_TUTAR", "TEKLIF_TOPLAM_TUTAR"})
-            cift(QStringLiteral("TEKLIF_URUNLER"), QLatin1String(k));
-        cift(QStringLiteral("URUNLER"), QStringLiteral("URUN_SATIS_FIYAT"));
-        cift(QStringLiteral("URUNLER"), QStringLiteral("URUN_SATIS_KDV_ORAN"));
-        for (const char* k : {"DOVIZ_ALIS", "DOVIZ_SATIS", "EFEKTIF_ALIS", "EFEKTIF_SATIS"})
-            cift(QStringLiteral("DOVIZ_KURLAR"), QLatin1String(k));
-        cift(QStringLiteral("AYARLAR"), QStringLiteral("SATIS_KDV_ORAN"));
-        return s;
-    }
-    default:
-        return {};
+        case 7:
+            return tablo(QStringLiteral("DOVIZ_KURLAR"),
+                         {QStringLiteral("KUR_TARIH DATE"), QStringLiteral("PK_DOVIZLER ") + vc(20),
+                          QStringLiteral("DOVIZ_ALIS FLOAT DEFAULT 0.0"),
+                          QStringLiteral("DOVIZ_SATIS FLOAT DEFAULT 0.0"),
+                          QStringLiteral("EFEKTIF_ALIS FLOAT DEFAULT 0.0"),
+                          QStringLiteral("EFEKTIF_SATIS FLOAT DEFAULT 0.0"),
+                          QStringLiteral("KAYNAK SMALLINT DEFAULT 0")});
+        case 8:
+            return tablo(QStringLiteral("ILLER"),
+                         {QStringLiteral("PK_ILLER INTEGER"),
+                          QStringLiteral("PLAKA_KOD ") + vcNone(2), QStringLiteral("IL ") + vc(50),
+                          QStringLiteral("IL_AD ") + vc(50), QStringLiteral("ALAN_KOD INTEGER")});
+        case 9: {
+            QString s = QStringLiteral("DELETE FROM ILLER;\n");
+            for (const Il& il : kIller) {
+                const QString ad = QString::fromUtf8(il.ad);
+                s += QStringLiteral("INSERT INTO ILLER VALUES (%1, '%2', %3, %4, %5);\n")
+                         .arg(il.no)
+                         .arg(il.no, 2, 10, QLatin1Char('0'))
+                         .arg(lit(ilBuyuk(ad)), lit(ad))
+                         .arg(il.alan);
+            }
+            return s;
+        }
+        case 10:
+            return tablo(QStringLiteral("METINLER"), {QStringLiteral("METIN_AD ") + vc(200),
+                                                      QStringLiteral("METIN_ACIKLAMA ") + vc(1000),
+                                                      QStringLiteral("METIN_GRUP ") + vc(100),
+                                                      QStringLiteral("METIN ") + BLOB});
+        case 11:
+            return tablo(QStringLiteral("MUSTERILER"),
+                         {QStringLiteral("PK_MUSTERILER INTEGER NOT NULL"),
+                          QStringLiteral("PK_REFERANS INTEGER DEFAULT 0"),
+                          QStringLiteral("MUSTERI_KOD ") + vc(50),
+                          QStringLiteral("MUSTERI_AD ") + vc(200),
+                          QStringLiteral("MUSTERI_TELEFON1 ") + vc(50),
+                          QStringLiteral("MUSTERI_FAKS ") + vc(50),
+                          QStringLiteral("MUSTERI_EPOSTA ") + vc(50),
+                          QStringLiteral("MUSTERI_WEB ") + vc(50),
+                          QStringLiteral("MUSTERI_ADRES ") + vc(200),
+                          QStringLiteral("ADRES_IL ") + vc(50),
+                          QStringLiteral("ADRES_ILCE ") + vc(50),
+                          QStringLiteral("ADRES_ULKE ") + vc(50),
+                          QStringLiteral("MUSTERI_VERGI_DAIRE ") + vc(50),
+                          QStringLiteral("MUSTERI_VERGI_NO ") + vc(50),
+                          QStringLiteral("MUSTERI_ACIKLAMA ") + vc(2000),
+                          QStringLiteral("MUSTERI_KISILER ") + vc(2000),
+                          QStringLiteral("OZEL_KOD1 ") + vc(50),
+                          QStringLiteral("OZEL_KOD2 ") + vc(50),
+                          QStringLiteral("KAYIT_TARIH DATE"),
+                          QStringLiteral("KAYIT_KULLANICI ") + vc(20),
+                          QStringLiteral("DEGISTIR_TARIH DATE"),
+                          QStringLiteral("DEGISTIR_KULLANICI ") + vc(20)}) +
+                   anahtar(QStringLiteral("MUSTERILER"), QStringLiteral("PK_MUSTERILER"));
+        case 12:
+            return jeneratorVeTetik(QStringLiteral("MUSTERILER"), QStringLiteral("PK_MUSTERILER"));
+        case 13: {
+            QStringList k = {QStringLiteral("PK_TEKLIFLER INTEGER NOT NULL"),
+                             QStringLiteral("TEKLIF_NU ") + vc(200),
+                             QStringLiteral("TEKLIF_TARIH DATE"),
+                             QStringLiteral("TEKLIF_MIAT DATE"),
+                             QStringLiteral("TEKLIF_KONU ") + vc(200),
+                             QStringLiteral("TEKLIF_KUR_BIRIM VARCHAR(20) CHARACTER SET WIN1254 "
+                                            "DEFAULT 'TL' COLLATE WIN1254")};
+            for (const char* kod : kDovizKodlari)
+                k << QStringLiteral("TEKLIF_KUR_") + QLatin1String(kod) +
+                         QStringLiteral(" FLOAT DEFAULT 0.0");
+            k << QStringLiteral("TEKLIF_TUTAR FLOAT DEFAULT 0.0")
+              << QStringLiteral("TEKLIF_INDIRIM_TUTAR FLOAT DEFAULT 0.0")
+              << QStringLiteral("TEKLIF_INDIRIM_ORAN FLOAT DEFAULT 0.0")
+              << QStringLiteral("TEKLIF_TUTAR_KDV FLOAT DEFAULT 0.0")
+              << QStringLiteral("TEKLIF_GENEL_TOPLAM FLOAT DEFAULT 0.0")
+              << QStringLiteral("TEKLIF_HAZIRLAYAN ") + vc(50)
+              << QStringLiteral("PK_TEKLIF_DURUMLAR INTEGER")
+              << QStringLiteral("TEKLIF_USTBILGI ") + BLOB
+              << QStringLiteral("TEKLIF_USTBILGI_SAYFA SMALLINT DEFAULT 0")
+              << QStringLiteral("TEKLIF_ALTBILGI ") + BLOB
+              << QStringLiteral("TEKLIF_ALTBILGI_SAYFA SMALLINT DEFAULT 0")
+              << QStringLiteral("TEKLIF_NOT ") + BLOB << QStringLiteral("PK_MUSTERILER INTEGER")
+              << QStringLiteral("MUSTERI_AD ") + vc(200)
+              << QStringLiteral("MUSTERI_TELEFON1 ") + vc(50)
+              << QStringLiteral("MUSTERI_FAKS ") + vc(50)
+              << QStringLiteral("MUSTERI_EPOSTA ") + vc(50)
+              << QStringLiteral("MUSTERI_WEB ") + vc(50)
+              << QStringLiteral("MUSTERI_ADRES ") + vc(200)
+              << QStringLiteral("MUSTERI_VERGI_DAIRE ") + vc(50)
+              << QStringLiteral("MUSTERI_VERGI_NO ") + vc(50)
+              << QStringLiteral("MUSTERI_ILGILI ") + vc(50)
+              << QStringLiteral("REVIZE SMALLINT DEFAULT 0")
+              << QStringLiteral("REVIZE_SIRA SMALLINT DEFAULT 0")
+              << QStringLiteral("REVIZE_ASLI INTEGER DEFAULT 0")
+              << QStringLiteral("RAPOR_BANKA_SATIR SMALLINT DEFAULT 0")
+              << QStringLiteral("RAPOR_TEKLIF_UST SMALLINT DEFAULT 0")
+              << QStringLiteral("RAPOR_TEKLIF_ALT SMALLINT DEFAULT 0")
+              << QStringLiteral("RAPOR_URUN_KOD SMALLINT DEFAULT 1")
+              << QStringLiteral("RAPOR_URUN_INDIRIM SMALLINT DEFAULT 1")
+              << QStringLiteral("ODEME_SEKLI ") + vc(1000)
+              << QStringLiteral("KAYIT_TARIH TIMESTAMP")
+              << QStringLiteral("KAYIT_KULLANICI ") + vc(20)
+              << QStringLiteral("DEGISTIR_TARIH TIMESTAMP")
+              << QStringLiteral("DEGISTIR_KULLANICI ") + vc(20);
+            return tablo(QStringLiteral("TEKLIFLER"), k) +
+                   anahtar(QStringLiteral("TEKLIFLER"), QStringLiteral("PK_TEKLIFLER"));
+        }
+        case 14:
+            return jeneratorVeTetik(QStringLiteral("TEKLIFLER"), QStringLiteral("PK_TEKLIFLER"));
+        case 15:
+            return tablo(QStringLiteral("TEKLIF_DURUMLAR"),
+                         {QStringLiteral("PK_TEKLIF_DURUMLAR INTEGER NOT NULL"),
+                          QStringLiteral("TEKLIF_DURUM_AD ") + vc(50),
+                          QStringLiteral("TEKLIF_DURUM_RENK INTEGER"),
+                          QStringLiteral("GORSEL_NU INTEGER DEFAULT -1")}) +
+                   anahtar(QStringLiteral("TEKLIF_DURUMLAR"), QStringLiteral("PK_TEKLIF_DURUMLAR"));
+        case 16:
+            return QStringLiteral(
+                "DELETE FROM TEKLIF_DURUMLAR;\n"
+                "INSERT INTO TEKLIF_DURUMLAR VALUES (0, 'Taslak', NULL, 0);\n"
+                "INSERT INTO TEKLIF_DURUMLAR VALUES (10, 'Beklemede', NULL, 1);\n"
+                "INSERT INTO TEKLIF_DURUMLAR VALUES (20, 'Kabul', NULL, 2);\n"
+                "INSERT INTO TEKLIF_DURUMLAR VALUES (30, 'Red', NULL, 3);\n");
+        case 17:
+            return tablo(QStringLiteral("TEKLIF_URUNLER"),
+                         {QStringLiteral("PK_TEKLIFLER INTEGER"),
+                          QStringLiteral("PK_URUNLER INTEGER"),
+                          QStringLiteral("URUN_SIMGE INTEGER DEFAULT 0"),
+                          QStringLiteral("URUN_KOD ") + vc(50),
+                          QStringLiteral("URUN_AD ") + vc(200),
+                          QStringLiteral("URUN_MARKA ") + vc(200),
+                          QStringLiteral("URUN_SATIS_BIRIM ") + vc(50),
+                          QStringLiteral("URUN_SATIS_KDV_ORAN FLOAT"),
+                          QStringLiteral("URUN_SATIS_FIYAT FLOAT"),
+                          QStringLiteral("URUN_SATIS_FIYAT_BIRIM ") + vc(10),
+                          QStringLiteral("URUN_ACIKLAMA ") + vc(2000),
+                          QStringLiteral("URUN_KDV_DAHIL SMALLINT"),
+                          QStringLiteral("TEKLIF_MIKTAR FLOAT"),
+                          QStringLiteral("TEKLIF_FIYAT FLOAT"),
+                          QStringLiteral("TEKLIF_TUTAR FLOAT"),
+                          QStringLiteral("TEKLIF_INDIRIM_ORAN FLOAT"),
+                          QStringLiteral("TEKLIF_NET_FIYAT FLOAT DEFAULT 0.0"),
+                          QStringLiteral("TEKLIF_KDV_TUTAR FLOAT"),
+                          QStringLiteral("TEKLIF_TOPLAM_TUTAR FLOAT"),
+                          QStringLiteral("SIRANU INTEGER")});
+        case 18:
+            return tablo(
+                       QStringLiteral("URUNLER"),
+                       {QStringLiteral("PK_URUNLER INTEGER NOT NULL"),
+                        QStringLiteral("PK_REFERANS INTEGER DEFAULT 0"),
+                        QStringLiteral("URUN_KOD ") + vc(50), QStringLiteral("URUN_AD ") + vc(200),
+                        QStringLiteral("URUN_MARKA ") + vc(200),
+                        QStringLiteral("URUN_SATIS_BIRIM ") + vc(20),
+                        QStringLiteral("URUN_SATIS_FIYAT FLOAT DEFAULT 0.0"),
+                        QStringLiteral("URUN_SATIS_FIYAT_BIRIM ") + vc(10),
+                        QStringLiteral("URUN_SATIS_KDV_ORAN FLOAT"),
+                        QStringLiteral("URUN_ACIKLAMA ") + vc(2000),
+                        QStringLiteral("KAYIT_TARIH DATE"),
+                        QStringLiteral("KAYIT_KULLANICI ") + vc(20),
+                        QStringLiteral("DEGISTIR_TARIH DATE"),
+                        QStringLiteral("DEGISTIR_KULLANICI ") + vc(20)}) +
+                   anahtar(QStringLiteral("URUNLER"), QStringLiteral("PK_URUNLER"));
+        case 19:
+            return jeneratorVeTetik(QStringLiteral("URUNLER"), QStringLiteral("PK_URUNLER"));
+        case 20:
+            return tablo(QStringLiteral("URUN_BIRIMLER"),
+                         {QStringLiteral("PK_BIRIM ") + vcEk(20, QStringLiteral("NOT NULL")),
+                          QStringLiteral("BIRIM_AD ") + vc(50)}) +
+                   anahtar(QStringLiteral("URUN_BIRIMLER"), QStringLiteral("PK_BIRIM"));
+        case 21:
+            return QStringLiteral(
+                "DELETE FROM URUN_BIRIMLER;\n"
+                "INSERT INTO URUN_BIRIMLER VALUES ('Ad.', 'Adet');\n"
+                "INSERT INTO URUN_BIRIMLER VALUES ('g', 'Gram');\n"
+                "INSERT INTO URUN_BIRIMLER VALUES ('kg', 'Kilogram');\n"
+                "INSERT INTO URUN_BIRIMLER VALUES ('mm', 'Milimetre');\n"
+                "INSERT INTO URUN_BIRIMLER VALUES ('m', 'Metre');\n"
+                "INSERT INTO URUN_BIRIMLER VALUES ('cm', 'Santimetre');\n"
+                "INSERT INTO URUN_BIRIMLER VALUES ('m²', 'Metre Kare');\n");
+        case 22:
+            return tablo(QStringLiteral("YETKILILER"),
+                         {QStringLiteral("PK_YETKILILER INTEGER NOT NULL"),
+                          QStringLiteral("KULLANICI_AD ") + vc(20),
+                          QStringLiteral("KULLANICI_TAMAD ") + vc(200),
+                          QStringLiteral("PAROLA ") + vc(20),
+                          QStringLiteral("YETKI SMALLINT DEFAULT 0"),
+                          QStringLiteral("ETKIN SMALLINT DEFAULT 1")}) +
+                   anahtar(QStringLiteral("YETKILILER"), QStringLiteral("PK_YETKILILER"));
+        case 23:
+            return jeneratorVeTetik(QStringLiteral("YETKILILER"), QStringLiteral("PK_YETKILILER"));
+        case 24:
+            // The stored form of a password is longer than the column first declared,
+            // so the column is widened before the administrator row is written.
+            return QStringLiteral(
+                       "ALTER TABLE YETKILILER ALTER COLUMN PAROLA TYPE VARCHAR(255) CHARACTER SET "
+                       "WIN1254;\n"
+                       "DELETE FROM YETKILILER;\n"
+                       "INSERT INTO YETKILILER VALUES (1, 'admin', 'YÖNETİCİ', ") +
+                   lit(yoneticiHash) + QStringLiteral(", 1, 1);\n");
+        case 25:
+            return {};
+        case 26:
+            return QStringLiteral(
+                "ALTER TABLE AYARLAR ADD KUR_GUNCELLE_OTO SMALLINT DEFAULT 0;\n"
+                "ALTER TABLE AYARLAR ADD KUR_GUNCELLE_SAAT TIME DEFAULT '08:00:00';\n");
+        case 27:
+            return QStringLiteral("ALTER TABLE DOVIZ_KURLAR ADD KAYIT_TARIH TIMESTAMP;\n");
+        case 28:
+            return QStringLiteral(
+                       "ALTER TABLE AYARLAR ADD RAPOR_USTBILGI_STD SMALLINT DEFAULT 0;\n"
+                       "ALTER TABLE AYARLAR ADD RAPOR_ALTBILGI_STD SMALLINT DEFAULT 0;\n"
+                       "ALTER TABLE AYARLAR ADD RAPOR_USTBILGI_SBASLAT_STD SMALLINT DEFAULT 0;\n"
+                       "ALTER TABLE AYARLAR ADD RAPOR_ALTBILGI_SBASLAT_STD SMALLINT DEFAULT 0;\n"
+                       "ALTER TABLE AYARLAR ADD RAPOR_USTBILGI_AD_STD ") +
+                   vc(200) + QStringLiteral(";\nALTER TABLE AYARLAR ADD RAPOR_ALTBILGI_AD_STD ") +
+                   vc(200) + QStringLiteral(";\n");
+        case 29:
+            // Databases that got their administrator row before the column was widened.
+            return QStringLiteral(
+                "ALTER TABLE YETKILILER ALTER COLUMN PAROLA TYPE VARCHAR(255) CHARACTER SET "
+                "WIN1254;\n");
+        case 30: {
+            // The administrator row is seeded with the key 1; the generators must never
+            // hand out a key that a row already holds.
+            QString s;
+            const char* const tablolar[][2] = {{"YETKILILER", "PK_YETKILILER"},
+                                               {"MUSTERILER", "PK_MUSTERILER"},
+                                               {"TEKLIFLER", "PK_TEKLIFLER"},
+                                               {"URUNLER", "PK_URUNLER"}};
+            for (const auto& t : tablolar) {
+                const QString tab = QLatin1String(t[0]), kol = QLatin1String(t[1]);
+                const QString gen = tab + QLatin1Char('_') + kol + QStringLiteral("_GEN");
+                s += QStringLiteral(
+                         "EXECUTE BLOCK AS\nDECLARE m BIGINT;\nBEGIN\n  SELECT COALESCE(MAX(") +
+                     kol + QStringLiteral("), 0) FROM ") + tab +
+                     QStringLiteral(" INTO :m;\n  IF (m > GEN_ID(") + gen +
+                     QStringLiteral(", 0)) THEN\n    EXECUTE STATEMENT 'SET GENERATOR ") + gen +
+                     QStringLiteral(" TO ' || m;\nEND;\n");
+            }
+            return s;
+        }
+        case 31: {
+            // Amounts, prices, rates and percentages in double precision: FLOAT keeps
+            // about seven digits and loses the cents of ordinary amounts.
+            QString s;
+            auto cift = [&](const QString& tab, const QString& kol) {
+                s += QStringLiteral("ALTER TABLE ") + tab + QStringLiteral(" ALTER COLUMN ") + kol +
+                     QStringLiteral(" TYPE DOUBLE PRECISION;\n");
+            };
+            for (const char* kod : kDovizKodlari)
+                cift(QStringLiteral("TEKLIFLER"),
+                     QStringLiteral("TEKLIF_KUR_") + QLatin1String(kod));
+            for (const char* k : {"TEKLIF_TUTAR", "TEKLIF_INDIRIM_TUTAR", "TEKLIF_INDIRIM_ORAN",
+                                  "TEKLIF_TUTAR_KDV", "TEKLIF_GENEL_TOPLAM"})
+                cift(QStringLiteral("TEKLIFLER"), QLatin1String(k));
+            for (const char* k : {"URUN_SATIS_KDV_ORAN", "URUN_SATIS_FIYAT", "TEKLIF_MIKTAR",
+                                  "TEKLIF_FIYAT", "TEKLIF_TUTAR", "TEKLIF_INDIRIM_ORAN",
+                                  "TEKLIF_NET_FIYAT", "TEKLIF_KDV_TUTAR", "TEKLIF_TOPLAM_TUTAR"})
+                cift(QStringLiteral("TEKLIF_URUNLER"), QLatin1String(k));
+            cift(QStringLiteral("URUNLER"), QStringLiteral("URUN_SATIS_FIYAT"));
+            cift(QStringLiteral("URUNLER"), QStringLiteral("URUN_SATIS_KDV_ORAN"));
+            for (const char* k : {"DOVIZ_ALIS", "DOVIZ_SATIS", "EFEKTIF_ALIS", "EFEKTIF_SATIS"})
+                cift(QStringLiteral("DOVIZ_KURLAR"), QLatin1String(k));
+            cift(QStringLiteral("AYARLAR"), QStringLiteral("SATIS_KDV_ORAN"));
+            return s;
+        }
+        default:
+            return {};
     }
 }
 
 }  // namespace
 
-TdmVeritabani::TdmVeritabani(QString yoneticiParolasi) : m_yoneticiParolasi(std::move(yoneticiParolasi)) {}
+TdmVeritabani::TdmVeritabani(QString yoneticiParolasi)
+    : m_yoneticiParolasi(std::move(yoneticiParolasi)) {}
 
-int TdmVeritabani::SonSurum() { return 31; }
+int TdmVeritabani::SonSurum() {
+    return 31;
+}
 
 QString TdmVeritabani::SurumBetigi(int n) const {
     if (n < 1 || n > SonSurum()) return {};
@@ -399,7 +525,9 @@ QString TdmVeritabani::SurumBetigi(int n) const {
     return adim(n, {});
 }
 
-bool TdmVeritabani::BetikHazirMi(int n) const { return n != 24 || !m_yoneticiParolasi.isEmpty(); }
+bool TdmVeritabani::BetikHazirMi(int n) const {
+    return n != 24 || !m_yoneticiParolasi.isEmpty();
+}
 
 int TdmVeritabani::Guncelle(int hedef, QString* hata) {
     try {
@@ -413,8 +541,10 @@ int TdmVeritabani::Guncelle(int hedef, QString* hata) {
         for (int n = simdiki + 1; n <= enYeni; ++n) {
             if (!BetikHazirMi(n)) {
                 if (hata)
-                    *hata = QStringLiteral("Yöneticinin ilk parolası kurulum ayarlarında yok; "
-                                           "veritabanı %1. adımda durdu.").arg(n);
+                    *hata = QStringLiteral(
+                                "Yöneticinin ilk parolası kurulum ayarlarında yok; "
+                                "veritabanı %1. adımda durdu.")
+                                .arg(n);
                 return n - 1;
             }
             QString h;

@@ -4,7 +4,7 @@
 // The schema steps. Step n's script brings a database from version n-1 to n;
 // VeritabaniniGuncelle runs the missing steps in order on the shared connection.
 class TdmVeritabani {
-public:
+  public:
     // yoneticiParolasi: the installation's initial administrator password, needed by
     // the step that seeds the administrator row. Without it that step cannot run and
     // the upgrade stops before it.
@@ -21,7 +21,7 @@ public:
     // reached; 0 when anything unexpected happened. *hata gets the failing step's error.
     int Guncelle(int hedef = 0, QString* hata = nullptr);
 
-private:
+  private:
     QString m_yoneticiParolasi;
 };
 

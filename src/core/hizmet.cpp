@@ -15,14 +15,18 @@ QString SystemctlProgrami() {
     return env.isEmpty() ? QStringLiteral("systemctl") : env;
 }
 
-QString UniteDosyasi(const QString& ad) { return QDir(UniteKlasoru()).filePath(ad + QStringLiteral(".service")); }
+QString UniteDosyasi(const QString& ad) {
+    return QDir(UniteKlasoru()).filePath(ad + QStringLiteral(".service"));
+}
 
 bool KuruluMu(const QString& ad) {
     if (ad.isEmpty() || ad.contains(QLatin1Char('/'))) return false;
     if (QFileInfo::exists(UniteDosyasi(ad))) return true;
     if (!qEnvironmentVariableIsEmpty("DORVANTA_UNIT_DIR")) return false;
     for (const char* k : {"/lib/systemd/system", "/usr/lib/systemd/system"})
-        if (QFileInfo::exists(QDir(QString::fromLatin1(k)).filePath(ad + QStringLiteral(".service")))) return true;
+        if (QFileInfo::exists(
+                QDir(QString::fromLatin1(k)).filePath(ad + QStringLiteral(".service"))))
+            return true;
     return false;
 }
 

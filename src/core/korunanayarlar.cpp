@@ -10,8 +10,12 @@ const char* kVtAnahtar = "VeritabaniParolasi=";
 const char* kYoneticiAnahtar = "YoneticiIlkParolasi=";
 
 // Values are stored hex-encoded so that any character survives one line.
-QString coz(const QByteArray& hex) { return QString::fromUtf8(QByteArray::fromHex(hex)); }
-QByteArray kodla(const QString& s) { return s.toUtf8().toHex(); }
+QString coz(const QByteArray& hex) {
+    return QString::fromUtf8(QByteArray::fromHex(hex));
+}
+QByteArray kodla(const QString& s) {
+    return s.toUtf8().toHex();
+}
 }  // namespace
 
 void TKorunanAyarlar::yukle() const {
@@ -23,14 +27,21 @@ void TKorunanAyarlar::yukle() const {
     if (m_yol.isEmpty() || !f.open(QIODevice::ReadOnly)) return;
     for (const QByteArray& ham : f.readAll().split('\n')) {
         const QByteArray satir = ham.trimmed();
-        if (satir.startsWith(kVtAnahtar)) m_vtParola = coz(satir.mid(qstrlen(kVtAnahtar)));
+        if (satir.startsWith(kVtAnahtar))
+            m_vtParola = coz(satir.mid(qstrlen(kVtAnahtar)));
         else if (satir.startsWith(kYoneticiAnahtar))
             m_yoneticiParola = coz(satir.mid(qstrlen(kYoneticiAnahtar)));
     }
 }
 
-QString TKorunanAyarlar::VeritabaniParolasi() const { yukle(); return m_vtParola; }
-QString TKorunanAyarlar::YoneticiIlkParolasi() const { yukle(); return m_yoneticiParola; }
+QString TKorunanAyarlar::VeritabaniParolasi() const {
+    yukle();
+    return m_vtParola;
+}
+QString TKorunanAyarlar::YoneticiIlkParolasi() const {
+    yukle();
+    return m_yoneticiParola;
+}
 
 bool TKorunanAyarlar::VeritabaniParolasiYaz(const QString& parola, QString* hata) {
     yukle();

@@ -6,11 +6,14 @@
 // settings file that only its owner may read; never in an INI file, a log or a
 // message. The desktop program, the service and the command line read the same file.
 class TKorunanAyarlar {
-public:
+  public:
     explicit TKorunanAyarlar(QString yol = {}) : m_yol(std::move(yol)) {}
 
     QString yol() const { return m_yol; }
-    void setYol(const QString& yol) { m_yol = yol; m_yuklendi = false; }
+    void setYol(const QString& yol) {
+        m_yol = yol;
+        m_yuklendi = false;
+    }
 
     QString VeritabaniParolasi() const;
     QString YoneticiIlkParolasi() const;
@@ -22,7 +25,7 @@ public:
     // Non-empty when the file exists but is readable by others than its owner.
     QString IzinUyarisi() const;
 
-private:
+  private:
     void yukle() const;
     bool kaydet(QString* hata) const;
 

@@ -2,13 +2,13 @@
 
 QString TurkceBuyukHarf(const QString& metin) {
     QString s = metin;
-    s.replace(QChar(0x0131), QLatin1Char('I'));   // ı
-    s.replace(QChar(0x011F), QChar(0x011E));      // ğ
-    s.replace(QChar(0x00FC), QChar(0x00DC));      // ü
-    s.replace(QChar(0x015F), QChar(0x015E));      // ş
-    s.replace(QLatin1Char('i'), QChar(0x0130));   // i → İ
-    s.replace(QChar(0x00F6), QChar(0x00D6));      // ö
-    s.replace(QChar(0x00E7), QChar(0x00C7));      // ç
+    s.replace(QChar(0x0131), QLatin1Char('I'));  // ı
+    s.replace(QChar(0x011F), QChar(0x011E));     // ğ
+    s.replace(QChar(0x00FC), QChar(0x00DC));     // ü
+    s.replace(QChar(0x015F), QChar(0x015E));     // ş
+    s.replace(QLatin1Char('i'), QChar(0x0130));  // i → İ
+    s.replace(QChar(0x00F6), QChar(0x00D6));     // ö
+    s.replace(QChar(0x00E7), QChar(0x00C7));     // ç
     for (QChar& c : s)
         if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) c = QChar(c.unicode() - 32);
     return s;
@@ -38,7 +38,9 @@ QString TutarMetni(double tutar, const QString& kod, const QLocale& yerel) {
 }
 
 namespace {
-bool ayiracMi(QChar c) { return c == QLatin1Char(' ') || c.unicode() < 32; }
+bool ayiracMi(QChar c) {
+    return c == QLatin1Char(' ') || c.unicode() < 32;
+}
 }  // namespace
 
 QString VirgulListesiYaz(const QStringList& liste) {
@@ -47,7 +49,10 @@ QString VirgulListesiYaz(const QStringList& liste) {
     for (const QString& oge : liste) {
         bool tirnak = false;
         for (QChar c : oge)
-            if (ayiracMi(c) || c == QLatin1Char(',') || c == QLatin1Char('"')) { tirnak = true; break; }
+            if (ayiracMi(c) || c == QLatin1Char(',') || c == QLatin1Char('"')) {
+                tirnak = true;
+                break;
+            }
         if (tirnak || (liste.size() == 1 && oge.isEmpty())) {
             QString q = oge;
             q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
@@ -71,7 +76,11 @@ QStringList VirgulListesiOku(const QString& metin) {
             ++i;
             while (i < n) {
                 if (metin[i] == QLatin1Char('"')) {
-                    if (i + 1 < n && metin[i + 1] == QLatin1Char('"')) { oge += QLatin1Char('"'); i += 2; continue; }
+                    if (i + 1 < n && metin[i + 1] == QLatin1Char('"')) {
+                        oge += QLatin1Char('"');
+                        i += 2;
+                        continue;
+                    }
                     ++i;
                     break;
                 }

@@ -13,7 +13,8 @@ QString TurkceKatla(const QString& metin);
 
 // Amount with thousands grouping and two decimals in the given locale (Turkish by
 // default), then a blank and the code when one is given: 2345.5, "USD" → "2.345,50 USD".
-QString TutarMetni(double tutar, const QString& kod = {}, const QLocale& yerel = QLocale(QLocale::Turkish, QLocale::Turkey));
+QString TutarMetni(double tutar, const QString& kod = {},
+                   const QLocale& yerel = QLocale(QLocale::Turkish, QLocale::Turkey));
 
 // The comma list: the text form of a list of short texts stored in one column.
 QString VirgulListesiYaz(const QStringList& liste);

@@ -49,7 +49,8 @@ bool VeritabaniDosyasiOlustur(const TBaglantiBilgisi& bilgi, QString* hata) {
 
     QByteArray dpb;
     dpb.append(static_cast<char>(isc_dpb_version1));
-    dpbEkle(dpb, isc_dpb_user_name, (bilgi.kullanici.isEmpty() ? QStringLiteral("SYSDBA") : bilgi.kullanici).toUtf8());
+    dpbEkle(dpb, isc_dpb_user_name,
+            (bilgi.kullanici.isEmpty() ? QStringLiteral("SYSDBA") : bilgi.kullanici).toUtf8());
     if (!bilgi.parola.isEmpty()) dpbEkle(dpb, isc_dpb_password, bilgi.parola.toUtf8());
     dpbEkle(dpb, isc_dpb_set_db_charset, QByteArrayLiteral("WIN1254"));
     dpbEkle(dpb, isc_dpb_lc_ctype, QByteArrayLiteral("UTF8"));

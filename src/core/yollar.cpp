@@ -13,7 +13,9 @@ QString ProgramDosyaAdi() {
     return ad.isEmpty() ? QStringLiteral("Dorvanta") : ad;
 }
 
-QString ProgramKlasoru() { return QCoreApplication::applicationDirPath(); }
+QString ProgramKlasoru() {
+    return QCoreApplication::applicationDirPath();
+}
 
 QString OrtakAyarDosyasi() {
     return QDir(ProgramKlasoru()).filePath(ProgramDosyaAdi() + QStringLiteral(".ini"));
@@ -34,7 +36,9 @@ QString KisiselYanDosya(const QString& sonek) {
     return yol + sonek;
 }
 
-QString KurulumAyarDosyasi() { return QDir(ProgramKlasoru()).filePath(QStringLiteral("Dorvanta.ini")); }
+QString KurulumAyarDosyasi() {
+    return QDir(ProgramKlasoru()).filePath(QStringLiteral("Dorvanta.ini"));
+}
 
 QString VarsayilanVeritabani() {
     return QDir(ProgramKlasoru()).filePath(QStringLiteral("vt/teklif.fdb"));

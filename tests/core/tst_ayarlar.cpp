@@ -6,11 +6,12 @@
 
 class TstAyarlar : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void eksikDosyaVarsayilan() {
         QTemporaryDir d;
         TAyarDosyasi a(d.filePath(QStringLiteral("yok.ini")));
-        QCOMPARE(a.oku(QStringLiteral("DATABASE"), QStringLiteral("Sunucu"), QStringLiteral("localhost")),
+        QCOMPARE(a.oku(QStringLiteral("DATABASE"), QStringLiteral("Sunucu"),
+                       QStringLiteral("localhost")),
                  QStringLiteral("localhost"));
         QVERIFY(!QFile::exists(d.filePath(QStringLiteral("yok.ini"))));  // reading creates nothing
     }
@@ -20,15 +21,22 @@ private slots:
         const QString yol = d.filePath(QStringLiteral("alt/Dorvanta.ini"));
         {
             TAyarDosyasi a(yol);
-            QVERIFY(a.yaz(QStringLiteral("DATABASE"), QStringLiteral("Sunucu"), QStringLiteral("sunucu-1")));
-            QVERIFY(a.yaz(QStringLiteral("DATABASE"), QStringLiteral("Veritabani"), QStringLiteral("C:\\vt\\teklif.fdb")));
-            QVERIFY(a.yaz(QStringLiteral("LOGIN"), QStringLiteral("KullaniciAdi"), QStringLiteral("çiğdem")));
-            QVERIFY(a.yaz(QStringLiteral("DATABASE"), QStringLiteral("Sunucu"), QStringLiteral("sunucu-2")));
+            QVERIFY(a.yaz(QStringLiteral("DATABASE"), QStringLiteral("Sunucu"),
+                          QStringLiteral("sunucu-1")));
+            QVERIFY(a.yaz(QStringLiteral("DATABASE"), QStringLiteral("Veritabani"),
+                          QStringLiteral("C:\\vt\\teklif.fdb")));
+            QVERIFY(a.yaz(QStringLiteral("LOGIN"), QStringLiteral("KullaniciAdi"),
+                          QStringLiteral("çiğdem")));
+            QVERIFY(a.yaz(QStringLiteral("DATABASE"), QStringLiteral("Sunucu"),
+                          QStringLiteral("sunucu-2")));
         }
         TAyarDosyasi b(yol);
-        QCOMPARE(b.oku(QStringLiteral("DATABASE"), QStringLiteral("Sunucu")), QStringLiteral("sunucu-2"));
-        QCOMPARE(b.oku(QStringLiteral("database"), QStringLiteral("veritabani")), QStringLiteral("C:\\vt\\teklif.fdb"));
-        QCOMPARE(b.oku(QStringLiteral("LOGIN"), QStringLiteral("KullaniciAdi")), QStringLiteral("çiğdem"));
+        QCOMPARE(b.oku(QStringLiteral("DATABASE"), QStringLiteral("Sunucu")),
+                 QStringLiteral("sunucu-2"));
+        QCOMPARE(b.oku(QStringLiteral("database"), QStringLiteral("veritabani")),
+                 QStringLiteral("C:\\vt\\teklif.fdb"));
+        QCOMPARE(b.oku(QStringLiteral("LOGIN"), QStringLiteral("KullaniciAdi")),
+                 QStringLiteral("çiğdem"));
         QFile f(yol);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray icerik = f.readAll();
@@ -66,7 +74,8 @@ private slots:
         QString hata;
         QVERIFY(!a.yaz(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("1"), &hata));
         QVERIFY(hata.contains(QLatin1String("yazılamadı")));
-        QFile::setPermissions(d.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(
+            d.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 
     void korunanAyarlar() {
@@ -93,7 +102,8 @@ private slots:
         QVERIFY(!icerik.contains("4721"));
         // Nothing reached the INI file.
         QVERIFY(!QFile::exists(ortak));
-        QFile::setPermissions(yol, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
+        QFile::setPermissions(
+            yol, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
         QVERIFY(!k.IzinUyarisi().isEmpty());
     }
 
@@ -108,8 +118,9 @@ private slots:
         QVERIFY(QFileInfo(kisisel).dir().exists());
         QCOMPARE(QFileInfo(Yollar::KisiselYanDosya(QStringLiteral("_Teklifler.flt"))).fileName(),
                  ad + QStringLiteral("_Teklifler.flt"));
-        QCOMPARE(Yollar::VarsayilanVeritabani(),
-                 QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("vt/teklif.fdb")));
+        QCOMPARE(
+            Yollar::VarsayilanVeritabani(),
+            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("vt/teklif.fdb")));
     }
 };
 

@@ -16,11 +16,12 @@ class TstCli : public QObject {
         p.write(girdi);
         p.closeWriteChannel();
         p.waitForFinished(60000);
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+                QString::fromUtf8(p.readAllStandardOutput()),
                 QString::fromUtf8(p.readAllStandardError())};
     }
 
-private slots:
+  private slots:
     void initTestCase() {
         QVERIFY(klasor.isValid());
         program = klasor.filePath(QStringLiteral("dorvanta-cli"));
@@ -28,7 +29,8 @@ private slots:
     }
 
     void parolasizOlusturulamaz() {
-        const Sonuc s = calistir({"--embedded", "db", "create", klasor.filePath(QStringLiteral("a.fdb"))});
+        const Sonuc s =
+            calistir({"--embedded", "db", "create", klasor.filePath(QStringLiteral("a.fdb"))});
         QVERIFY(s.kod != 0);
         QVERIFY(s.err.contains(QLatin1String("parola")));
         QCOMPARE(s.err.trimmed().count(QLatin1Char('\n')), 0);  // one line
@@ -39,7 +41,8 @@ private slots:
         QCOMPARE(calistir({"config", "set-db-password"}, "vt-parola\n").kod, 0);
         const QString gizli = klasor.filePath(QStringLiteral("Dorvanta.gizli"));
         QVERIFY(QFile::exists(gizli));
-        QCOMPARE(QFileInfo(gizli).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+        QCOMPARE(QFileInfo(gizli).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+                 QFileDevice::Permissions());
         QVERIFY(!QFile::exists(klasor.filePath(QStringLiteral("Dorvanta.ini"))));
 
         const QString vt = klasor.filePath(QStringLiteral("vt/teklif.fdb"));
@@ -71,7 +74,8 @@ private slots:
     void hatalar_data() {
         QTest::addColumn<QStringList>("args");
         QTest::newRow("unknown command") << QStringList{"yok"};
-        QTest::newRow("missing file") << QStringList{"--embedded", "--database", "/yok/x.fdb", "db", "version"};
+        QTest::newRow("missing file")
+            << QStringList{"--embedded", "--database", "/yok/x.fdb", "db", "version"};
         QTest::newRow("option without value") << QStringList{"--database"};
         QTest::newRow("create without path") << QStringList{"db", "create"};
     }

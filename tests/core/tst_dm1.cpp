@@ -1,5 +1,5 @@
-#include <QtTest>
 #include <QSqlQuery>
+#include <QtTest>
 
 #include "core/dm1.h"
 #include "core/dmveritabani.h"
@@ -10,7 +10,7 @@ class TstDm1 : public QObject {
     Q_OBJECT
     std::unique_ptr<TTestVeritabani> vt;
 
-private slots:
+  private slots:
     void initTestCase() {
         vt = std::make_unique<TTestVeritabani>();
         QVERIFY2(vt->hazir(), qPrintable(vt->hata()));
@@ -38,19 +38,25 @@ private slots:
     void degerler() {
         QCOMPARE(dm1->SorguTamsayi(QStringLiteral("SELECT COUNT(*) FROM DOVIZLER")), 17);
         QCOMPARE(dm1->SorguOndalik(QStringLiteral("SELECT SATIS_KDV_ORAN FROM AYARLAR")), 18.0);
-        QCOMPARE(dm1->SorguMetin(QStringLiteral("SELECT DOVIZ_AD FROM DOVIZLER WHERE PK_DOVIZLER=?"), {QStringLiteral("GBP")}),
-                 QStringLiteral("İngiliz Sterlini"));
-        QCOMPARE(dm1->SorguListe(QStringLiteral("SELECT PK_TEKLIF_DURUMLAR FROM TEKLIF_DURUMLAR ORDER BY 1")),
+        QCOMPARE(
+            dm1->SorguMetin(QStringLiteral("SELECT DOVIZ_AD FROM DOVIZLER WHERE PK_DOVIZLER=?"),
+                            {QStringLiteral("GBP")}),
+            QStringLiteral("İngiliz Sterlini"));
+        QCOMPARE(dm1->SorguListe(
+                     QStringLiteral("SELECT PK_TEKLIF_DURUMLAR FROM TEKLIF_DURUMLAR ORDER BY 1")),
                  (QStringList{"0", "10", "20", "30"}));
-        QVERIFY(dm1->SorguVarMi(QStringLiteral("SELECT 1 FROM DOVIZLER WHERE PK_DOVIZLER=?"), {QStringLiteral("EUR")}));
-        QVERIFY(!dm1->SorguVarMi(QStringLiteral("SELECT 1 FROM DOVIZLER WHERE PK_DOVIZLER=?"), {QStringLiteral("XXX")}));
+        QVERIFY(dm1->SorguVarMi(QStringLiteral("SELECT 1 FROM DOVIZLER WHERE PK_DOVIZLER=?"),
+                                {QStringLiteral("EUR")}));
+        QVERIFY(!dm1->SorguVarMi(QStringLiteral("SELECT 1 FROM DOVIZLER WHERE PK_DOVIZLER=?"),
+                                 {QStringLiteral("XXX")}));
         QCOMPARE(dm1->SorguListe(QStringLiteral("SELECT X FROM YOK")), QStringList());
     }
 
     void parametreMetinOlarakKalir() {
         // A value that looks like SQL is compared as text and nothing else.
         const QString kotu = QStringLiteral("EUR' OR '1'='1");
-        QVERIFY(!dm1->SorguVarMi(QStringLiteral("SELECT 1 FROM DOVIZLER WHERE PK_DOVIZLER=?"), {kotu}));
+        QVERIFY(
+            !dm1->SorguVarMi(QStringLiteral("SELECT 1 FROM DOVIZLER WHERE PK_DOVIZLER=?"), {kotu}));
         QCOMPARE(dm1->SorguTamsayi(QStringLiteral("SELECT COUNT(*) FROM DOVIZLER")), 17);
     }
 
@@ -65,34 +71,50 @@ private slots:
 
     void tetikAnahtari() {
         // Without a key the trigger draws one; a key taken with YeniID is kept.
-        const int once = dm1->SorguTamsayi(QStringLiteral("SELECT GEN_ID(MUSTERILER_PK_MUSTERILER_GEN, 0) FROM RDB$DATABASE"));
-        QVERIFY(dm1->Calistir(QStringLiteral("INSERT INTO MUSTERILER (MUSTERI_AD) VALUES (?)"), {QStringLiteral("A")}));
-        QCOMPARE(dm1->SorguTamsayi(QStringLiteral("SELECT PK_MUSTERILER FROM MUSTERILER WHERE MUSTERI_AD='A'")), once + 1);
+        const int once = dm1->SorguTamsayi(
+            QStringLiteral("SELECT GEN_ID(MUSTERILER_PK_MUSTERILER_GEN, 0) FROM RDB$DATABASE"));
+        QVERIFY(dm1->Calistir(QStringLiteral("INSERT INTO MUSTERILER (MUSTERI_AD) VALUES (?)"),
+                              {QStringLiteral("A")}));
+        QCOMPARE(dm1->SorguTamsayi(
+                     QStringLiteral("SELECT PK_MUSTERILER FROM MUSTERILER WHERE MUSTERI_AD='A'")),
+                 once + 1);
         const int id = dm1->YeniID(QStringLiteral("MUSTERILER_PK_MUSTERILER_GEN"));
-        QVERIFY(dm1->Calistir(QStringLiteral("INSERT INTO MUSTERILER (PK_MUSTERILER, MUSTERI_AD) VALUES (?, ?)"),
-                              {id, QStringLiteral("B")}));
-        QCOMPARE(dm1->SorguTamsayi(QStringLiteral("SELECT PK_MUSTERILER FROM MUSTERILER WHERE MUSTERI_AD='B'")), id);
-        QCOMPARE(dm1->SorguTamsayi(QStringLiteral("SELECT GEN_ID(MUSTERILER_PK_MUSTERILER_GEN, 0) FROM RDB$DATABASE")), id);
+        QVERIFY(dm1->Calistir(
+            QStringLiteral("INSERT INTO MUSTERILER (PK_MUSTERILER, MUSTERI_AD) VALUES (?, ?)"),
+            {id, QStringLiteral("B")}));
+        QCOMPARE(dm1->SorguTamsayi(
+                     QStringLiteral("SELECT PK_MUSTERILER FROM MUSTERILER WHERE MUSTERI_AD='B'")),
+                 id);
+        QCOMPARE(dm1->SorguTamsayi(QStringLiteral(
+                     "SELECT GEN_ID(MUSTERILER_PK_MUSTERILER_GEN, 0) FROM RDB$DATABASE")),
+                 id);
     }
 
     void betik() {
         QVERIFY(dm1->BetikCalistir(QString()));
         QVERIFY(dm1->BetikCalistir(QStringLiteral("CREATE TABLE B1 (A INTEGER);")));
         QString hata;
-        QVERIFY(!dm1->BetikCalistir(QStringLiteral("INSERT INTO B1 VALUES (1); INSERT INTO YOK VALUES (2); INSERT INTO B1 VALUES (3);"),
+        QVERIFY(!dm1->BetikCalistir(QStringLiteral("INSERT INTO B1 VALUES (1); INSERT INTO YOK "
+                                                   "VALUES (2); INSERT INTO B1 VALUES (3);"),
                                     &hata));
         QVERIFY(!hata.isEmpty());
-        QCOMPARE(dm1->SorguListe(QStringLiteral("SELECT A FROM B1")), QStringList{QStringLiteral("1")});
+        QCOMPARE(dm1->SorguListe(QStringLiteral("SELECT A FROM B1")),
+                 QStringList{QStringLiteral("1")});
     }
 
     void turkceMetin_data() {
         QTest::addColumn<QString>("tablo");
         QTest::addColumn<QString>("kolon");
-        QTest::newRow("MUSTERILER.MUSTERI_AD") << "MUSTERILER" << "MUSTERI_AD";
-        QTest::newRow("MUSTERILER.MUSTERI_ACIKLAMA") << "MUSTERILER" << "MUSTERI_ACIKLAMA";
-        QTest::newRow("URUNLER.URUN_AD") << "URUNLER" << "URUN_AD";
-        QTest::newRow("METINLER.METIN_AD") << "METINLER" << "METIN_AD";
-        QTest::newRow("URUN_BIRIMLER.BIRIM_AD") << "URUN_BIRIMLER" << "BIRIM_AD";
+        QTest::newRow("MUSTERILER.MUSTERI_AD") << "MUSTERILER"
+                                               << "MUSTERI_AD";
+        QTest::newRow("MUSTERILER.MUSTERI_ACIKLAMA") << "MUSTERILER"
+                                                     << "MUSTERI_ACIKLAMA";
+        QTest::newRow("URUNLER.URUN_AD") << "URUNLER"
+                                         << "URUN_AD";
+        QTest::newRow("METINLER.METIN_AD") << "METINLER"
+                                           << "METIN_AD";
+        QTest::newRow("URUN_BIRIMLER.BIRIM_AD") << "URUN_BIRIMLER"
+                                                << "BIRIM_AD";
     }
     void turkceMetin() {
         QFETCH(QString, tablo);
@@ -100,19 +122,24 @@ private slots:
         const QString metin = QStringLiteral("çğıİöşü ÇĞIÖŞÜ € £ ²");
         QVERIFY(dm1->Calistir(QStringLiteral("DELETE FROM ") + tablo));
         QString hata;
-        QVERIFY2(dm1->Calistir(QStringLiteral("INSERT INTO ") + tablo + QStringLiteral(" (") + kolon +
-                                   (tablo == QLatin1String("URUN_BIRIMLER") ? QStringLiteral(", PK_BIRIM) VALUES (?, 'x')")
-                                                                             : QStringLiteral(") VALUES (?)")),
-                               {metin}, &hata),
-                 qPrintable(hata));
-        QCOMPARE(dm1->SorguMetin(QStringLiteral("SELECT ") + kolon + QStringLiteral(" FROM ") + tablo), metin);
+        QVERIFY2(
+            dm1->Calistir(QStringLiteral("INSERT INTO ") + tablo + QStringLiteral(" (") + kolon +
+                              (tablo == QLatin1String("URUN_BIRIMLER")
+                                   ? QStringLiteral(", PK_BIRIM) VALUES (?, 'x')")
+                                   : QStringLiteral(") VALUES (?)")),
+                          {metin}, &hata),
+            qPrintable(hata));
+        QCOMPARE(
+            dm1->SorguMetin(QStringLiteral("SELECT ") + kolon + QStringLiteral(" FROM ") + tablo),
+            metin);
     }
 
     void win1254DisiMetinReddedilir() {
         QVERIFY(dm1->Calistir(QStringLiteral("DELETE FROM URUNLER")));
         QString hata;
         // Cyrillic and an emoji have no place in Windows-1254.
-        QVERIFY(!dm1->Calistir(QStringLiteral("INSERT INTO URUNLER (URUN_AD) VALUES (?)"), {QStringLiteral("Привет 😀")}, &hata));
+        QVERIFY(!dm1->Calistir(QStringLiteral("INSERT INTO URUNLER (URUN_AD) VALUES (?)"),
+                               {QStringLiteral("Привет 😀")}, &hata));
         QVERIFY2(hata.contains(QLatin1String("WIN1254")), qPrintable(hata));
         QCOMPARE(dm1->SorguTamsayi(QStringLiteral("SELECT COUNT(*) FROM URUNLER")), 0);
     }
@@ -122,16 +149,19 @@ private slots:
         {
             TIslem islem;
             QVERIFY(islem.basladi());
-            QVERIFY(dm1->Calistir(QStringLiteral("INSERT INTO METINLER (METIN_AD) VALUES ('geri')")));
+            QVERIFY(
+                dm1->Calistir(QStringLiteral("INSERT INTO METINLER (METIN_AD) VALUES ('geri')")));
             QCOMPARE(dm1->SorguTamsayi(QStringLiteral("SELECT COUNT(*) FROM METINLER")), 1);
         }  // not committed
         QCOMPARE(dm1->SorguTamsayi(QStringLiteral("SELECT COUNT(*) FROM METINLER")), 0);
         {
             TIslem islem;
-            QVERIFY(dm1->Calistir(QStringLiteral("INSERT INTO METINLER (METIN_AD) VALUES ('kalir')")));
+            QVERIFY(
+                dm1->Calistir(QStringLiteral("INSERT INTO METINLER (METIN_AD) VALUES ('kalir')")));
             QVERIFY(islem.commit());
         }
-        QCOMPARE(dm1->SorguMetin(QStringLiteral("SELECT METIN_AD FROM METINLER")), QStringLiteral("kalir"));
+        QCOMPARE(dm1->SorguMetin(QStringLiteral("SELECT METIN_AD FROM METINLER")),
+                 QStringLiteral("kalir"));
     }
 
     void blobBaytlari() {
@@ -163,7 +193,9 @@ private slots:
     }
 
     void surumNumarasi() {
-        QVERIFY(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+\\.\\d+$")).match(Tdm1::SurumNumarasi()).hasMatch());
+        QVERIFY(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+\\.\\d+$"))
+                    .match(Tdm1::SurumNumarasi())
+                    .hasMatch());
         QCOMPARE(Tdm1::ProgramAdi(), QStringLiteral("Dorvanta"));
     }
 

@@ -5,17 +5,24 @@
 
 class TstMetin : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void buyukHarf_data() {
         QTest::addColumn<QString>("girdi");
         QTest::addColumn<QString>("beklenen");
-        QTest::newRow("admin") << "admin" << "ADMİN";
-        QTest::newRow("çiğdem") << "çiğdem" << "ÇİĞDEM";
-        QTest::newRow("IşIk") << "IşIk" << "IŞIK";
-        QTest::newRow("istanbul") << "istanbul" << "İSTANBUL";
-        QTest::newRow("ılık ölü şüpheli") << "ılık ölü şüpheli" << "ILIK ÖLÜ ŞÜPHELİ";
-        QTest::newRow("other characters stay") << "a-1 € é" << "A-1 € é";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("admin") << "admin"
+                               << "ADMİN";
+        QTest::newRow("çiğdem") << "çiğdem"
+                                << "ÇİĞDEM";
+        QTest::newRow("IşIk") << "IşIk"
+                              << "IŞIK";
+        QTest::newRow("istanbul") << "istanbul"
+                                  << "İSTANBUL";
+        QTest::newRow("ılık ölü şüpheli") << "ılık ölü şüpheli"
+                                          << "ILIK ÖLÜ ŞÜPHELİ";
+        QTest::newRow("other characters stay") << "a-1 € é"
+                                               << "A-1 € é";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void buyukHarf() {
         QFETCH(QString, girdi);
@@ -33,10 +40,14 @@ private slots:
         QTest::addColumn<double>("tutar");
         QTest::addColumn<QString>("kod");
         QTest::addColumn<QString>("beklenen");
-        QTest::newRow("grouping and code") << 2345.5 << "USD" << "2.345,50 USD";
-        QTest::newRow("no code") << 0.0 << "" << "0,00";
-        QTest::newRow("millions") << 1234567.891 << "TL" << "1.234.567,89 TL";
-        QTest::newRow("negative") << -10.005 << "" << "-10,01";
+        QTest::newRow("grouping and code") << 2345.5 << "USD"
+                                           << "2.345,50 USD";
+        QTest::newRow("no code") << 0.0 << ""
+                                 << "0,00";
+        QTest::newRow("millions") << 1234567.891 << "TL"
+                                  << "1.234.567,89 TL";
+        QTest::newRow("negative") << -10.005 << ""
+                                  << "-10,01";
     }
     void tutar() {
         QFETCH(double, tutar);
@@ -81,20 +92,27 @@ private slots:
         QTest::addColumn<QStringList>("komutlar");
         QTest::newRow("empty") << "" << QStringList{};
         QTest::newRow("three") << "A; B;\nC" << QStringList{"A", "B", "C"};
-        QTest::newRow("semicolon in text") << "INSERT INTO T VALUES ('a;b'); X" << QStringList{"INSERT INTO T VALUES ('a;b')", "X"};
-        QTest::newRow("doubled quote") << "SELECT 'it''s;' FROM R; Y" << QStringList{"SELECT 'it''s;' FROM R", "Y"};
-        QTest::newRow("comment") << "-- a;b\nA; /* c;d */ B;" << QStringList{"-- a;b\nA", "/* c;d */ B"};
+        QTest::newRow("semicolon in text") << "INSERT INTO T VALUES ('a;b'); X"
+                                           << QStringList{"INSERT INTO T VALUES ('a;b')", "X"};
+        QTest::newRow("doubled quote")
+            << "SELECT 'it''s;' FROM R; Y" << QStringList{"SELECT 'it''s;' FROM R", "Y"};
+        QTest::newRow("comment") << "-- a;b\nA; /* c;d */ B;"
+                                 << QStringList{"-- a;b\nA", "/* c;d */ B"};
         QTest::newRow("trigger kept whole")
-            << "CREATE GENERATOR G;\nCREATE TRIGGER T FOR X ACTIVE BEFORE INSERT POSITION 0 AS\nBEGIN\n"
+            << "CREATE GENERATOR G;\nCREATE TRIGGER T FOR X ACTIVE BEFORE INSERT POSITION 0 "
+               "AS\nBEGIN\n"
                "  IF (NEW.K IS NULL) THEN NEW.K = GEN_ID(G, 1);\nEND;\nSELECT 1 FROM R;"
             << QStringList{"CREATE GENERATOR G",
                            "CREATE TRIGGER T FOR X ACTIVE BEFORE INSERT POSITION 0 AS\nBEGIN\n"
                            "  IF (NEW.K IS NULL) THEN NEW.K = GEN_ID(G, 1);\nEND",
                            "SELECT 1 FROM R"};
         QTest::newRow("nested body")
-            << "EXECUTE BLOCK AS DECLARE m INT; BEGIN m = CASE WHEN 1=1 THEN 1 ELSE 2 END; IF (m>0) THEN BEGIN m=2; END END; Z"
-            << QStringList{"EXECUTE BLOCK AS DECLARE m INT; BEGIN m = CASE WHEN 1=1 THEN 1 ELSE 2 END; IF (m>0) THEN BEGIN m=2; END END",
-                           "Z"};
+            << "EXECUTE BLOCK AS DECLARE m INT; BEGIN m = CASE WHEN 1=1 THEN 1 ELSE 2 END; IF "
+               "(m>0) THEN BEGIN m=2; END END; Z"
+            << QStringList{
+                   "EXECUTE BLOCK AS DECLARE m INT; BEGIN m = CASE WHEN 1=1 THEN 1 ELSE 2 END; IF "
+                   "(m>0) THEN BEGIN m=2; END END",
+                   "Z"};
     }
     void betikBol() {
         QFETCH(QString, betik);

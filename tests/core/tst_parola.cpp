@@ -4,7 +4,7 @@
 
 class TstParola : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void saklananBicim() {
         const QString a = ParolaSakla(QStringLiteral("Gizli-1"));
         const QString b = ParolaSakla(QStringLiteral("Gizli-1"));
@@ -35,10 +35,14 @@ private slots:
         QTest::addColumn<QString>("girilen");
         QTest::addColumn<QString>("saklanan");
         QTest::addColumn<bool>("eslesir");
-        QTest::newRow("equal") << "1234" << "1234" << true;
-        QTest::newRow("case") << "Abc" << "abc" << false;
-        QTest::newRow("prefix") << "123" << "1234" << false;
-        QTest::newRow("looks like marker but plain") << "$argon2" << "$argon2" << true;
+        QTest::newRow("equal") << "1234"
+                               << "1234" << true;
+        QTest::newRow("case") << "Abc"
+                              << "abc" << false;
+        QTest::newRow("prefix") << "123"
+                                << "1234" << false;
+        QTest::newRow("looks like marker but plain") << "$argon2"
+                                                     << "$argon2" << true;
     }
     void eskiDuzParola() {
         QFETCH(QString, girilen);

@@ -1,5 +1,5 @@
-#include <QtTest>
 #include <QSqlQuery>
+#include <QtTest>
 
 #include "core/dm1.h"
 #include "core/dmveritabani.h"
@@ -8,33 +8,40 @@
 
 namespace {
 QStringList tablolar() {
-    return dm1->SorguListe(QStringLiteral(
-        "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG,0)=0 ORDER BY 1"));
+    return dm1->SorguListe(
+        QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE "
+                       "COALESCE(RDB$SYSTEM_FLAG,0)=0 ORDER BY 1"));
 }
 QStringList kolonlar(const QString& tablo) {
-    return dm1->SorguListe(QStringLiteral("SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME=? "
-                                          "ORDER BY RDB$FIELD_POSITION"),
-                           {tablo});
+    return dm1->SorguListe(
+        QStringLiteral(
+            "SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME=? "
+            "ORDER BY RDB$FIELD_POSITION"),
+        {tablo});
 }
 // Field type code of a column: 10 FLOAT, 27 DOUBLE PRECISION, 37 VARCHAR.
 int kolonTuru(const QString& tablo, const QString& kolon) {
-    return dm1->SorguTamsayi(QStringLiteral("SELECT F.RDB$FIELD_TYPE FROM RDB$RELATION_FIELDS R JOIN RDB$FIELDS F "
-                                            "ON F.RDB$FIELD_NAME=R.RDB$FIELD_SOURCE WHERE R.RDB$RELATION_NAME=? AND "
-                                            "R.RDB$FIELD_NAME=?"),
-                             {tablo, kolon});
+    return dm1->SorguTamsayi(
+        QStringLiteral("SELECT F.RDB$FIELD_TYPE FROM RDB$RELATION_FIELDS R JOIN RDB$FIELDS F "
+                       "ON F.RDB$FIELD_NAME=R.RDB$FIELD_SOURCE WHERE R.RDB$RELATION_NAME=? AND "
+                       "R.RDB$FIELD_NAME=?"),
+        {tablo, kolon});
 }
-const QStringList kTablolar = {"ALANLAR", "AYARLAR", "DOVIZLER", "DOVIZ_KURLAR", "ILLER", "METINLER", "MUSTERILER",
-                               "TEKLIFLER", "TEKLIF_DURUMLAR", "TEKLIF_URUNLER", "URUNLER", "URUN_BIRIMLER", "YETKILILER"};
+const QStringList kTablolar = {"ALANLAR",         "AYARLAR",        "DOVIZLER",   "DOVIZ_KURLAR",
+                               "ILLER",           "METINLER",       "MUSTERILER", "TEKLIFLER",
+                               "TEKLIF_DURUMLAR", "TEKLIF_URUNLER", "URUNLER",    "URUN_BIRIMLER",
+                               "YETKILILER"};
 }  // namespace
 
 class TstSema : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void bosVeritabaniEnYeniSurume() {
         TTestVeritabani vt(0);
         QVERIFY2(vt.hazir(), qPrintable(vt.hata()));
         QCOMPARE(dm1->VeritabaniSurumu(), 0);
-        QCOMPARE(VeritabaniniGuncelle(), 23);  // no initial password in this installation: step 24 cannot run
+        QCOMPARE(VeritabaniniGuncelle(),
+                 23);  // no initial password in this installation: step 24 cannot run
         QCOMPARE(dm1->VeritabaniSurumu(), 23);
         QVERIFY(!dm1->SorguVarMi(QStringLiteral("SELECT 1 FROM YETKILILER")));
 
@@ -42,20 +49,24 @@ private slots:
         QCOMPARE(modul.Guncelle(), TdmVeritabani::SonSurum());
         QCOMPARE(dm1->VeritabaniSurumu(), TdmVeritabani::SonSurum());
         QCOMPARE(tablolar(), kTablolar);
-        QCOMPARE(dm1->SorguListe(QStringLiteral("SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS WHERE "
-                                                "COALESCE(RDB$SYSTEM_FLAG,0)=0 ORDER BY 1")),
-                 (QStringList{"MUSTERILER_PK_MUSTERILER_GEN", "TEKLIFLER_PK_TEKLIFLER_GEN", "URUNLER_PK_URUNLER_GEN",
-                              "YETKILILER_PK_YETKILILER_GEN"}));
-        QCOMPARE(dm1->SorguListe(QStringLiteral("SELECT TRIM(RDB$TRIGGER_NAME) FROM RDB$TRIGGERS WHERE "
-                                                "COALESCE(RDB$SYSTEM_FLAG,0)=0 AND RDB$TRIGGER_INACTIVE=0 ORDER BY 1")),
-                 (QStringList{"BI_MUSTERILER_PK_MUSTERILER", "BI_TEKLIFLER_PK_TEKLIFLER", "BI_URUNLER_PK_URUNLER",
-                              "BI_YETKILILER_PK_YETKILILER"}));
+        QCOMPARE(dm1->SorguListe(
+                     QStringLiteral("SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS WHERE "
+                                    "COALESCE(RDB$SYSTEM_FLAG,0)=0 ORDER BY 1")),
+                 (QStringList{"MUSTERILER_PK_MUSTERILER_GEN", "TEKLIFLER_PK_TEKLIFLER_GEN",
+                              "URUNLER_PK_URUNLER_GEN", "YETKILILER_PK_YETKILILER_GEN"}));
+        QCOMPARE(dm1->SorguListe(QStringLiteral(
+                     "SELECT TRIM(RDB$TRIGGER_NAME) FROM RDB$TRIGGERS WHERE "
+                     "COALESCE(RDB$SYSTEM_FLAG,0)=0 AND RDB$TRIGGER_INACTIVE=0 ORDER BY 1")),
+                 (QStringList{"BI_MUSTERILER_PK_MUSTERILER", "BI_TEKLIFLER_PK_TEKLIFLER",
+                              "BI_URUNLER_PK_URUNLER", "BI_YETKILILER_PK_YETKILILER"}));
     }
 
     void tohumSatirlari() {
         TTestVeritabani vt;
         QVERIFY2(vt.hazir(), qPrintable(vt.hata()));
-        auto say = [](const char* t) { return dm1->SorguTamsayi(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(t)); };
+        auto say = [](const char* t) {
+            return dm1->SorguTamsayi(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(t));
+        };
         QCOMPARE(say("AYARLAR"), 1);
         QCOMPARE(say("DOVIZLER"), 17);
         QCOMPARE(say("ILLER"), 82);
@@ -63,31 +74,53 @@ private slots:
         QCOMPARE(say("URUN_BIRIMLER"), 7);
         QCOMPARE(say("TEKLIF_DURUMLAR"), 4);
         QCOMPARE(say("YETKILILER"), 1);
-        QCOMPARE(dm1->SorguMetin(QStringLiteral("SELECT FIRMA_AD FROM AYARLAR")), QStringLiteral("<FİRMA ADI>"));
-        QCOMPARE(dm1->SorguMetin(QStringLiteral("SELECT TEKLIF_KUR_TURU FROM AYARLAR")), QStringLiteral("DÖVİZ SATIŞ"));
-        QCOMPARE(dm1->SorguMetin(QStringLiteral("SELECT TEKLIF_NUMARA_SABLON FROM AYARLAR")), QStringLiteral("%YYYY%-%TTTTT%"));
+        QCOMPARE(dm1->SorguMetin(QStringLiteral("SELECT FIRMA_AD FROM AYARLAR")),
+                 QStringLiteral("<FİRMA ADI>"));
+        QCOMPARE(dm1->SorguMetin(QStringLiteral("SELECT TEKLIF_KUR_TURU FROM AYARLAR")),
+                 QStringLiteral("DÖVİZ SATIŞ"));
+        QCOMPARE(dm1->SorguMetin(QStringLiteral("SELECT TEKLIF_NUMARA_SABLON FROM AYARLAR")),
+                 QStringLiteral("%YYYY%-%TTTTT%"));
         QCOMPARE(dm1->SorguTamsayi(QStringLiteral("SELECT TEKLIF_GUN FROM AYARLAR")), 5);
-        // Columns added later carry their default for new rows; the existing settings row reads NULL.
-        QVERIFY(dm1->SorguMetin(QStringLiteral("SELECT RDB$DEFAULT_SOURCE FROM RDB$RELATION_FIELDS WHERE "
-                                               "RDB$RELATION_NAME='AYARLAR' AND RDB$FIELD_NAME='KUR_GUNCELLE_SAAT'"))
+        // Columns added later carry their default for new rows; the existing settings row reads
+        // NULL.
+        QVERIFY(dm1
+                    ->SorguMetin(QStringLiteral(
+                        "SELECT RDB$DEFAULT_SOURCE FROM RDB$RELATION_FIELDS WHERE "
+                        "RDB$RELATION_NAME='AYARLAR' AND RDB$FIELD_NAME='KUR_GUNCELLE_SAAT'"))
                     .contains(QLatin1String("08:00:00")));
-        QCOMPARE(dm1->SorguMetin(QStringLiteral("SELECT DOVIZ_SEMBOL FROM DOVIZLER WHERE PK_DOVIZLER='EUR'")), QStringLiteral("€"));
-        QCOMPARE(dm1->SorguMetin(QStringLiteral("SELECT DOVIZ_SEMBOL FROM DOVIZLER WHERE PK_DOVIZLER='GBP'")), QStringLiteral("£"));
-        QCOMPARE(dm1->SorguListe(QStringLiteral("SELECT PK_DOVIZLER FROM DOVIZLER WHERE KULLANILSIN=1 ORDER BY 1")),
+        QCOMPARE(dm1->SorguMetin(
+                     QStringLiteral("SELECT DOVIZ_SEMBOL FROM DOVIZLER WHERE PK_DOVIZLER='EUR'")),
+                 QStringLiteral("€"));
+        QCOMPARE(dm1->SorguMetin(
+                     QStringLiteral("SELECT DOVIZ_SEMBOL FROM DOVIZLER WHERE PK_DOVIZLER='GBP'")),
+                 QStringLiteral("£"));
+        QCOMPARE(dm1->SorguListe(QStringLiteral(
+                     "SELECT PK_DOVIZLER FROM DOVIZLER WHERE KULLANILSIN=1 ORDER BY 1")),
                  (QStringList{"EUR", "TL", "USD"}));
-        QCOMPARE(dm1->SorguListe(QStringLiteral("SELECT IL_AD FROM ILLER WHERE PK_ILLER=34 ORDER BY ALAN_KOD")),
+        QCOMPARE(dm1->SorguListe(
+                     QStringLiteral("SELECT IL_AD FROM ILLER WHERE PK_ILLER=34 ORDER BY ALAN_KOD")),
                  (QStringList{"İstanbul-Avrupa", "İstanbul-Anadolu"}));
-        QCOMPARE(dm1->SorguMetin(QStringLiteral("SELECT IL FROM ILLER WHERE PK_ILLER=35")), QStringLiteral("İZMIR"));
-        QCOMPARE(dm1->SorguMetin(QStringLiteral("SELECT IL FROM ILLER WHERE PK_ILLER=76")), QStringLiteral("IĞDIR"));
-        QCOMPARE(dm1->SorguMetin(QStringLiteral("SELECT PLAKA_KOD FROM ILLER WHERE PK_ILLER=1")), QStringLiteral("01"));
-        QCOMPARE(dm1->SorguMetin(QStringLiteral("SELECT BIRIM_AD FROM URUN_BIRIMLER WHERE PK_BIRIM='m²'")), QStringLiteral("Metre Kare"));
-        QCOMPARE(dm1->SorguListe(QStringLiteral("SELECT TEKLIF_DURUM_AD FROM TEKLIF_DURUMLAR ORDER BY PK_TEKLIF_DURUMLAR")),
+        QCOMPARE(dm1->SorguMetin(QStringLiteral("SELECT IL FROM ILLER WHERE PK_ILLER=35")),
+                 QStringLiteral("İZMIR"));
+        QCOMPARE(dm1->SorguMetin(QStringLiteral("SELECT IL FROM ILLER WHERE PK_ILLER=76")),
+                 QStringLiteral("IĞDIR"));
+        QCOMPARE(dm1->SorguMetin(QStringLiteral("SELECT PLAKA_KOD FROM ILLER WHERE PK_ILLER=1")),
+                 QStringLiteral("01"));
+        QCOMPARE(dm1->SorguMetin(
+                     QStringLiteral("SELECT BIRIM_AD FROM URUN_BIRIMLER WHERE PK_BIRIM='m²'")),
+                 QStringLiteral("Metre Kare"));
+        QCOMPARE(dm1->SorguListe(QStringLiteral(
+                     "SELECT TEKLIF_DURUM_AD FROM TEKLIF_DURUMLAR ORDER BY PK_TEKLIF_DURUMLAR")),
                  (QStringList{"Taslak", "Beklemede", "Kabul", "Red"}));
-        QCOMPARE(dm1->SorguTamsayi(QStringLiteral("SELECT COUNT(*) FROM ALANLAR WHERE ALAN_ZORUNLU=0")), 20);
+        QCOMPARE(
+            dm1->SorguTamsayi(QStringLiteral("SELECT COUNT(*) FROM ALANLAR WHERE ALAN_ZORUNLU=0")),
+            20);
 
         // The administrator, with a hashed password; the generator is past its key.
         QSqlQuery q(dm1->baglanti());
-        QVERIFY(q.exec(QStringLiteral("SELECT PK_YETKILILER, KULLANICI_AD, KULLANICI_TAMAD, PAROLA, YETKI, ETKIN FROM YETKILILER")));
+        QVERIFY(
+            q.exec(QStringLiteral("SELECT PK_YETKILILER, KULLANICI_AD, KULLANICI_TAMAD, PAROLA, "
+                                  "YETKI, ETKIN FROM YETKILILER")));
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toInt(), 1);
         QCOMPARE(q.value(1).toString(), QStringLiteral("admin"));
@@ -95,8 +128,11 @@ private slots:
         QVERIFY(q.value(3).toString().startsWith(QLatin1String("$argon2id$")));
         QCOMPARE(q.value(4).toInt(), 1);
         QCOMPARE(q.value(5).toInt(), 1);
-        QVERIFY(dm1->Calistir(QStringLiteral("INSERT INTO YETKILILER (KULLANICI_AD) VALUES ('ali')")));
-        QCOMPARE(dm1->SorguTamsayi(QStringLiteral("SELECT PK_YETKILILER FROM YETKILILER WHERE KULLANICI_AD='ali'")), 2);
+        QVERIFY(
+            dm1->Calistir(QStringLiteral("INSERT INTO YETKILILER (KULLANICI_AD) VALUES ('ali')")));
+        QCOMPARE(dm1->SorguTamsayi(QStringLiteral(
+                     "SELECT PK_YETKILILER FROM YETKILILER WHERE KULLANICI_AD='ali'")),
+                 2);
     }
 
     void kolonSirasiVeTurleri() {
@@ -106,10 +142,11 @@ private slots:
         QCOMPARE(ayarlar.size(), 34);
         QCOMPARE(ayarlar.first(), QStringLiteral("TEKLIF_GUN"));
         QCOMPARE(ayarlar.at(25), QStringLiteral("VTSURUMNU"));
-        QCOMPARE(ayarlar.mid(26), (QStringList{"KUR_GUNCELLE_OTO", "KUR_GUNCELLE_SAAT", "RAPOR_USTBILGI_STD",
-                                               "RAPOR_ALTBILGI_STD", "RAPOR_USTBILGI_SBASLAT_STD",
-                                               "RAPOR_ALTBILGI_SBASLAT_STD", "RAPOR_USTBILGI_AD_STD",
-                                               "RAPOR_ALTBILGI_AD_STD"}));
+        QCOMPARE(ayarlar.mid(26),
+                 (QStringList{"KUR_GUNCELLE_OTO", "KUR_GUNCELLE_SAAT", "RAPOR_USTBILGI_STD",
+                              "RAPOR_ALTBILGI_STD", "RAPOR_USTBILGI_SBASLAT_STD",
+                              "RAPOR_ALTBILGI_SBASLAT_STD", "RAPOR_USTBILGI_AD_STD",
+                              "RAPOR_ALTBILGI_AD_STD"}));
         const QStringList teklif = kolonlar(QStringLiteral("TEKLIFLER"));
         QCOMPARE(teklif.size(), 57);
         QCOMPARE(teklif.at(6), QStringLiteral("TEKLIF_KUR_USD"));
@@ -122,16 +159,22 @@ private slots:
         QCOMPARE(kolonTuru(QStringLiteral("AYARLAR"), QStringLiteral("SATIS_KDV_ORAN")), 27);
         QCOMPARE(kolonTuru(QStringLiteral("URUNLER"), QStringLiteral("URUN_SATIS_FIYAT")), 27);
         // The euro and pound stay single WIN1254 characters.
-        QCOMPARE(dm1->SorguTamsayi(QStringLiteral("SELECT OCTET_LENGTH(DOVIZ_SEMBOL) FROM DOVIZLER WHERE PK_DOVIZLER='EUR'")), 1);
+        QCOMPARE(dm1->SorguTamsayi(QStringLiteral(
+                     "SELECT OCTET_LENGTH(DOVIZ_SEMBOL) FROM DOVIZLER WHERE PK_DOVIZLER='EUR'")),
+                 1);
     }
 
     void kuruslarKaybolmaz() {
         TTestVeritabani vt;
         QVERIFY2(vt.hazir(), qPrintable(vt.hata()));
-        QVERIFY(dm1->Calistir(QStringLiteral("INSERT INTO TEKLIFLER (TEKLIF_GENEL_TOPLAM, TEKLIF_TUTAR) VALUES (?, ?)"),
-                              {250000.07, 1234567.89}));
-        QCOMPARE(dm1->SorguOndalik(QStringLiteral("SELECT TEKLIF_GENEL_TOPLAM FROM TEKLIFLER")), 250000.07);
-        QCOMPARE(dm1->SorguOndalik(QStringLiteral("SELECT TEKLIF_TUTAR FROM TEKLIFLER")), 1234567.89);
+        QVERIFY(dm1->Calistir(
+            QStringLiteral(
+                "INSERT INTO TEKLIFLER (TEKLIF_GENEL_TOPLAM, TEKLIF_TUTAR) VALUES (?, ?)"),
+            {250000.07, 1234567.89}));
+        QCOMPARE(dm1->SorguOndalik(QStringLiteral("SELECT TEKLIF_GENEL_TOPLAM FROM TEKLIFLER")),
+                 250000.07);
+        QCOMPARE(dm1->SorguOndalik(QStringLiteral("SELECT TEKLIF_TUTAR FROM TEKLIFLER")),
+                 1234567.89);
     }
 
     void surum25tenSonrakiAdimlar() {
@@ -142,9 +185,11 @@ private slots:
         TdmVeritabani modul(TTestVeritabani::yoneticiParolasi());
         QCOMPARE(modul.Guncelle(), TdmVeritabani::SonSurum());
         // Seed steps did not run again.
-        QCOMPARE(dm1->SorguMetin(QStringLiteral("SELECT FIRMA_AD FROM AYARLAR")), QStringLiteral("Değişti"));
+        QCOMPARE(dm1->SorguMetin(QStringLiteral("SELECT FIRMA_AD FROM AYARLAR")),
+                 QStringLiteral("Değişti"));
         QVERIFY(kolonlar(QStringLiteral("AYARLAR")).contains(QStringLiteral("KUR_GUNCELLE_OTO")));
-        QVERIFY(kolonlar(QStringLiteral("AYARLAR")).contains(QStringLiteral("RAPOR_ALTBILGI_AD_STD")));
+        QVERIFY(
+            kolonlar(QStringLiteral("AYARLAR")).contains(QStringLiteral("RAPOR_ALTBILGI_AD_STD")));
         QVERIFY(kolonlar(QStringLiteral("DOVIZ_KURLAR")).contains(QStringLiteral("KAYIT_TARIH")));
         QCOMPARE(dm1->SorguTamsayi(QStringLiteral("SELECT KUR_GUNCELLE_OTO FROM AYARLAR")), 0);
     }
@@ -152,30 +197,47 @@ private slots:
     void surum28VerileriKorunur() {
         TTestVeritabani vt(28);
         QVERIFY2(vt.hazir(), qPrintable(vt.hata()));
-        QCOMPARE(kolonTuru(QStringLiteral("TEKLIFLER"), QStringLiteral("TEKLIF_TUTAR")), 10);  // still FLOAT
+        QCOMPARE(kolonTuru(QStringLiteral("TEKLIFLER"), QStringLiteral("TEKLIF_TUTAR")),
+                 10);  // still FLOAT
         // A plain password of an older database, quotes and lines stored in FLOAT.
-        QVERIFY(dm1->Calistir(QStringLiteral("INSERT INTO YETKILILER (PK_YETKILILER, KULLANICI_AD, PAROLA, YETKI) VALUES (7, 'eski', '1234', 0)")));
-        QVERIFY(dm1->Calistir(QStringLiteral("INSERT INTO TEKLIFLER (TEKLIF_NU, TEKLIF_TUTAR, TEKLIF_KUR_USD, MUSTERI_AD) "
-                                             "VALUES ('2026-00001', 1234.5, 32.125, 'Çağlar Ltd.')")));
-        QVERIFY(dm1->Calistir(QStringLiteral("INSERT INTO TEKLIF_URUNLER (PK_TEKLIFLER, TEKLIF_MIKTAR, TEKLIF_FIYAT, SIRANU) "
-                                             "SELECT PK_TEKLIFLER, 3, 411.5, 1 FROM TEKLIFLER")));
-        QVERIFY(dm1->Calistir(QStringLiteral("INSERT INTO DOVIZ_KURLAR (KUR_TARIH, PK_DOVIZLER, DOVIZ_SATIS, KAYNAK) "
-                                             "VALUES ('2026-12-14', 'USD', 34.5678, 1)")));
-        const double usdOnce = dm1->SorguOndalik(QStringLiteral("SELECT TEKLIF_KUR_USD FROM TEKLIFLER"));
-        const double kurOnce = dm1->SorguOndalik(QStringLiteral("SELECT DOVIZ_SATIS FROM DOVIZ_KURLAR"));
+        QVERIFY(
+            dm1->Calistir(QStringLiteral("INSERT INTO YETKILILER (PK_YETKILILER, KULLANICI_AD, "
+                                         "PAROLA, YETKI) VALUES (7, 'eski', '1234', 0)")));
+        QVERIFY(dm1->Calistir(QStringLiteral(
+            "INSERT INTO TEKLIFLER (TEKLIF_NU, TEKLIF_TUTAR, TEKLIF_KUR_USD, MUSTERI_AD) "
+            "VALUES ('2026-00001', 1234.5, 32.125, 'Çağlar Ltd.')")));
+        QVERIFY(dm1->Calistir(QStringLiteral(
+            "INSERT INTO TEKLIF_URUNLER (PK_TEKLIFLER, TEKLIF_MIKTAR, TEKLIF_FIYAT, SIRANU) "
+            "SELECT PK_TEKLIFLER, 3, 411.5, 1 FROM TEKLIFLER")));
+        QVERIFY(dm1->Calistir(
+            QStringLiteral("INSERT INTO DOVIZ_KURLAR (KUR_TARIH, PK_DOVIZLER, DOVIZ_SATIS, KAYNAK) "
+                           "VALUES ('2026-12-14', 'USD', 34.5678, 1)")));
+        const double usdOnce =
+            dm1->SorguOndalik(QStringLiteral("SELECT TEKLIF_KUR_USD FROM TEKLIFLER"));
+        const double kurOnce =
+            dm1->SorguOndalik(QStringLiteral("SELECT DOVIZ_SATIS FROM DOVIZ_KURLAR"));
 
         TdmVeritabani modul(TTestVeritabani::yoneticiParolasi());
         QCOMPARE(modul.Guncelle(), TdmVeritabani::SonSurum());
         QCOMPARE(dm1->SorguOndalik(QStringLiteral("SELECT TEKLIF_TUTAR FROM TEKLIFLER")), 1234.5);
-        QCOMPARE(dm1->SorguOndalik(QStringLiteral("SELECT TEKLIF_KUR_USD FROM TEKLIFLER")), usdOnce);
-        QCOMPARE(dm1->SorguOndalik(QStringLiteral("SELECT DOVIZ_SATIS FROM DOVIZ_KURLAR")), kurOnce);
-        QCOMPARE(dm1->SorguOndalik(QStringLiteral("SELECT TEKLIF_FIYAT FROM TEKLIF_URUNLER")), 411.5);
-        QCOMPARE(dm1->SorguMetin(QStringLiteral("SELECT MUSTERI_AD FROM TEKLIFLER")), QStringLiteral("Çağlar Ltd."));
-        QCOMPARE(dm1->SorguMetin(QStringLiteral("SELECT PAROLA FROM YETKILILER WHERE PK_YETKILILER=7")), QStringLiteral("1234"));
+        QCOMPARE(dm1->SorguOndalik(QStringLiteral("SELECT TEKLIF_KUR_USD FROM TEKLIFLER")),
+                 usdOnce);
+        QCOMPARE(dm1->SorguOndalik(QStringLiteral("SELECT DOVIZ_SATIS FROM DOVIZ_KURLAR")),
+                 kurOnce);
+        QCOMPARE(dm1->SorguOndalik(QStringLiteral("SELECT TEKLIF_FIYAT FROM TEKLIF_URUNLER")),
+                 411.5);
+        QCOMPARE(dm1->SorguMetin(QStringLiteral("SELECT MUSTERI_AD FROM TEKLIFLER")),
+                 QStringLiteral("Çağlar Ltd."));
+        QCOMPARE(
+            dm1->SorguMetin(QStringLiteral("SELECT PAROLA FROM YETKILILER WHERE PK_YETKILILER=7")),
+            QStringLiteral("1234"));
         QCOMPARE(kolonTuru(QStringLiteral("TEKLIFLER"), QStringLiteral("TEKLIF_TUTAR")), 27);
         // The generator moved past the highest key.
-        QVERIFY(dm1->Calistir(QStringLiteral("INSERT INTO YETKILILER (KULLANICI_AD) VALUES ('yeni')")));
-        QCOMPARE(dm1->SorguTamsayi(QStringLiteral("SELECT PK_YETKILILER FROM YETKILILER WHERE KULLANICI_AD='yeni'")), 8);
+        QVERIFY(
+            dm1->Calistir(QStringLiteral("INSERT INTO YETKILILER (KULLANICI_AD) VALUES ('yeni')")));
+        QCOMPARE(dm1->SorguTamsayi(QStringLiteral(
+                     "SELECT PK_YETKILILER FROM YETKILILER WHERE KULLANICI_AD='yeni'")),
+                 8);
     }
 
     void enYenideHicbirSeyYapilmaz() {
@@ -214,7 +276,8 @@ private slots:
         QVERIFY(modul.SurumBetigi(TdmVeritabani::SonSurum() + 1).isEmpty());
         QVERIFY(modul.SurumBetigi(25).isEmpty());
         for (int n : {2, 4, 6, 9, 16, 21})
-            QVERIFY2(modul.SurumBetigi(n).startsWith(QLatin1String("DELETE FROM")), qPrintable(QString::number(n)));
+            QVERIFY2(modul.SurumBetigi(n).startsWith(QLatin1String("DELETE FROM")),
+                     qPrintable(QString::number(n)));
         QVERIFY(modul.SurumBetigi(24).contains(QLatin1String("DELETE FROM YETKILILER")));
         QVERIFY(modul.SurumBetigi(24).contains(QLatin1String("$argon2id$")));
         QVERIFY(!TdmVeritabani().BetikHazirMi(24));

@@ -8,7 +8,7 @@
 // The connection to a real Firebird server (started by scripts/test).
 class TstSunucu : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void init() {
         if (!TTestVeritabani::sunucuVar()) QSKIP("no test server (DORVANTA_TEST_SERVER)");
     }
@@ -19,10 +19,12 @@ private slots:
         QCOMPARE(dm1->VeritabaniSurumu(), TdmVeritabani::SonSurum());
         QCOMPARE(dm1->SorguTamsayi(QStringLiteral("SELECT COUNT(*) FROM ILLER")), 82);
         const QString metin = QStringLiteral("Şişli Çağ Öğüt İĞNE € £");
-        QVERIFY(dm1->Calistir(QStringLiteral("INSERT INTO MUSTERILER (MUSTERI_AD) VALUES (?)"), {metin}));
+        QVERIFY(dm1->Calistir(QStringLiteral("INSERT INTO MUSTERILER (MUSTERI_AD) VALUES (?)"),
+                              {metin}));
         QCOMPARE(dm1->SorguMetin(QStringLiteral("SELECT MUSTERI_AD FROM MUSTERILER")), metin);
         QString hata;
-        QVERIFY(!dm1->Calistir(QStringLiteral("INSERT INTO MUSTERILER (MUSTERI_AD) VALUES (?)"), {QStringLiteral("日本")}, &hata));
+        QVERIFY(!dm1->Calistir(QStringLiteral("INSERT INTO MUSTERILER (MUSTERI_AD) VALUES (?)"),
+                               {QStringLiteral("日本")}, &hata));
         QVERIFY2(hata.contains(QLatin1String("WIN1254")), qPrintable(hata));
         QCOMPARE(dm1->SorguTamsayi(QStringLiteral("SELECT COUNT(*) FROM MUSTERILER")), 1);
     }
@@ -68,7 +70,8 @@ private slots:
         const int b = ikinci.YeniID(QStringLiteral("TEKLIFLER_PK_TEKLIFLER_GEN"));
         QVERIFY(a > 0 && b > 0 && a != b);
         QVERIFY(ilk->Calistir(QStringLiteral("UPDATE AYARLAR SET FIRMA_AD='İlk'")));
-        QCOMPARE(ikinci.SorguMetin(QStringLiteral("SELECT FIRMA_AD FROM AYARLAR")), QStringLiteral("İlk"));
+        QCOMPARE(ikinci.SorguMetin(QStringLiteral("SELECT FIRMA_AD FROM AYARLAR")),
+                 QStringLiteral("İlk"));
         ikinci.BaglantiyiKapat();
         dm1 = ilk;
     }

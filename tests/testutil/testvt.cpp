@@ -6,7 +6,9 @@
 #include "core/dmveritabani.h"
 #include "core/vtolustur.h"
 
-bool TTestVeritabani::sunucuVar() { return !qEnvironmentVariableIsEmpty("DORVANTA_TEST_SERVER"); }
+bool TTestVeritabani::sunucuVar() {
+    return !qEnvironmentVariableIsEmpty("DORVANTA_TEST_SERVER");
+}
 
 TBaglantiBilgisi TTestVeritabani::sunucuBilgisi(const QString& veritabani) {
     TBaglantiBilgisi b;
@@ -22,7 +24,8 @@ TTestVeritabani::TTestVeritabani(int surum, Tur tur) {
     m_dm->setOrtakAyarYolu(QDir(m_klasor.path()).filePath(QStringLiteral("Dorvanta.ini")));
     if (tur == Tur::Sunucu) {
         const QString klasor = qEnvironmentVariable("DORVANTA_TEST_SERVER_DATA");
-        const QString ad = QStringLiteral("t-") + QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".fdb");
+        const QString ad = QStringLiteral("t-") + QUuid::createUuid().toString(QUuid::Id128) +
+                           QStringLiteral(".fdb");
         m_bilgi = sunucuBilgisi(QDir(klasor).filePath(ad));
     } else {
         m_bilgi.yerel = true;

@@ -8,7 +8,7 @@
 // A fresh database for one test class: an empty file made through the embedded
 // engine (or on the test server), connected through a Tdm1 of its own.
 class TTestVeritabani {
-public:
+  public:
     enum class Tur { Yerel, Sunucu };
     // surum: upgrade up to this step (0: none, -1: the newest).
     explicit TTestVeritabani(int surum = -1, Tur tur = Tur::Yerel);
@@ -25,7 +25,7 @@ public:
     static bool sunucuVar();
     static TBaglantiBilgisi sunucuBilgisi(const QString& veritabani);
 
-private:
+  private:
     QTemporaryDir m_klasor;
     std::unique_ptr<Tdm1> m_dm;
     TBaglantiBilgisi m_bilgi;
