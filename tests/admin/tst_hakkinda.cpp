@@ -1,0 +1,90 @@
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "admin/formhakkinda.h"
+#include "admin/formsurumgecmisi.h"
+#include "core/dmveritabani.h"
+#include "testvt.h"
+
+class TstHakkinda : public QObject {
+    Q_OBJECT
+  private slots:
+    void surumler() {
+        TTestVeritabani vt;
+        QVERIFY2(vt.hazir(), qPrintable(vt.hata()));
+        TformHakkinda f;
+        f.show();
+        QCOMPARE(f.windowTitle(), QStringLiteral("Dorvanta"));
+        QCOMPARE(f.labelBaslik->text(), QStringLiteral("Dorvanta"));
+        QCOMPARE(f.labelSurum->text(), QStringLiteral("Sürüm: ") + Tdm1::SurumNumarasi());
+        QCOMPARE(f.labelVtSurum->text(),
+                 QStringLiteral("Veritabani Sürümü: %1").arg(TdmVeritabani::SonSurum()));
+        QVERIFY(f.buKapat->isDefault());
+    }
+
+    void vtOkunamazsaSifir() {
+        Tdm1 bagsiz;
+        TformHakkinda f;
+        f.show();
+        QCOMPARE(f.labelVtSurum->text(), QStringLiteral("Veritabani Sürümü: 0"));
+        QTest::keyClick(&f, Qt::Key_Escape);
+        QVERIFY(!f.isVisible());
+    }
+
+    // The built-in notes keep their layout: a heading, a 79-dash rule, "YAPILANLAR:",
+    // the changes, an empty line; newest first.
+    void yerlesikNotlarinBicimi() {
+        const QStringList satirlar = TformSurumGecmisi::YerlesikNotlar().split(QLatin1Char('\n'));
+        QVERIFY(satirlar.size() > 4);
+        static const QRegularExpression baslik(
+            QStringLiteral("^Sürüm (\\d+(\\.\\d+)+) \\((\\d\\d\\.\\d\\d\\.\\d{4})\\)$"));
+        int bloklar = 0;
+        QDate onceki;
+        for (int i = 0; i < satirlar.size(); ++i) {
+            const auto m = baslik.match(satirlar[i]);
+            if (!m.hasMatch()) continue;
+            ++bloklar;
+            QCOMPARE(satirlar.value(i + 1), QString(79, QLatin1Char('-')));
+            QCOMPARE(satirlar.value(i + 2), QStringLiteral("YAPILANLAR:"));
+            QVERIFY(satirlar.value(i + 3).startsWith(QStringLiteral("   - ")));
+            const QDate t = QDate::fromString(m.captured(3), QStringLiteral("dd.MM.yyyy"));
+            QVERIFY(t.isValid());
+            if (onceki.isValid()) QVERIFY(t <= onceki);
+            onceki = t;
+        }
+        QVERIFY(bloklar >= 1);
+        QVERIFY(satirlar.first().startsWith(QStringLiteral("Sürüm ")));
+    }
+
+    void dosyaVarsaOndanOkunur() {
+        QTemporaryDir d;
+        const QString eski = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(d.path()));
+        {
+            TformSurumGecmisi f;
+            f.show();
+            QCOMPARE(f.memoSurumGecmisi->toPlainText(), TformSurumGecmisi::YerlesikNotlar());
+            QVERIFY(f.memoSurumGecmisi->isReadOnly());
+        }
+        QFile dosya(QDir(d.path()).filePath(QStringLiteral("SurumGecmisi.txt")));
+        QVERIFY(dosya.open(QIODevice::WriteOnly));
+        dosya.write("Sürüm 9.9 (01.01.2030)\nözel notlar\n");
+        dosya.close();
+        {
+            TformSurumGecmisi f;
+            f.show();
+            QCOMPARE(f.memoSurumGecmisi->toPlainText(),
+                     QStringLiteral("Sürüm 9.9 (01.01.2030)\nözel notlar\n"));
+        }
+        QDir::setCurrent(eski);
+    }
+};
+
+QTEST_MAIN(TstHakkinda)
+#include "tst_hakkinda.moc"
