@@ -1487,7 +1487,11 @@ class TRtfOkuyucu {
         switch (d.hedef) {
             case Hedef::Metin:
                 if (d.kar.gizli) return;
-                if (c.unicode() < 0x20 && c != u'\t') return;
+                // Control characters and the marks the document uses for itself carry no text.
+                if ((c.unicode() < 0x20 && c != u'\t') || c == QChar::ObjectReplacementCharacter ||
+                    c == QChar::ParagraphSeparator || c.unicode() == 0xFDD0 ||
+                    c.unicode() == 0xFDD1)
+                    return;
                 if (!(tamponKar_ == d.kar)) {
                     metniBosalt();
                     tamponKar_ = d.kar;
@@ -1517,6 +1521,9 @@ class TRtfOkuyucu {
                 if (alanKomutu_.size() < 4096) alanKomutu_.append(c);
                 break;
             case Hedef::ListeMetni:
+                if ((c.unicode() < 0x20 && c != u'\t') || c == QChar::ObjectReplacementCharacter ||
+                    c == QChar::ParagraphSeparator)
+                    return;
                 if (listeMetni_.size() < 64) listeMetni_.append(c);
                 break;
             default:

@@ -1,0 +1,31 @@
+// Feeds arbitrary bytes to the RTF reader, writes what it read and reads that again:
+// nothing may crash, and our own output must give back the same text.
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QTextDocument>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "quotes/rtf/rtf.h"
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication app(*argc, *argv);
+    QImageReader::setAllocationLimit(32);  // megabytes; keeps decoded pictures small
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* veri, size_t boyut) {
+    const QByteArray girdi(reinterpret_cast<const char*>(veri), static_cast<qsizetype>(boyut));
+    QTextDocument d;
+    RtfOku(girdi, &d);
+    const QByteArray yazilan = RtfYaz(&d);
+    QTextDocument d2;
+    RtfOku(yazilan, &d2);
+    if (RtfMi(girdi) && d2.toPlainText() != d.toPlainText()) {
+        std::fprintf(stderr, "round trip changed the text\n");
+        std::abort();
+    }
+    return 0;
+}
