@@ -420,6 +420,13 @@ void TestFormMetin::ekranGoruntuleri() {
     QCOMPARE(g.ilk, x2p(60 + 5 - 6));
     QCOMPARE(g.ilk + g.sol, x2p(100 + 5 - 6));
     QCOMPARE(g.sag, x2p(f.paCetvel->width() + 5 - 700 - 2) - 12);
+
+    // A letter written by LibreOffice: fonts, list, table with borders, picture.
+    TformMetin lo;
+    lo.IcerikAta(fixture("mektup.rtf"));
+    lo.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&lo));
+    ekranGoruntusu(&lo, QStringLiteral("formmetin_libreoffice"));
 }
 
 QTEST_MAIN(TestFormMetin)
