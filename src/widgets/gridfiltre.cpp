@@ -12,7 +12,6 @@
 #include "core/metin.h"
 
 namespace {
-QString tr(const char* s) { return QCoreApplication::translate("TGridFiltre", s); }
 
 const char* const kIslecAdlari[] = {"esit",        "esitdegil",     "kucuk",  "kucukesit",
                                     "buyuk",       "buyukesit",     "benzer", "benzerdegil",
@@ -129,8 +128,8 @@ bool grupOku(const QJsonObject& o, TKosulGrubu* g) {
 QString degerGorunumu(const TKosul& k) {
     if (!k.gorunen.isEmpty()) return k.gorunen;
     if (k.bugun) {
-        if (k.gun == 0) return tr("today");
-        return tr("today %1 %2 days").arg(k.gun > 0 ? QStringLiteral("+") : QStringLiteral("-")).arg(qAbs(k.gun));
+        if (k.gun == 0) return QCoreApplication::translate("TGridFiltre", "today");
+        return QCoreApplication::translate("TGridFiltre", "today %1 %2 days").arg(k.gun > 0 ? QStringLiteral("+") : QStringLiteral("-")).arg(qAbs(k.gun));
     }
     const QVariant& v = k.deger;
     if (v.metaType().id() == QMetaType::QVariantList) {
@@ -152,7 +151,7 @@ QString grupMetni(const TKosulGrubu& g, const std::function<QString(const QStrin
         else
             parcalar << ad + QLatin1Char(' ') + IslecMetni(k.islec) + QLatin1Char(' ') + degerGorunumu(k);
     }
-    const QString bag = g.veya ? tr(" OR ") : tr(" AND ");
+    const QString bag = g.veya ? QCoreApplication::translate("TGridFiltre", " OR ") : QCoreApplication::translate("TGridFiltre", " AND ");
     QString s = parcalar.join(bag);
     return s;
 }
@@ -204,7 +203,7 @@ QString TGridFiltre::metin(const std::function<QString(const QString&)>& baslik)
         parcalar << ad + QLatin1Char(' ') + IslecMetni(TIslec::Benzer) + QStringLiteral(" '") + it.value() +
                         (it.value().endsWith(QLatin1Char('*')) ? QStringLiteral("'") : QStringLiteral("*'"));
     }
-    return parcalar.join(tr(" AND "));
+    return parcalar.join(QCoreApplication::translate("TGridFiltre", " AND "));
 }
 
 QByteArray TGridFiltre::kaydet() const {
@@ -227,7 +226,7 @@ bool TGridFiltre::yukle(const QByteArray& veri, QString* hata) {
     const QJsonDocument d = QJsonDocument::fromJson(veri, &pe);
     const QJsonObject o = d.object();
     if (d.isNull() || !d.isObject() || o.value(QStringLiteral("dorvantaFiltre")).toInt() != 1) {
-        if (hata) *hata = tr("The filter file cannot be read.");
+        if (hata) *hata = QCoreApplication::translate("TGridFiltre", "The filter file cannot be read.");
         return false;
     }
     TGridFiltre f;
@@ -238,14 +237,14 @@ bool TGridFiltre::yukle(const QByteArray& veri, QString* hata) {
     for (auto it = sutun.begin(); it != sutun.end(); ++it) {
         TKosulGrubu g;
         if (!grupOku(it.value().toObject(), &g)) {
-            if (hata) *hata = tr("The filter file cannot be read.");
+            if (hata) *hata = QCoreApplication::translate("TGridFiltre", "The filter file cannot be read.");
             return false;
         }
         f.setSutunFiltresi(it.key(), g);
     }
     TKosulGrubu kod;
     if (!grupOku(o.value(QStringLiteral("kod")).toObject(), &kod)) {
-        if (hata) *hata = tr("The filter file cannot be read.");
+        if (hata) *hata = QCoreApplication::translate("TGridFiltre", "The filter file cannot be read.");
         return false;
     }
     f.setKodFiltresi(kod, o.value(QStringLiteral("kodAciklama")).toString());
@@ -256,7 +255,7 @@ bool TGridFiltre::yukle(const QByteArray& veri, QString* hata) {
 bool TGridFiltre::dosyayaKaydet(const QString& yol, QString* hata) const {
     QSaveFile f(yol);
     if (!f.open(QIODevice::WriteOnly) || f.write(kaydet()) < 0 || !f.commit()) {
-        if (hata) *hata = tr("The filter file \"%1\" cannot be written: %2").arg(yol, f.errorString());
+        if (hata) *hata = QCoreApplication::translate("TGridFiltre", "The filter file \"%1\" cannot be written: %2").arg(yol, f.errorString());
         return false;
     }
     return true;
@@ -265,7 +264,7 @@ bool TGridFiltre::dosyayaKaydet(const QString& yol, QString* hata) const {
 bool TGridFiltre::dosyadanYukle(const QString& yol, QString* hata) {
     QFile f(yol);
     if (!f.open(QIODevice::ReadOnly)) {
-        if (hata) *hata = tr("The filter file \"%1\" cannot be opened: %2").arg(yol, f.errorString());
+        if (hata) *hata = QCoreApplication::translate("TGridFiltre", "The filter file \"%1\" cannot be opened: %2").arg(yol, f.errorString());
         return false;
     }
     return yukle(f.read(1 << 20), hata);
@@ -279,17 +278,17 @@ QString IslecMetni(TIslec islec) {
     case TIslec::KucukEsit: return QStringLiteral("<=");
     case TIslec::Buyuk: return QStringLiteral(">");
     case TIslec::BuyukEsit: return QStringLiteral(">=");
-    case TIslec::Benzer: return tr("like");
-    case TIslec::BenzerDegil: return tr("not like");
-    case TIslec::IleBaslayan: return tr("begins with");
-    case TIslec::IleBaslamayan: return tr("does not begin with");
-    case TIslec::Iceren: return tr("contains");
-    case TIslec::Icermeyen: return tr("does not contain");
-    case TIslec::IleBiten: return tr("ends with");
-    case TIslec::IleBitmeyen: return tr("does not end with");
-    case TIslec::Bos: return tr("is blank");
-    case TIslec::BosDegil: return tr("is not blank");
-    case TIslec::Icinde: return tr("in");
+    case TIslec::Benzer: return QCoreApplication::translate("TGridFiltre", "like");
+    case TIslec::BenzerDegil: return QCoreApplication::translate("TGridFiltre", "not like");
+    case TIslec::IleBaslayan: return QCoreApplication::translate("TGridFiltre", "begins with");
+    case TIslec::IleBaslamayan: return QCoreApplication::translate("TGridFiltre", "does not begin with");
+    case TIslec::Iceren: return QCoreApplication::translate("TGridFiltre", "contains");
+    case TIslec::Icermeyen: return QCoreApplication::translate("TGridFiltre", "does not contain");
+    case TIslec::IleBiten: return QCoreApplication::translate("TGridFiltre", "ends with");
+    case TIslec::IleBitmeyen: return QCoreApplication::translate("TGridFiltre", "does not end with");
+    case TIslec::Bos: return QCoreApplication::translate("TGridFiltre", "is blank");
+    case TIslec::BosDegil: return QCoreApplication::translate("TGridFiltre", "is not blank");
+    case TIslec::Icinde: return QCoreApplication::translate("TGridFiltre", "in");
     }
     return {};
 }

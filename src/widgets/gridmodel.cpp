@@ -200,7 +200,9 @@ TGridProxy::TGridProxy(QObject* parent) : QSortFilterProxyModel(parent), m_derle
     setFilterCaseSensitivity(Qt::CaseInsensitive);
     setSortCaseSensitivity(Qt::CaseInsensitive);
     setRecursiveFilteringEnabled(false);
-    auto say = [this] { emit sayilarDegisti(rowCount(), yukluSatirSayisi()); };
+    auto say = [this] {
+        if (!m_sessiz) emit sayilarDegisti(rowCount(), yukluSatirSayisi());
+    };
     connect(this, &QAbstractItemModel::rowsInserted, this, [say](const QModelIndex& p) {
         if (!p.isValid()) say();
     });
@@ -209,6 +211,8 @@ TGridProxy::TGridProxy(QObject* parent) : QSortFilterProxyModel(parent), m_derle
     });
     connect(this, &QAbstractItemModel::modelReset, this, say);
 }
+
+TGridProxy::~TGridProxy() = default;
 
 void TGridProxy::setSourceModel(QAbstractItemModel* m) {
     if (QAbstractItemModel* eski = sourceModel()) disconnect(eski, nullptr, this, nullptr);
@@ -452,7 +456,9 @@ bool TGridProxy::filterAcceptsRow(int row, const QModelIndex& parent) const {
 
 void TGridProxy::filtreyiUygula() {
     derle();
+    m_sessiz = true;
     invalidateFilter();
+    m_sessiz = false;
     emit filtreDegisti();
     emit sayilarDegisti(rowCount(), yukluSatirSayisi());
 }

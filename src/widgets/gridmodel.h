@@ -70,6 +70,7 @@ class TGridProxy : public QSortFilterProxyModel {
     Q_OBJECT
 public:
     explicit TGridProxy(QObject* parent = nullptr);
+    ~TGridProxy() override;
     void setSourceModel(QAbstractItemModel* m) override;
 
     // Columns.
@@ -136,6 +137,7 @@ private:
     QHash<int, QString> m_baslik;
     QHash<int, QList<TDegerOgesi>> m_degerler;
     QList<TOzet> m_ozetler;
+    bool m_sessiz = false;  // counts are told once at the end of a filter change
     mutable QHash<int, QVector<QString>> m_katlanmis;  // column → folded shown texts per source row
     mutable QHash<int, QVector<QString>> m_siralama;   // column → sort keys per source row
 };

@@ -31,6 +31,7 @@
 #include <QIcon>
 #include <QModelIndex>
 #include <QPointer>
+#include <QTreeView>
 #include <QWidget>
 #include <functional>
 
@@ -40,7 +41,6 @@
 #include "widgets/stiller.h"
 
 class QLabel;
-class QTreeView;
 class QToolButton;
 class QCheckBox;
 class TGridGorunum;
@@ -81,7 +81,7 @@ public:
 
     // Columns (by name).
     int sutun(const QString& ad) const;
-    void setSutunBasligi(const QString& ad, const QString& baslik);
+    void setSutunBasligi(const QString& ad, const QString& baslik);  // empty: not offered by the column chooser
     void setSutunGizli(const QString& ad, bool gizli);
     bool sutunGizli(const QString& ad) const;
     void setGorunenSutunlar(const QStringList& adlar);  // shown, in this order; the rest hidden
@@ -205,6 +205,7 @@ private:
     friend class TGridGorunum;
     friend class TGridBaslik;
     friend class TGridAltBilgi;
+    friend class TGridHucre;
 };
 
 // Exports the grid to a file chosen by the user: kind "EXCEL" (.xlsx), "HTML",
