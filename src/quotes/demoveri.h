@@ -9,11 +9,11 @@
 #include <functional>
 
 struct TDemoAyarlari {
-    int teklifSayisi = 100;        // quote rows, earlier versions of revised quotes included
+    int teklifSayisi = 100;  // quote rows, earlier versions of revised quotes included
     quint32 tohum = 1;
-    QDate bugun;                   // the day the data is anchored to; today when invalid
-    bool satirlarla = true;        // false: quotes without lines (for counting benchmarks)
-    int partiBoyu = 500;           // quotes per transaction
+    QDate bugun;             // the day the data is anchored to; today when invalid
+    bool satirlarla = true;  // false: quotes without lines (for counting benchmarks)
+    int partiBoyu = 500;     // quotes per transaction
 };
 
 struct TDemoSonucu {

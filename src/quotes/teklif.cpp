@@ -8,12 +8,11 @@
 namespace Doviz {
 
 const QStringList& Kodlar() {
-    static const QStringList k = {QStringLiteral("USD"), QStringLiteral("AUD"), QStringLiteral("DKK"),
-                                  QStringLiteral("EUR"), QStringLiteral("GBP"), QStringLiteral("CHF"),
-                                  QStringLiteral("SEK"), QStringLiteral("CAD"), QStringLiteral("KWD"),
-                                  QStringLiteral("NOK"), QStringLiteral("SAR"), QStringLiteral("JPY"),
-                                  QStringLiteral("BGN"), QStringLiteral("RON"), QStringLiteral("RUB"),
-                                  QStringLiteral("IRR")};
+    static const QStringList k = {
+        QStringLiteral("USD"), QStringLiteral("AUD"), QStringLiteral("DKK"), QStringLiteral("EUR"),
+        QStringLiteral("GBP"), QStringLiteral("CHF"), QStringLiteral("SEK"), QStringLiteral("CAD"),
+        QStringLiteral("KWD"), QStringLiteral("NOK"), QStringLiteral("SAR"), QStringLiteral("JPY"),
+        QStringLiteral("BGN"), QStringLiteral("RON"), QStringLiteral("RUB"), QStringLiteral("IRR")};
     return k;
 }
 
@@ -45,14 +44,26 @@ void TTeklifSatiri::SatiriHesapla(double D) {
 }
 
 const QStringList& TTeklifSatiri::Sutunlar() {
-    static const QStringList s = {
-        QStringLiteral("PK_TEKLIFLER"),        QStringLiteral("PK_URUNLER"),          QStringLiteral("URUN_SIMGE"),
-        QStringLiteral("URUN_KOD"),            QStringLiteral("URUN_AD"),             QStringLiteral("URUN_MARKA"),
-        QStringLiteral("URUN_SATIS_BIRIM"),    QStringLiteral("URUN_SATIS_KDV_ORAN"), QStringLiteral("URUN_SATIS_FIYAT"),
-        QStringLiteral("URUN_SATIS_FIYAT_BIRIM"), QStringLiteral("URUN_ACIKLAMA"),    QStringLiteral("URUN_KDV_DAHIL"),
-        QStringLiteral("TEKLIF_MIKTAR"),       QStringLiteral("TEKLIF_FIYAT"),        QStringLiteral("TEKLIF_TUTAR"),
-        QStringLiteral("TEKLIF_INDIRIM_ORAN"), QStringLiteral("TEKLIF_NET_FIYAT"),    QStringLiteral("TEKLIF_KDV_TUTAR"),
-        QStringLiteral("TEKLIF_TOPLAM_TUTAR"), QStringLiteral("SIRANU")};
+    static const QStringList s = {QStringLiteral("PK_TEKLIFLER"),
+                                  QStringLiteral("PK_URUNLER"),
+                                  QStringLiteral("URUN_SIMGE"),
+                                  QStringLiteral("URUN_KOD"),
+                                  QStringLiteral("URUN_AD"),
+                                  QStringLiteral("URUN_MARKA"),
+                                  QStringLiteral("URUN_SATIS_BIRIM"),
+                                  QStringLiteral("URUN_SATIS_KDV_ORAN"),
+                                  QStringLiteral("URUN_SATIS_FIYAT"),
+                                  QStringLiteral("URUN_SATIS_FIYAT_BIRIM"),
+                                  QStringLiteral("URUN_ACIKLAMA"),
+                                  QStringLiteral("URUN_KDV_DAHIL"),
+                                  QStringLiteral("TEKLIF_MIKTAR"),
+                                  QStringLiteral("TEKLIF_FIYAT"),
+                                  QStringLiteral("TEKLIF_TUTAR"),
+                                  QStringLiteral("TEKLIF_INDIRIM_ORAN"),
+                                  QStringLiteral("TEKLIF_NET_FIYAT"),
+                                  QStringLiteral("TEKLIF_KDV_TUTAR"),
+                                  QStringLiteral("TEKLIF_TOPLAM_TUTAR"),
+                                  QStringLiteral("SIRANU")};
     return s;
 }
 
@@ -71,27 +82,48 @@ int satirSutunu(const QString& s) {
 
 QVariant TTeklifSatiri::deger(const QString& sutun) const {
     switch (satirSutunu(sutun)) {
-    case 0: return pkTeklifler;
-    case 1: return pkUrunler;
-    case 2: return urunSimge;
-    case 3: return urunKod;
-    case 4: return urunAd;
-    case 5: return urunMarka;
-    case 6: return urunSatisBirim;
-    case 7: return urunSatisKdvOran;
-    case 8: return urunSatisFiyat;
-    case 9: return urunSatisFiyatBirim;
-    case 10: return urunAciklama;
-    case 11: return urunKdvDahil;
-    case 12: return teklifMiktar;
-    case 13: return teklifFiyat;
-    case 14: return teklifTutar;
-    case 15: return teklifIndirimOran;
-    case 16: return teklifNetFiyat;
-    case 17: return teklifKdvTutar;
-    case 18: return teklifToplamTutar;
-    case 19: return siraNu;
-    default: return {};
+        case 0:
+            return pkTeklifler;
+        case 1:
+            return pkUrunler;
+        case 2:
+            return urunSimge;
+        case 3:
+            return urunKod;
+        case 4:
+            return urunAd;
+        case 5:
+            return urunMarka;
+        case 6:
+            return urunSatisBirim;
+        case 7:
+            return urunSatisKdvOran;
+        case 8:
+            return urunSatisFiyat;
+        case 9:
+            return urunSatisFiyatBirim;
+        case 10:
+            return urunAciklama;
+        case 11:
+            return urunKdvDahil;
+        case 12:
+            return teklifMiktar;
+        case 13:
+            return teklifFiyat;
+        case 14:
+            return teklifTutar;
+        case 15:
+            return teklifIndirimOran;
+        case 16:
+            return teklifNetFiyat;
+        case 17:
+            return teklifKdvTutar;
+        case 18:
+            return teklifToplamTutar;
+        case 19:
+            return siraNu;
+        default:
+            return {};
     }
 }
 
@@ -101,27 +133,68 @@ bool TTeklifSatiri::setDeger(const QString& sutun, const QVariant& v) {
     const double x = v.isNull() ? 0.0 : v.toDouble();
     const QString t = v.isNull() ? QString() : v.toString();
     switch (i) {
-    case 0: pkTeklifler = n; break;
-    case 1: pkUrunler = n; break;
-    case 2: urunSimge = n; break;
-    case 3: urunKod = t; break;
-    case 4: urunAd = t; break;
-    case 5: urunMarka = t; break;
-    case 6: urunSatisBirim = t; break;
-    case 7: urunSatisKdvOran = x; break;
-    case 8: urunSatisFiyat = x; break;
-    case 9: urunSatisFiyatBirim = t; break;
-    case 10: urunAciklama = t; break;
-    case 11: urunKdvDahil = n; break;
-    case 12: teklifMiktar = x; break;
-    case 13: teklifFiyat = x; break;
-    case 14: teklifTutar = x; break;
-    case 15: teklifIndirimOran = x; break;
-    case 16: teklifNetFiyat = x; break;
-    case 17: teklifKdvTutar = x; break;
-    case 18: teklifToplamTutar = x; break;
-    case 19: siraNu = n; break;
-    default: return false;
+        case 0:
+            pkTeklifler = n;
+            break;
+        case 1:
+            pkUrunler = n;
+            break;
+        case 2:
+            urunSimge = n;
+            break;
+        case 3:
+            urunKod = t;
+            break;
+        case 4:
+            urunAd = t;
+            break;
+        case 5:
+            urunMarka = t;
+            break;
+        case 6:
+            urunSatisBirim = t;
+            break;
+        case 7:
+            urunSatisKdvOran = x;
+            break;
+        case 8:
+            urunSatisFiyat = x;
+            break;
+        case 9:
+            urunSatisFiyatBirim = t;
+            break;
+        case 10:
+            urunAciklama = t;
+            break;
+        case 11:
+            urunKdvDahil = n;
+            break;
+        case 12:
+            teklifMiktar = x;
+            break;
+        case 13:
+            teklifFiyat = x;
+            break;
+        case 14:
+            teklifTutar = x;
+            break;
+        case 15:
+            teklifIndirimOran = x;
+            break;
+        case 16:
+            teklifNetFiyat = x;
+            break;
+        case 17:
+            teklifKdvTutar = x;
+            break;
+        case 18:
+            teklifToplamTutar = x;
+            break;
+        case 19:
+            siraNu = n;
+            break;
+        default:
+            return false;
     }
     return true;
 }
@@ -148,36 +221,59 @@ const QList<TSutunTanimi>& teklifSutunlari() {
         const auto S = QMetaType::QString;
         const auto I = QMetaType::Int;
         const auto D = QMetaType::Double;
-        t << TSutunTanimi{QStringLiteral("PK_TEKLIFLER"), I, {}} << TSutunTanimi{QStringLiteral("TEKLIF_NU"), S, {}}
-          << TSutunTanimi{QStringLiteral("TEKLIF_TARIH"), QMetaType::QDate, {}} << TSutunTanimi{QStringLiteral("TEKLIF_MIAT"), QMetaType::QDate, {}}
-          << TSutunTanimi{QStringLiteral("TEKLIF_KONU"), S, {}} << TSutunTanimi{QStringLiteral("TEKLIF_KUR_BIRIM"), S, QStringLiteral("TL")};
-        for (const char* k : {"USD", "EUR", "AUD", "DKK", "GBP", "CHF", "SEK", "CAD", "KWD", "NOK", "SAR", "JPY", "BGN",
-                              "RON", "RUB", "IRR"}) {
+        t << TSutunTanimi{QStringLiteral("PK_TEKLIFLER"), I, {}}
+          << TSutunTanimi{QStringLiteral("TEKLIF_NU"), S, {}}
+          << TSutunTanimi{QStringLiteral("TEKLIF_TARIH"), QMetaType::QDate, {}}
+          << TSutunTanimi{QStringLiteral("TEKLIF_MIAT"), QMetaType::QDate, {}}
+          << TSutunTanimi{QStringLiteral("TEKLIF_KONU"), S, {}}
+          << TSutunTanimi{QStringLiteral("TEKLIF_KUR_BIRIM"), S, QStringLiteral("TL")};
+        for (const char* k : {"USD", "EUR", "AUD", "DKK", "GBP", "CHF", "SEK", "CAD", "KWD", "NOK",
+                              "SAR", "JPY", "BGN", "RON", "RUB", "IRR"}) {
             t << TSutunTanimi{QStringLiteral("TEKLIF_KUR_") + QLatin1String(k), D, 0.0};
         }
-        t << TSutunTanimi{QStringLiteral("TEKLIF_TUTAR"), D, 0.0} << TSutunTanimi{QStringLiteral("TEKLIF_INDIRIM_TUTAR"), D, 0.0}
-          << TSutunTanimi{QStringLiteral("TEKLIF_INDIRIM_ORAN"), D, 0.0} << TSutunTanimi{QStringLiteral("TEKLIF_TUTAR_KDV"), D, 0.0}
-          << TSutunTanimi{QStringLiteral("TEKLIF_GENEL_TOPLAM"), D, 0.0} << TSutunTanimi{QStringLiteral("TEKLIF_HAZIRLAYAN"), S, {}}
-          << TSutunTanimi{QStringLiteral("PK_TEKLIF_DURUMLAR"), I, {}} << TSutunTanimi{QStringLiteral("TEKLIF_USTBILGI"), QMetaType::QByteArray, {}}
-          << TSutunTanimi{QStringLiteral("TEKLIF_USTBILGI_SAYFA"), I, 0} << TSutunTanimi{QStringLiteral("TEKLIF_ALTBILGI"), QMetaType::QByteArray, {}}
-          << TSutunTanimi{QStringLiteral("TEKLIF_ALTBILGI_SAYFA"), I, 0} << TSutunTanimi{QStringLiteral("TEKLIF_NOT"), QMetaType::QByteArray, {}}
-          << TSutunTanimi{QStringLiteral("PK_MUSTERILER"), I, {}} << TSutunTanimi{QStringLiteral("MUSTERI_AD"), S, {}}
-          << TSutunTanimi{QStringLiteral("MUSTERI_TELEFON1"), S, {}} << TSutunTanimi{QStringLiteral("MUSTERI_FAKS"), S, {}}
-          << TSutunTanimi{QStringLiteral("MUSTERI_EPOSTA"), S, {}} << TSutunTanimi{QStringLiteral("MUSTERI_WEB"), S, {}}
-          << TSutunTanimi{QStringLiteral("MUSTERI_ADRES"), S, {}} << TSutunTanimi{QStringLiteral("MUSTERI_VERGI_DAIRE"), S, {}}
-          << TSutunTanimi{QStringLiteral("MUSTERI_VERGI_NO"), S, {}} << TSutunTanimi{QStringLiteral("MUSTERI_ILGILI"), S, {}}
-          << TSutunTanimi{QStringLiteral("REVIZE"), I, 0} << TSutunTanimi{QStringLiteral("REVIZE_SIRA"), I, 0} << TSutunTanimi{QStringLiteral("REVIZE_ASLI"), I, 0}
-          << TSutunTanimi{QStringLiteral("RAPOR_BANKA_SATIR"), I, 0} << TSutunTanimi{QStringLiteral("RAPOR_TEKLIF_UST"), I, 0}
-          << TSutunTanimi{QStringLiteral("RAPOR_TEKLIF_ALT"), I, 0} << TSutunTanimi{QStringLiteral("RAPOR_URUN_KOD"), I, 1}
-          << TSutunTanimi{QStringLiteral("RAPOR_URUN_INDIRIM"), I, 1} << TSutunTanimi{QStringLiteral("ODEME_SEKLI"), S, {}}
-          << TSutunTanimi{QStringLiteral("KAYIT_TARIH"), QMetaType::QDateTime, {}} << TSutunTanimi{QStringLiteral("KAYIT_KULLANICI"), S, {}}
-          << TSutunTanimi{QStringLiteral("DEGISTIR_TARIH"), QMetaType::QDateTime, {}} << TSutunTanimi{QStringLiteral("DEGISTIR_KULLANICI"), S, {}};
+        t << TSutunTanimi{QStringLiteral("TEKLIF_TUTAR"), D, 0.0}
+          << TSutunTanimi{QStringLiteral("TEKLIF_INDIRIM_TUTAR"), D, 0.0}
+          << TSutunTanimi{QStringLiteral("TEKLIF_INDIRIM_ORAN"), D, 0.0}
+          << TSutunTanimi{QStringLiteral("TEKLIF_TUTAR_KDV"), D, 0.0}
+          << TSutunTanimi{QStringLiteral("TEKLIF_GENEL_TOPLAM"), D, 0.0}
+          << TSutunTanimi{QStringLiteral("TEKLIF_HAZIRLAYAN"), S, {}}
+          << TSutunTanimi{QStringLiteral("PK_TEKLIF_DURUMLAR"), I, {}}
+          << TSutunTanimi{QStringLiteral("TEKLIF_USTBILGI"), QMetaType::QByteArray, {}}
+          << TSutunTanimi{QStringLiteral("TEKLIF_USTBILGI_SAYFA"), I, 0}
+          << TSutunTanimi{QStringLiteral("TEKLIF_ALTBILGI"), QMetaType::QByteArray, {}}
+          << TSutunTanimi{QStringLiteral("TEKLIF_ALTBILGI_SAYFA"), I, 0}
+          << TSutunTanimi{QStringLiteral("TEKLIF_NOT"), QMetaType::QByteArray, {}}
+          << TSutunTanimi{QStringLiteral("PK_MUSTERILER"), I, {}}
+          << TSutunTanimi{QStringLiteral("MUSTERI_AD"), S, {}}
+          << TSutunTanimi{QStringLiteral("MUSTERI_TELEFON1"), S, {}}
+          << TSutunTanimi{QStringLiteral("MUSTERI_FAKS"), S, {}}
+          << TSutunTanimi{QStringLiteral("MUSTERI_EPOSTA"), S, {}}
+          << TSutunTanimi{QStringLiteral("MUSTERI_WEB"), S, {}}
+          << TSutunTanimi{QStringLiteral("MUSTERI_ADRES"), S, {}}
+          << TSutunTanimi{QStringLiteral("MUSTERI_VERGI_DAIRE"), S, {}}
+          << TSutunTanimi{QStringLiteral("MUSTERI_VERGI_NO"), S, {}}
+          << TSutunTanimi{QStringLiteral("MUSTERI_ILGILI"), S, {}}
+          << TSutunTanimi{QStringLiteral("REVIZE"), I, 0}
+          << TSutunTanimi{QStringLiteral("REVIZE_SIRA"), I, 0}
+          << TSutunTanimi{QStringLiteral("REVIZE_ASLI"), I, 0}
+          << TSutunTanimi{QStringLiteral("RAPOR_BANKA_SATIR"), I, 0}
+          << TSutunTanimi{QStringLiteral("RAPOR_TEKLIF_UST"), I, 0}
+          << TSutunTanimi{QStringLiteral("RAPOR_TEKLIF_ALT"), I, 0}
+          << TSutunTanimi{QStringLiteral("RAPOR_URUN_KOD"), I, 1}
+          << TSutunTanimi{QStringLiteral("RAPOR_URUN_INDIRIM"), I, 1}
+          << TSutunTanimi{QStringLiteral("ODEME_SEKLI"), S, {}}
+          << TSutunTanimi{QStringLiteral("KAYIT_TARIH"), QMetaType::QDateTime, {}}
+          << TSutunTanimi{QStringLiteral("KAYIT_KULLANICI"), S, {}}
+          << TSutunTanimi{QStringLiteral("DEGISTIR_TARIH"), QMetaType::QDateTime, {}}
+          << TSutunTanimi{QStringLiteral("DEGISTIR_KULLANICI"), S, {}};
         return t;
     }();
     return l;
 }
 
-QVariant bosDeger(QMetaType::Type tur) { return QVariant(QMetaType(tur)); }
+QVariant bosDeger(QMetaType::Type tur) {
+    return QVariant(QMetaType(tur));
+}
 }  // namespace
 
 TTeklif::TTeklif() {
@@ -194,7 +290,9 @@ const QStringList& TTeklif::Sutunlar() {
     return l;
 }
 
-bool TTeklif::SutunVar(const QString& sutun) { return Sutunlar().contains(sutun); }
+bool TTeklif::SutunVar(const QString& sutun) {
+    return Sutunlar().contains(sutun);
+}
 
 void TTeklif::setDeger(const QString& sutun, const QVariant& v) {
     if (!SutunVar(sutun)) return;  // only the table's own columns are ever written
@@ -280,7 +378,8 @@ TTeklifSatiri TTeklifBelgesi::StokluUrunSatiri(const TUrunBilgisi& u, double mik
     return s;
 }
 
-TTeklifSatiri TTeklifBelgesi::StoksuzUrunSatiri(const QString& ad, const QString& birim, double kdvOrani, double fiyat,
+TTeklifSatiri TTeklifBelgesi::StoksuzUrunSatiri(const QString& ad, const QString& birim,
+                                                double kdvOrani, double fiyat,
                                                 const QString& fiyatBirimi, double miktar) const {
     TTeklifSatiri s;
     s.pkUrunler = 0;
@@ -383,8 +482,10 @@ void TTeklifBelgesi::KurBirimiDegistir(const QString& yeniKod) {
 
 QString TTeklifBelgesi::TLKarsiliklari() const {
     const QString k = teklif.kurBirim();
-    return TutarMetni(teklif.KurCevir(teklif.araToplam(), k, Doviz::TL), Doviz::TL) + QLatin1Char('\n') +
-           TutarMetni(teklif.KurCevir(teklif.kdvToplami(), k, Doviz::TL), Doviz::TL) + QLatin1Char('\n') +
+    return TutarMetni(teklif.KurCevir(teklif.araToplam(), k, Doviz::TL), Doviz::TL) +
+           QLatin1Char('\n') +
+           TutarMetni(teklif.KurCevir(teklif.kdvToplami(), k, Doviz::TL), Doviz::TL) +
+           QLatin1Char('\n') +
            TutarMetni(teklif.KurCevir(teklif.genelToplam(), k, Doviz::TL), Doviz::TL);
 }
 
@@ -433,8 +534,11 @@ QString TTeklifBelgesi::BilgiSatiri() const {
 
 // ---------------------------------------------------------------------------
 
-QString TeklifNumarasiOlustur(const QString& sablon, const QDate& tarih, qint64 sira, qint64 musteri) {
-    auto dolgu = [](qint64 n, int genislik) { return QString::number(n).rightJustified(genislik, QLatin1Char('0')); };
+QString TeklifNumarasiOlustur(const QString& sablon, const QDate& tarih, qint64 sira,
+                              qint64 musteri) {
+    auto dolgu = [](qint64 n, int genislik) {
+        return QString::number(n).rightJustified(genislik, QLatin1Char('0'));
+    };
     const int yil = tarih.isValid() ? tarih.year() : 0;
     const int ay = tarih.isValid() ? tarih.month() : 0;
     QString s = sablon;
@@ -460,7 +564,8 @@ QString BeklemedenRedeMesaji(const QList<int>& anahtarlar) {
     QStringList l;
     for (int k : anahtarlar) l << QString::number(k);
     return QLatin1Char('\'') + l.join(QStringLiteral(", ")) +
-           QStringLiteral("' numaralı teklif(ler)in durumu \"Beklemede\"den \"Red\"e dönüştürülmüştür.");
+           QStringLiteral(
+               "' numaralı teklif(ler)in durumu \"Beklemede\"den \"Red\"e dönüştürülmüştür.");
 }
 
 QString CakismaMesaji() {

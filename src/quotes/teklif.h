@@ -86,7 +86,7 @@ struct TTeklifSatiri {
 // the formulas use. Every column of the table is present; a new quote starts with
 // the declared defaults, so what is written is what is held here.
 class TTeklif {
-public:
+  public:
     TTeklif();  // declared defaults
 
     static const QStringList& Sutunlar();
@@ -99,7 +99,7 @@ public:
     double sayi(const QString& sutun) const;  // null → 0
     int tamsayi(const QString& sutun) const;  // null → 0
     QString metin(const QString& sutun) const;
-    bool bosMu(const QString& sutun) const;   // null or empty text
+    bool bosMu(const QString& sutun) const;  // null or empty text
 
     int anahtar() const { return tamsayi(QStringLiteral("PK_TEKLIFLER")); }
     QString numara() const { return metin(QStringLiteral("TEKLIF_NU")); }
@@ -123,13 +123,13 @@ public:
 
     bool operator==(const TTeklif& o) const { return m_alanlar == o.m_alanlar; }
 
-private:
+  private:
     QMap<QString, QVariant> m_alanlar;
 };
 
 // A quote with its lines and the editing state that goes with them.
 class TTeklifBelgesi {
-public:
+  public:
     TTeklif teklif;
     QList<TTeklifSatiri> satirlar;  // in display order (ascending SIRANU)
 
@@ -145,8 +145,8 @@ public:
     // A line for a product of the product list, priced in the quote currency.
     TTeklifSatiri StokluUrunSatiri(const TUrunBilgisi& u, double miktar) const;
     // A typed-in item.
-    TTeklifSatiri StoksuzUrunSatiri(const QString& ad, const QString& birim, double kdvOrani, double fiyat,
-                                    const QString& fiyatBirimi, double miktar) const;
+    TTeklifSatiri StoksuzUrunSatiri(const QString& ad, const QString& birim, double kdvOrani,
+                                    double fiyat, const QString& fiyatBirimi, double miktar) const;
     // Deletes the lines at these positions and renumbers the rest 1…n.
     void SatirlariSil(QList<int> konumlar);
     void SiraNumaralariniDuzelt();
@@ -208,7 +208,7 @@ public:
     const std::optional<TRevizeKaynagi>& revizeKaynagi() const { return m_revize; }
     bool numaraOtomatik() const { return m_numaraOtomatik; }
 
-private:
+  private:
     friend class TTeklifDeposu;
     bool m_kayitli = false;
     bool m_numaraOtomatik = false;

@@ -11,7 +11,9 @@ namespace {
 
 const QString kTeklifler = QStringLiteral("TEKLIFLER");
 
-QString sutunListesi(const QStringList& l) { return l.join(QStringLiteral(", ")); }
+QString sutunListesi(const QStringList& l) {
+    return l.join(QStringLiteral(", "));
+}
 
 QString yerTutucular(qsizetype n) {
     QStringList l;
@@ -20,7 +22,9 @@ QString yerTutucular(qsizetype n) {
 }
 
 // A text that is null stays NULL in the database (Qt 6 binds a null QString as '').
-QVariant metinDegeri(const QString& s) { return s.isNull() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(s); }
+QVariant metinDegeri(const QString& s) {
+    return s.isNull() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(s);
+}
 
 QVariant baglanacak(const QVariant& v) {
     if (v.typeId() == QMetaType::QString) return metinDegeri(v.toString());
@@ -80,7 +84,8 @@ QVariantList TTeklifListeKosulu::degerler() const {
 
 TTeklifDeposu::TTeklifDeposu() = default;
 
-TTeklifDeposu::TTeklifDeposu(QSqlDatabase baglanti) : m_varsayilan(false), m_db(std::move(baglanti)) {}
+TTeklifDeposu::TTeklifDeposu(QSqlDatabase baglanti)
+    : m_varsayilan(false), m_db(std::move(baglanti)) {}
 
 QSqlDatabase TTeklifDeposu::baglanti() const {
     if (m_varsayilan) return dm1 ? dm1->baglanti() : QSqlDatabase();
@@ -179,14 +184,16 @@ bool TTeklifDeposu::Yukle(int anahtar, TTeklifBelgesi& belge) {
 }
 
 bool TTeklifDeposu::VarMi(int anahtar) {
-    return tekDeger(QStringLiteral("SELECT 1 FROM TEKLIFLER WHERE PK_TEKLIFLER = ?"), {anahtar}).isValid();
+    return tekDeger(QStringLiteral("SELECT 1 FROM TEKLIFLER WHERE PK_TEKLIFLER = ?"), {anahtar})
+        .isValid();
 }
 
 // ---------------------------------------------------------------------------
 // A new quote
 
 int TTeklifDeposu::YeniAnahtar() {
-    const QVariant v = tekDeger(QStringLiteral("SELECT GEN_ID(TEKLIFLER_PK_TEKLIFLER_GEN, 1) FROM RDB$DATABASE"));
+    const QVariant v =
+        tekDeger(QStringLiteral("SELECT GEN_ID(TEKLIFLER_PK_TEKLIFLER_GEN, 1) FROM RDB$DATABASE"));
     return v.isNull() ? 0 : v.toInt();
 }
 
@@ -201,9 +208,11 @@ void TTeklifDeposu::YeniTeklifHazirla(TTeklifBelgesi& belge) {
         QSqlQuery q(db);
         q.setForwardOnly(true);
         if (db.isOpen() &&
-            q.exec(QStringLiteral("SELECT TEKLIF_GUN, RAPOR_BANKA_STD, RAPOR_USTBILGI_STD, RAPOR_USTBILGI_SBASLAT_STD, "
-                                  "RAPOR_ALTBILGI_STD, RAPOR_ALTBILGI_SBASLAT_STD, RAPOR_URUN_KOD_STD, "
-                                  "RAPOR_USTBILGI_AD_STD, RAPOR_ALTBILGI_AD_STD FROM AYARLAR")) &&
+            q.exec(QStringLiteral(
+                "SELECT TEKLIF_GUN, RAPOR_BANKA_STD, RAPOR_USTBILGI_STD, "
+                "RAPOR_USTBILGI_SBASLAT_STD, "
+                "RAPOR_ALTBILGI_STD, RAPOR_ALTBILGI_SBASLAT_STD, RAPOR_URUN_KOD_STD, "
+                "RAPOR_USTBILGI_AD_STD, RAPOR_ALTBILGI_AD_STD FROM AYARLAR")) &&
             q.next())
             for (int i = 0; i < 9; ++i) ayar[i] = q.value(i);
     }
@@ -218,8 +227,8 @@ void TTeklifDeposu::YeniTeklifHazirla(TTeklifBelgesi& belge) {
     t.setDeger(QStringLiteral("TEKLIF_MIAT"), bugun.addDays(gun));
     t.setDeger(QStringLiteral("TEKLIF_KUR_BIRIM"), Doviz::TL);
     t.setDeger(QStringLiteral("PK_TEKLIF_DURUMLAR"), TeklifDurumu::Taslak);
-    for (const char* s : {"TEKLIF_TUTAR", "TEKLIF_INDIRIM_TUTAR", "TEKLIF_INDIRIM_ORAN", "TEKLIF_TUTAR_KDV",
-                          "TEKLIF_GENEL_TOPLAM"})
+    for (const char* s : {"TEKLIF_TUTAR", "TEKLIF_INDIRIM_TUTAR", "TEKLIF_INDIRIM_ORAN",
+                          "TEKLIF_TUTAR_KDV", "TEKLIF_GENEL_TOPLAM"})
         t.setDeger(QLatin1String(s), 0.0);
     t.setDeger(QStringLiteral("RAPOR_BANKA_SATIR"), ayarSayi(1));
     t.setDeger(QStringLiteral("RAPOR_TEKLIF_UST"), ayarSayi(2));
@@ -230,9 +239,10 @@ void TTeklifDeposu::YeniTeklifHazirla(TTeklifBelgesi& belge) {
     t.setDeger(QStringLiteral("RAPOR_URUN_INDIRIM"), 1);
 
     const QString k = kullanici();
-    const QVariant tamAd =
-        tekDeger(QStringLiteral("SELECT KULLANICI_TAMAD FROM YETKILILER WHERE KULLANICI_AD = ?"), {k});
-    t.setDeger(QStringLiteral("TEKLIF_HAZIRLAYAN"), tamAd.isNull() ? QStringLiteral("") : tamAd.toString());
+    const QVariant tamAd = tekDeger(
+        QStringLiteral("SELECT KULLANICI_TAMAD FROM YETKILILER WHERE KULLANICI_AD = ?"), {k});
+    t.setDeger(QStringLiteral("TEKLIF_HAZIRLAYAN"),
+               tamAd.isNull() ? QStringLiteral("") : tamAd.toString());
     t.setDeger(QStringLiteral("KAYIT_TARIH"), simdi());
     t.setDeger(QStringLiteral("KAYIT_KULLANICI"), k);
 
@@ -242,8 +252,8 @@ void TTeklifDeposu::YeniTeklifHazirla(TTeklifBelgesi& belge) {
         if (ayarSayi(acik) != 1) return;
         const QString metinAdi = ayar[ad].toString();
         if (metinAdi.isEmpty()) return;
-        const QVariant v =
-            tekDeger(QStringLiteral("SELECT FIRST 1 METIN FROM METINLER WHERE METIN_AD = ?"), {metinAdi});
+        const QVariant v = tekDeger(
+            QStringLiteral("SELECT FIRST 1 METIN FROM METINLER WHERE METIN_AD = ?"), {metinAdi});
         if (!v.isNull()) t.setDeger(sutun, v.toByteArray());
     };
     hazirMetin(2, 7, QStringLiteral("TEKLIF_USTBILGI"));
@@ -262,12 +272,14 @@ QString TTeklifDeposu::KurTuru() {
 
 double TTeklifDeposu::KurOku(const QString& kod, const QString& kurSutunu) {
     // The column name goes into the statement, so only the four rate columns pass.
-    static const QStringList sutunlar = {QStringLiteral("DOVIZ_ALIS"), QStringLiteral("DOVIZ_SATIS"),
-                                         QStringLiteral("EFEKTIF_ALIS"), QStringLiteral("EFEKTIF_SATIS")};
+    static const QStringList sutunlar = {
+        QStringLiteral("DOVIZ_ALIS"), QStringLiteral("DOVIZ_SATIS"), QStringLiteral("EFEKTIF_ALIS"),
+        QStringLiteral("EFEKTIF_SATIS")};
     if (!sutunlar.contains(kurSutunu)) return 0.0;
-    const QVariant v = tekDeger(QStringLiteral("SELECT FIRST 1 ") + kurSutunu +
-                                    QStringLiteral(" FROM DOVIZ_KURLAR WHERE PK_DOVIZLER = ? ORDER BY KUR_TARIH DESC"),
-                                {kod});
+    const QVariant v = tekDeger(
+        QStringLiteral("SELECT FIRST 1 ") + kurSutunu +
+            QStringLiteral(" FROM DOVIZ_KURLAR WHERE PK_DOVIZLER = ? ORDER BY KUR_TARIH DESC"),
+        {kod});
     bool ok = false;
     const double d = v.isNull() ? 0.0 : v.toDouble(&ok);
     return ok ? d : 0.0;
@@ -287,16 +299,18 @@ qint64 TTeklifDeposu::SiraNumarasi(const TTeklif& teklif) {
     if (!heryil.isNull() && heryil.toInt() == 1) {
         // The current year of the clock, not of the quote: a December quote numbered
         // in January counts the new year's quotes.
-        const QVariant n = tekDeger(QStringLiteral("SELECT COUNT(*) FROM TEKLIFLER WHERE TEKLIF_NU <> '' AND "
-                                                   "COALESCE(REVIZE, 0) <> 1 AND EXTRACT(YEAR FROM TEKLIF_TARIH) = ?"),
-                                    {QDate::currentDate().year()});
+        const QVariant n = tekDeger(
+            QStringLiteral("SELECT COUNT(*) FROM TEKLIFLER WHERE TEKLIF_NU <> '' AND "
+                           "COALESCE(REVIZE, 0) <> 1 AND EXTRACT(YEAR FROM TEKLIF_TARIH) = ?"),
+            {QDate::currentDate().year()});
         return (n.isNull() ? 0 : n.toLongLong()) + 1;
     }
     return teklif.anahtar();
 }
 
 QString TTeklifDeposu::TeklifNumarasiOlustur(const TTeklif& teklif) {
-    QString sablon = tekDeger(QStringLiteral("SELECT TEKLIF_NUMARA_SABLON FROM AYARLAR")).toString();
+    QString sablon =
+        tekDeger(QStringLiteral("SELECT TEKLIF_NUMARA_SABLON FROM AYARLAR")).toString();
     // An empty template would leave every quote without a number.
     if (sablon.isEmpty()) sablon = QStringLiteral("%YYYY%-%TTTTT%");
     return ::TeklifNumarasiOlustur(sablon, teklif.tarih(), SiraNumarasi(teklif),
@@ -343,6 +357,8 @@ TKayitSonucu TTeklifDeposu::TeklifiKaydet(TTeklifBelgesi& belge) {
     TKayitSonucu r;
     TTeklifBelgesi b = belge;  // the caller keeps its document unless everything is stored
     TeklifiDamgala(b);
+    // A number typed before the key was drawn leaves the key to be drawn here.
+    if (b.teklif.anahtar() <= 0) b.teklif.setDeger(QStringLiteral("PK_TEKLIFLER"), YeniAnahtar());
     if (b.teklif.anahtar() <= 0) {
         r.durum = TKayitSonucu::Hata;
         r.mesaj = QStringLiteral("Teklif için yeni kayıt numarası alınamadı: ") + m_sonHata;
@@ -364,29 +380,31 @@ TKayitSonucu TTeklifDeposu::TeklifiKaydet(TTeklifBelgesi& belge) {
         break;
     }
     switch (a) {
-    case Adim::Tamam:
-        r.durum = TKayitSonucu::Tamam;
-        r.mesaj.clear();
-        b.m_kayitli = true;
-        b.m_yuklenen = {b.teklif.deger(QStringLiteral("DEGISTIR_TARIH")), b.teklif.numara()};
-        b.m_revize.reset();
-        belge = std::move(b);
-        break;
-    case Adim::Cakisma:
-        r.durum = TKayitSonucu::Cakisma;
-        r.mesaj = CakismaMesaji();
-        break;
-    case Adim::Kilit:
-        r.durum = TKayitSonucu::Hata;
-        r.mesaj = QStringLiteral("Teklif numarası şu anda başka bir kullanıcı tarafından alınıyor; "
-                                 "lütfen biraz sonra yeniden kaydedin.");
-        break;
-    case Adim::Hata:
-        if (r.durum != TKayitSonucu::NumaraKullaniliyor) {
+        case Adim::Tamam:
+            r.durum = TKayitSonucu::Tamam;
+            r.mesaj.clear();
+            b.m_kayitli = true;
+            b.m_yuklenen = {b.teklif.deger(QStringLiteral("DEGISTIR_TARIH")), b.teklif.numara()};
+            b.m_revize.reset();
+            belge = std::move(b);
+            break;
+        case Adim::Cakisma:
+            r.durum = TKayitSonucu::Cakisma;
+            r.mesaj = CakismaMesaji();
+            break;
+        case Adim::Kilit:
             r.durum = TKayitSonucu::Hata;
-            if (r.mesaj.isEmpty()) r.mesaj = QStringLiteral("Teklif kaydedilemedi: ") + m_sonHata;
-        }
-        break;
+            r.mesaj = QStringLiteral(
+                "Teklif numarası şu anda başka bir kullanıcı tarafından alınıyor; "
+                "lütfen biraz sonra yeniden kaydedin.");
+            break;
+        case Adim::Hata:
+            if (r.durum != TKayitSonucu::NumaraKullaniliyor) {
+                r.durum = TKayitSonucu::Hata;
+                if (r.mesaj.isEmpty())
+                    r.mesaj = QStringLiteral("Teklif kaydedilemedi: ") + m_sonHata;
+            }
+            break;
     }
     return r;
 }
@@ -412,7 +430,31 @@ TTeklifDeposu::Adim TTeklifDeposu::kaydetIslem(TTeklifBelgesi& b, TKayitSonucu& 
     TTeklif& t = b.teklif;
     const int anahtar = t.anahtar();
 
-    // 1. The number: unique among all quotes. Only a new or changed number is
+    // 1. A revision replaces its source, which must still be as it was loaded: a
+    // second revision of the same version meets the first one here.
+    if (b.m_revize) {
+        const auto& k = *b.m_revize;
+        QVariantList p = {TeklifDurumu::Revize,
+                          k.revizeAsli,
+                          k.revizeSira,
+                          t.deger(QStringLiteral("DEGISTIR_TARIH")),
+                          metinDegeri(kullanici()),
+                          k.anahtar};
+        QSqlQuery q(db);
+        const QString sql =
+            QStringLiteral(
+                "UPDATE TEKLIFLER SET REVIZE = 1, PK_TEKLIF_DURUMLAR = ?, REVIZE_ASLI = ?, "
+                "REVIZE_SIRA = ?, "
+                "DEGISTIR_TARIH = ?, DEGISTIR_KULLANICI = ? WHERE PK_TEKLIFLER = ? AND "
+                "COALESCE(REVIZE, 0) <> 1 AND ") +
+            damgaKosulu(k.degistirTarih, p);
+        if (!q.prepare(sql)) return geriAl(hataAdimi(q.lastError()));
+        for (const QVariant& v : p) q.addBindValue(v);
+        if (!q.exec()) return geriAl(hataAdimi(q.lastError()));
+        if (q.numRowsAffected() != 1) return geriAl(Adim::Cakisma);
+    }
+
+    // 2. The number: unique among all quotes. Only a new or changed number is
     // checked, under a lock that every numbering save takes, so that two
     // programs cannot both see a number as free.
     const QString numara = t.numara();
@@ -420,8 +462,8 @@ TTeklifDeposu::Adim TTeklifDeposu::kaydetIslem(TTeklifBelgesi& b, TKayitSonucu& 
         {
             QSqlQuery kilit(db);
             kilit.setForwardOnly(true);
-            if (!kilit.exec(QStringLiteral(
-                    "SELECT PK_TEKLIF_DURUMLAR FROM TEKLIF_DURUMLAR WHERE PK_TEKLIF_DURUMLAR = 0 WITH LOCK"))) {
+            if (!kilit.exec(QStringLiteral("SELECT PK_TEKLIF_DURUMLAR FROM TEKLIF_DURUMLAR WHERE "
+                                           "PK_TEKLIF_DURUMLAR = 0 WITH LOCK"))) {
                 m_sonHata = Tdm1::HataMetni(kilit.lastError());
                 return geriAl(cakismaHatasi(kilit.lastError()) ? Adim::Kilit : Adim::Hata);
             }
@@ -429,7 +471,8 @@ TTeklifDeposu::Adim TTeklifDeposu::kaydetIslem(TTeklifBelgesi& b, TKayitSonucu& 
                 // No draft row to lock (removed by hand): the settings row serves.
                 QSqlQuery k2(db);
                 k2.setForwardOnly(true);
-                if (!k2.exec(QStringLiteral("SELECT VTSURUMNU FROM AYARLAR WITH LOCK")) || !k2.next()) {
+                if (!k2.exec(QStringLiteral("SELECT VTSURUMNU FROM AYARLAR WITH LOCK")) ||
+                    !k2.next()) {
                     m_sonHata = Tdm1::HataMetni(k2.lastError());
                     return geriAl(cakismaHatasi(k2.lastError()) ? Adim::Kilit : Adim::Hata);
                 }
@@ -439,13 +482,15 @@ TTeklifDeposu::Adim TTeklifDeposu::kaydetIslem(TTeklifBelgesi& b, TKayitSonucu& 
         if (numaraKullaniliyor(numara, anahtar, &hata)) {
             if (!b.m_numaraOtomatik) {
                 r.durum = TKayitSonucu::NumaraKullaniliyor;
-                r.mesaj = QStringLiteral("\"%1\" numarası başka bir teklifte kullanılıyor.\n"
-                                         "Lütfen teklife başka bir numara verin.")
+                r.mesaj = QStringLiteral(
+                              "\"%1\" numarası başka bir teklifte kullanılıyor.\n"
+                              "Lütfen teklife başka bir numara verin.")
                               .arg(numara);
                 return geriAl(Adim::Hata);
             }
             // A generated number that another quote took meanwhile: the next free one.
-            QString sablon = tekDeger(QStringLiteral("SELECT TEKLIF_NUMARA_SABLON FROM AYARLAR")).toString();
+            QString sablon =
+                tekDeger(QStringLiteral("SELECT TEKLIF_NUMARA_SABLON FROM AYARLAR")).toString();
             if (sablon.isEmpty()) sablon = QStringLiteral("%YYYY%-%TTTTT%");
             const qint64 sira = SiraNumarasi(t);
             const qint64 musteri = t.tamsayi(QStringLiteral("PK_MUSTERILER"));
@@ -468,7 +513,7 @@ TTeklifDeposu::Adim TTeklifDeposu::kaydetIslem(TTeklifBelgesi& b, TKayitSonucu& 
         }
     }
 
-    // 2. The row, unless another user changed or deleted it since it was loaded.
+    // 3. The row, unless another user changed or deleted it since it was loaded.
     {
         const QStringList& s = TTeklif::Sutunlar();
         QSqlQuery q(db);
@@ -483,18 +528,20 @@ TTeklifDeposu::Adim TTeklifDeposu::kaydetIslem(TTeklifBelgesi& b, TKayitSonucu& 
             }
             p << anahtar;
             sql = QStringLiteral("UPDATE TEKLIFLER SET ") + atamalar.join(QStringLiteral(", ")) +
-                  QStringLiteral(" WHERE PK_TEKLIFLER = ? AND ") + damgaKosulu(b.m_yuklenen.degistirTarih, p);
+                  QStringLiteral(" WHERE PK_TEKLIFLER = ? AND ") +
+                  damgaKosulu(b.m_yuklenen.degistirTarih, p);
         } else {
             for (const QString& c : s) p << baglanacak(t.deger(c));
-            sql = QStringLiteral("INSERT INTO TEKLIFLER (") + sutunListesi(s) + QStringLiteral(") VALUES (") +
-                  yerTutucular(s.size()) + QLatin1Char(')');
+            sql = QStringLiteral("INSERT INTO TEKLIFLER (") + sutunListesi(s) +
+                  QStringLiteral(") VALUES (") + yerTutucular(s.size()) + QLatin1Char(')');
         }
         if (!q.prepare(sql)) return geriAl(hataAdimi(q.lastError()));
         for (const QVariant& v : p) q.addBindValue(v);
         if (!q.exec()) {
             const QString ham = q.lastError().databaseText();
             // A new quote whose key is stored already: someone saved the same copy.
-            if (!b.m_kayitli && ham.contains(QLatin1String("PRIMARY or UNIQUE KEY"), Qt::CaseInsensitive)) {
+            if (!b.m_kayitli &&
+                ham.contains(QLatin1String("PRIMARY or UNIQUE KEY"), Qt::CaseInsensitive)) {
                 m_sonHata = Tdm1::HataMetni(q.lastError());
                 return geriAl(Adim::Cakisma);
             }
@@ -505,7 +552,7 @@ TTeklifDeposu::Adim TTeklifDeposu::kaydetIslem(TTeklifBelgesi& b, TKayitSonucu& 
 
     if (m_araAdim) m_araAdim();
 
-    // 3. The lines: the stored ones are replaced as a whole.
+    // 4. The lines: the stored ones are replaced as a whole.
     if (b.m_kayitli) {
         QSqlQuery q(db);
         q.prepare(QStringLiteral("DELETE FROM TEKLIF_URUNLER WHERE PK_TEKLIFLER = ?"));
@@ -523,23 +570,6 @@ TTeklifDeposu::Adim TTeklifDeposu::kaydetIslem(TTeklifBelgesi& b, TKayitSonucu& 
             for (int i = 0; i < p.size(); ++i) q.bindValue(i, p[i]);
             if (!q.exec()) return geriAl(hataAdimi(q.lastError()));
         }
-    }
-
-    // 4. A revision replaces its source, which must still be as it was loaded.
-    if (b.m_revize) {
-        const auto& k = *b.m_revize;
-        QVariantList p = {TeklifDurumu::Revize, k.revizeAsli, k.revizeSira, t.deger(QStringLiteral("DEGISTIR_TARIH")),
-                          metinDegeri(kullanici()), k.anahtar};
-        QSqlQuery q(db);
-        const QString sql = QStringLiteral(
-                                "UPDATE TEKLIFLER SET REVIZE = 1, PK_TEKLIF_DURUMLAR = ?, REVIZE_ASLI = ?, REVIZE_SIRA = ?, "
-                                "DEGISTIR_TARIH = ?, DEGISTIR_KULLANICI = ? WHERE PK_TEKLIFLER = ? AND "
-                                "COALESCE(REVIZE, 0) <> 1 AND ") +
-                            damgaKosulu(k.degistirTarih, p);
-        if (!q.prepare(sql)) return geriAl(hataAdimi(q.lastError()));
-        for (const QVariant& v : p) q.addBindValue(v);
-        if (!q.exec()) return geriAl(hataAdimi(q.lastError()));
-        if (q.numRowsAffected() != 1) return geriAl(Adim::Cakisma);
     }
 
     if (!db.commit()) {
@@ -581,7 +611,9 @@ bool TTeklifDeposu::RevizeHazirla(int kaynak, TTeklifBelgesi& yeni) {
     TTeklifBelgesi o;
     if (!Yukle(kaynak, o)) return false;
     if (o.teklif.tamsayi(QStringLiteral("REVIZE")) == 1) {
-        m_sonHata = QStringLiteral("Bu teklif daha sonraki bir sürümüyle değiştirilmiş; yalnızca son sürümü revize edilebilir.");
+        m_sonHata = QStringLiteral(
+            "Bu teklif daha sonraki bir sürümüyle değiştirilmiş; yalnızca son sürümü revize "
+            "edilebilir.");
         return false;
     }
     int asli = o.teklif.tamsayi(QStringLiteral("REVIZE_ASLI"));
@@ -609,7 +641,8 @@ bool TTeklifDeposu::RevizeHazirla(int kaynak, TTeklifBelgesi& yeni) {
     t.setDeger(QStringLiteral("REVIZE_ASLI"), asli);
     b.satirlar = o.satirlar;
     for (TTeklifSatiri& s : b.satirlar) s.pkTeklifler = anahtar;
-    b.m_revize = TTeklifBelgesi::TRevizeKaynagi{o.teklif.anahtar(), o.yuklenen().degistirTarih, asli, sira};
+    b.m_revize =
+        TTeklifBelgesi::TRevizeKaynagi{o.teklif.anahtar(), o.yuklenen().degistirTarih, asli, sira};
     yeni = std::move(b);
     return true;
 }
@@ -617,7 +650,8 @@ bool TTeklifDeposu::RevizeHazirla(int kaynak, TTeklifBelgesi& yeni) {
 bool TTeklifDeposu::Sil(int anahtar) {
     QSqlDatabase db = baglanti();
     if (!db.isOpen() || !db.transaction()) {
-        m_sonHata = db.isOpen() ? Tdm1::HataMetni(db.lastError()) : QStringLiteral("Veritabanına bağlı değil.");
+        m_sonHata = db.isOpen() ? Tdm1::HataMetni(db.lastError())
+                                : QStringLiteral("Veritabanına bağlı değil.");
         return false;
     }
     auto calistir = [&](const QString& sql, const QVariantList& p) {
@@ -634,17 +668,22 @@ bool TTeklifDeposu::Sil(int anahtar) {
         return true;
     };
     QVariant asliV;
-    bool ok = sorgu(QStringLiteral("SELECT REVIZE_ASLI FROM TEKLIFLER WHERE PK_TEKLIFLER = ?"), {anahtar}, &asliV);
+    bool ok = sorgu(QStringLiteral("SELECT REVIZE_ASLI FROM TEKLIFLER WHERE PK_TEKLIFLER = ?"),
+                    {anahtar}, &asliV);
     const int asli = asliV.isNull() ? 0 : asliV.toInt();
     // A quote never revised (REVIZE_ASLI 0) has no earlier versions.
     if (ok && asli > 0) {
-        ok = calistir(QStringLiteral("DELETE FROM TEKLIF_URUNLER WHERE PK_TEKLIFLER IN (SELECT PK_TEKLIFLER FROM "
-                                     "TEKLIFLER WHERE REVIZE_ASLI = ? AND REVIZE = 1 AND PK_TEKLIFLER <> ?)"),
-                      {asli, anahtar}) &&
-             calistir(QStringLiteral("DELETE FROM TEKLIFLER WHERE REVIZE_ASLI = ? AND REVIZE = 1 AND PK_TEKLIFLER <> ?"),
+        ok = calistir(
+                 QStringLiteral(
+                     "DELETE FROM TEKLIF_URUNLER WHERE PK_TEKLIFLER IN (SELECT PK_TEKLIFLER FROM "
+                     "TEKLIFLER WHERE REVIZE_ASLI = ? AND REVIZE = 1 AND PK_TEKLIFLER <> ?)"),
+                 {asli, anahtar}) &&
+             calistir(QStringLiteral("DELETE FROM TEKLIFLER WHERE REVIZE_ASLI = ? AND REVIZE = 1 "
+                                     "AND PK_TEKLIFLER <> ?"),
                       {asli, anahtar});
     }
-    ok = ok && calistir(QStringLiteral("DELETE FROM TEKLIF_URUNLER WHERE PK_TEKLIFLER = ?"), {anahtar}) &&
+    ok = ok &&
+         calistir(QStringLiteral("DELETE FROM TEKLIF_URUNLER WHERE PK_TEKLIFLER = ?"), {anahtar}) &&
          calistir(QStringLiteral("DELETE FROM TEKLIFLER WHERE PK_TEKLIFLER = ?"), {anahtar});
     if (!ok) {
         db.rollback();
@@ -667,8 +706,9 @@ QList<int> TTeklifDeposu::BeklemedenRede(const QList<int>& anahtarlar) {
     const QVariant k = metinDegeri(kullanici());
     for (int a : anahtarlar) {
         QSqlQuery q(db);
-        q.prepare(QStringLiteral("UPDATE TEKLIFLER SET PK_TEKLIF_DURUMLAR = ?, DEGISTIR_TARIH = ?, "
-                                 "DEGISTIR_KULLANICI = ? WHERE PK_TEKLIFLER = ? AND PK_TEKLIF_DURUMLAR = ?"));
+        q.prepare(QStringLiteral(
+            "UPDATE TEKLIFLER SET PK_TEKLIF_DURUMLAR = ?, DEGISTIR_TARIH = ?, "
+            "DEGISTIR_KULLANICI = ? WHERE PK_TEKLIFLER = ? AND PK_TEKLIF_DURUMLAR = ?"));
         q.addBindValue(TeklifDurumu::Red);
         q.addBindValue(t);
         q.addBindValue(k);
@@ -693,8 +733,9 @@ bool TTeklifDeposu::YazdirildiIsaretle(int anahtar) {
     QSqlDatabase db = baglanti();
     if (!db.isOpen()) return false;
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("UPDATE TEKLIFLER SET PK_TEKLIF_DURUMLAR = ?, DEGISTIR_TARIH = ?, DEGISTIR_KULLANICI = ? "
-                             "WHERE PK_TEKLIFLER = ? AND COALESCE(PK_TEKLIF_DURUMLAR, 0) = ?"));
+    q.prepare(QStringLiteral(
+        "UPDATE TEKLIFLER SET PK_TEKLIF_DURUMLAR = ?, DEGISTIR_TARIH = ?, DEGISTIR_KULLANICI = ? "
+        "WHERE PK_TEKLIFLER = ? AND COALESCE(PK_TEKLIF_DURUMLAR, 0) = ?"));
     q.addBindValue(TeklifDurumu::Beklemede);
     q.addBindValue(simdi());
     q.addBindValue(metinDegeri(kullanici()));
@@ -713,13 +754,14 @@ TTeklifSayilari TTeklifDeposu::TeklifSayilari(const TTeklifListeKosulu& kosul) {
     if (!db.isOpen()) return s;
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral(
-                  "SELECT COUNT(*), "
-                  "SUM(IIF(PK_TEKLIF_DURUMLAR = 0, 1, 0)), SUM(IIF(PK_TEKLIF_DURUMLAR = 10, 1, 0)), "
-                  "SUM(IIF(PK_TEKLIF_DURUMLAR = 20, 1, 0)), SUM(IIF(PK_TEKLIF_DURUMLAR = 30, 1, 0)), "
-                  "SUM(IIF(PK_TEKLIF_DURUMLAR = 10 AND TEKLIF_MIAT < CURRENT_DATE, 1, 0)) "
-                  "FROM TEKLIFLER WHERE ") +
-              kosul.sql());
+    q.prepare(
+        QStringLiteral(
+            "SELECT COUNT(*), "
+            "SUM(IIF(PK_TEKLIF_DURUMLAR = 0, 1, 0)), SUM(IIF(PK_TEKLIF_DURUMLAR = 10, 1, 0)), "
+            "SUM(IIF(PK_TEKLIF_DURUMLAR = 20, 1, 0)), SUM(IIF(PK_TEKLIF_DURUMLAR = 30, 1, 0)), "
+            "SUM(IIF(PK_TEKLIF_DURUMLAR = 10 AND TEKLIF_MIAT < CURRENT_DATE, 1, 0)) "
+            "FROM TEKLIFLER WHERE ") +
+        kosul.sql());
     for (const QVariant& v : kosul.degerler()) q.addBindValue(v);
     if (!q.exec() || !q.next()) {
         m_sonHata = Tdm1::HataMetni(q.lastError());

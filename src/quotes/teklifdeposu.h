@@ -48,7 +48,7 @@ struct TTeklifSayilari {
 };
 
 class TTeklifDeposu {
-public:
+  public:
     // Uses dm1's connection.
     TTeklifDeposu();
     explicit TTeklifDeposu(QSqlDatabase baglanti);
@@ -118,7 +118,7 @@ public:
     // before the lines are (to test a save cut half-way).
     void setAraAdimKancasi(std::function<void()> k) { m_araAdim = std::move(k); }
 
-private:
+  private:
     QSqlDatabase baglanti() const;
     bool sorgu(const QString& sql, const QVariantList& p, QVariant* sonuc = nullptr);
     QVariant tekDeger(const QString& sql, const QVariantList& p = {});

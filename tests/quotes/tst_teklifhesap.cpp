@@ -4,8 +4,8 @@
 #include "quotes/teklif.h"
 
 // Bit for bit: QCOMPARE on doubles forgives the last digits.
-#define ESIT(a, b)                                                                                      \
-    QVERIFY2((a) == (b), qPrintable(QString::number((a), 'g', 17) + QStringLiteral(" != ") +           \
+#define ESIT(a, b)                                                                           \
+    QVERIFY2((a) == (b), qPrintable(QString::number((a), 'g', 17) + QStringLiteral(" != ") + \
                                     QString::number((b), 'g', 17)))
 
 namespace {
@@ -18,7 +18,8 @@ TTeklifSatiri satir(double Q, double P, double d, double v) {
     return s;
 }
 
-TTeklifBelgesi belge(double D, const QList<TTeklifSatiri>& l, const QString& kur = QStringLiteral("TL")) {
+TTeklifBelgesi belge(double D, const QList<TTeklifSatiri>& l,
+                     const QString& kur = QStringLiteral("TL")) {
     TTeklifBelgesi b;
     b.teklif.setDeger(QStringLiteral("PK_TEKLIFLER"), 7);
     b.teklif.setDeger(QStringLiteral("TEKLIF_KUR_BIRIM"), kur);
@@ -44,7 +45,7 @@ QStringList adlar(const TTeklifBelgesi& b) {
 class TstTeklifHesap : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void ornekTeklif() {
         // Q 2, P 100, line discount 10, VAT 18, quote discount 5.
         const TTeklifBelgesi b = belge(5, {satir(2, 100, 10, 18)});
@@ -74,14 +75,22 @@ private slots:
         QTest::addColumn<double>("tutar");
         QTest::addColumn<double>("kdv");
         QTest::addColumn<double>("toplam");
-        QTest::newRow("kesirli miktar") << 2.5 << 10.0 << 0.0 << 18.0 << 0.0 << 10.0 << 25.0 << 4.5 << 29.5;
-        QTest::newRow("satır indirimi 0") << 3.0 << 40.0 << 0.0 << 20.0 << 0.0 << 40.0 << 120.0 << 24.0 << 144.0;
-        QTest::newRow("satır indirimi 100") << 3.0 << 40.0 << 100.0 << 20.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0;
-        QTest::newRow("satır indirimi 150") << 2.0 << 10.0 << 150.0 << 10.0 << 0.0 << -5.0 << -10.0 << -1.0 << -11.0;
-        QTest::newRow("satır indirimi -10") << 1.0 << 100.0 << -10.0 << 0.0 << 0.0 << 110.0 << 110.0 << 0.0 << 110.0;
-        QTest::newRow("teklif indirimi 100") << 4.0 << 25.0 << 0.0 << 18.0 << 100.0 << 25.0 << 100.0 << 0.0 << 0.0;
-        QTest::newRow("teklif indirimi -10") << 1.0 << 100.0 << 0.0 << 10.0 << -10.0 << 100.0 << 100.0 << 11.0 << 121.0;
-        QTest::newRow("boş değerler 0 sayılır") << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0;
+        QTest::newRow("kesirli miktar")
+            << 2.5 << 10.0 << 0.0 << 18.0 << 0.0 << 10.0 << 25.0 << 4.5 << 29.5;
+        QTest::newRow("satır indirimi 0")
+            << 3.0 << 40.0 << 0.0 << 20.0 << 0.0 << 40.0 << 120.0 << 24.0 << 144.0;
+        QTest::newRow("satır indirimi 100")
+            << 3.0 << 40.0 << 100.0 << 20.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0;
+        QTest::newRow("satır indirimi 150")
+            << 2.0 << 10.0 << 150.0 << 10.0 << 0.0 << -5.0 << -10.0 << -1.0 << -11.0;
+        QTest::newRow("satır indirimi -10")
+            << 1.0 << 100.0 << -10.0 << 0.0 << 0.0 << 110.0 << 110.0 << 0.0 << 110.0;
+        QTest::newRow("teklif indirimi 100")
+            << 4.0 << 25.0 << 0.0 << 18.0 << 100.0 << 25.0 << 100.0 << 0.0 << 0.0;
+        QTest::newRow("teklif indirimi -10")
+            << 1.0 << 100.0 << 0.0 << 10.0 << -10.0 << 100.0 << 100.0 << 11.0 << 121.0;
+        QTest::newRow("boş değerler 0 sayılır")
+            << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0;
         QTest::newRow("KDV'siz") << 7.0 << 3.0 << 0.0 << 0.0 << 0.0 << 3.0 << 21.0 << 0.0 << 21.0;
     }
     void satirTablosu() {
@@ -131,7 +140,8 @@ private slots:
         b.IndirimOraniDegistir(-10.0);
         QCOMPARE(b.teklif.indirimOrani(), -10.0);
         QVERIFY(qAbs(b.teklif.kdvToplami() - 1.1 * (50 * 0.18 + 20 * 0.08)) < 1e-9);
-        QVERIFY(qAbs(b.teklif.genelToplam() - (b.teklif.araToplam() + b.teklif.kdvToplami())) < 1e-9);
+        QVERIFY(qAbs(b.teklif.genelToplam() - (b.teklif.araToplam() + b.teklif.kdvToplami())) <
+                1e-9);
         // 150 is kept at 100; an empty value is 0.
         b.IndirimOraniDegistir(150.0);
         QCOMPARE(b.teklif.indirimOrani(), 100.0);
@@ -162,12 +172,18 @@ private slots:
         QTest::addColumn<QString>("kaynak");
         QTest::addColumn<QString>("hedef");
         QTest::addColumn<double>("beklenen");
-        QTest::newRow("EUR listesi USD teklife") << "USD" << 30.0 << 33.0 << 100.0 << "EUR" << "USD" << 100.0 * 33.0 / 30.0;
-        QTest::newRow("aynı kod") << "USD" << 0.0 << 0.0 << 12.5 << "USD" << "USD" << 12.5;
-        QTest::newRow("TL'ye") << "USD" << 30.0 << 0.0 << 2.0 << "USD" << "TL" << 60.0;
-        QTest::newRow("TL'den kursuz EUR'ya") << "EUR" << 30.0 << 0.0 << 100.0 << "TL" << "EUR" << 0.0;
-        QTest::newRow("kursuz kaynak") << "TL" << 0.0 << 33.0 << 100.0 << "USD" << "EUR" << 0.0;
-        QTest::newRow("bilinmeyen kod") << "TL" << 30.0 << 33.0 << 100.0 << "XYZ" << "TL" << 0.0;
+        QTest::newRow("EUR listesi USD teklife") << "USD" << 30.0 << 33.0 << 100.0 << "EUR"
+                                                 << "USD" << 100.0 * 33.0 / 30.0;
+        QTest::newRow("aynı kod") << "USD" << 0.0 << 0.0 << 12.5 << "USD"
+                                  << "USD" << 12.5;
+        QTest::newRow("TL'ye") << "USD" << 30.0 << 0.0 << 2.0 << "USD"
+                               << "TL" << 60.0;
+        QTest::newRow("TL'den kursuz EUR'ya") << "EUR" << 30.0 << 0.0 << 100.0 << "TL"
+                                              << "EUR" << 0.0;
+        QTest::newRow("kursuz kaynak") << "TL" << 0.0 << 33.0 << 100.0 << "USD"
+                                       << "EUR" << 0.0;
+        QTest::newRow("bilinmeyen kod") << "TL" << 30.0 << 33.0 << 100.0 << "XYZ"
+                                        << "TL" << 0.0;
     }
     void kurCevir() {
         QFETCH(QString, birim);
@@ -213,7 +229,8 @@ private slots:
         QCOMPARE(logo.urunAciklama, QStringLiteral("Vida"));
         QCOMPARE(logo.urunSimge, 2);
         // Typed in: a TL price into the USD quote; an empty name gives an empty text.
-        const TTeklifSatiri el = b.StoksuzUrunSatiri(QString(), QStringLiteral("kg"), 8, 60, QStringLiteral("TL"), 2);
+        const TTeklifSatiri el =
+            b.StoksuzUrunSatiri(QString(), QStringLiteral("kg"), 8, 60, QStringLiteral("TL"), 2);
         QCOMPARE(el.urunSimge, 1);
         QCOMPARE(el.pkUrunler, 0);
         QCOMPARE(el.urunAciklama, QString());
@@ -231,7 +248,8 @@ private slots:
         QCOMPARE(b.teklif.kurBirim(), QStringLiteral("USD"));
         ESIT(b.satirlar[0].teklifFiyat, 123.45 / 34.2567);
         b.KurBirimiDegistir(QStringLiteral("TL"));
-        for (int i = 0; i < 2; ++i) QVERIFY(qAbs(b.satirlar[i].teklifFiyat - once[i]) <= 1e-12 * qAbs(once[i]));
+        for (int i = 0; i < 2; ++i)
+            QVERIFY(qAbs(b.satirlar[i].teklifFiyat - once[i]) <= 1e-12 * qAbs(once[i]));
         QVERIFY(qAbs(b.teklif.tutar() - (123.45 + 3 * 0.1 * 0.95)) < 1e-9);
         // A currency without a rate zeroes the prices for good.
         b.KurBirimiDegistir(QStringLiteral("EUR"));
@@ -250,12 +268,18 @@ private slots:
     void kurTuru_data() {
         QTest::addColumn<QString>("tur");
         QTest::addColumn<QString>("sutun");
-        QTest::newRow("döviz alış") << "DÖVİZ ALIŞ" << "DOVIZ_ALIS";
-        QTest::newRow("döviz satış") << "DÖVİZ SATIŞ" << "DOVIZ_SATIS";
-        QTest::newRow("efektif alış") << "EFEKTİF ALIŞ" << "EFEKTIF_ALIS";
-        QTest::newRow("efektif satış") << "EFEKTİF SATIŞ" << "EFEKTIF_SATIS";
-        QTest::newRow("başka metin") << "döviz alış" << "EFEKTIF_SATIS";
-        QTest::newRow("boş") << "" << "EFEKTIF_SATIS";
+        QTest::newRow("döviz alış") << "DÖVİZ ALIŞ"
+                                    << "DOVIZ_ALIS";
+        QTest::newRow("döviz satış") << "DÖVİZ SATIŞ"
+                                     << "DOVIZ_SATIS";
+        QTest::newRow("efektif alış") << "EFEKTİF ALIŞ"
+                                      << "EFEKTIF_ALIS";
+        QTest::newRow("efektif satış") << "EFEKTİF SATIŞ"
+                                       << "EFEKTIF_SATIS";
+        QTest::newRow("başka metin") << "döviz alış"
+                                     << "EFEKTIF_SATIS";
+        QTest::newRow("boş") << ""
+                             << "EFEKTIF_SATIS";
     }
     void kurTuru() {
         QFETCH(QString, tur);
@@ -269,18 +293,20 @@ private slots:
         QTest::addColumn<qint64>("sira");
         QTest::addColumn<qint64>("musteri");
         QTest::addColumn<QString>("beklenen");
-        QTest::newRow("varsayılan") << "%YYYY%-%TTTTT%" << QDate(2011, 3, 7) << qint64(42) << qint64(0)
-                                    << "2011-00042";
-        QTest::newRow("yıl ay dört hane") << "TKL-%YY%%AA%-%TTTT%" << QDate(2011, 3, 7) << qint64(42) << qint64(0)
-                                          << "TKL-1103-0042";
-        QTest::newRow("küçük harf") << "%yyyy%/%tttttt%/%mmmmm%" << QDate(2024, 12, 1) << qint64(5) << qint64(17)
-                                    << "2024/000005/00017";
-        QTest::newRow("genişlik kesmez") << "%TTT%" << QDate(2024, 1, 1) << qint64(123456) << qint64(0) << "123456";
-        QTest::newRow("her geçiş") << "%TTT%-%ttt%-%aa%" << QDate(2009, 11, 30) << qint64(7) << qint64(0)
-                                   << "007-007-11";
-        QTest::newRow("kod dışı metin") << "Teklif %YYYY" << QDate(2024, 1, 1) << qint64(1) << qint64(0)
-                                        << "Teklif %YYYY";
-        QTest::newRow("müşterisiz") << "%MMMMM%" << QDate(2024, 1, 1) << qint64(1) << qint64(0) << "00000";
+        QTest::newRow("varsayılan")
+            << "%YYYY%-%TTTTT%" << QDate(2011, 3, 7) << qint64(42) << qint64(0) << "2011-00042";
+        QTest::newRow("yıl ay dört hane") << "TKL-%YY%%AA%-%TTTT%" << QDate(2011, 3, 7)
+                                          << qint64(42) << qint64(0) << "TKL-1103-0042";
+        QTest::newRow("küçük harf") << "%yyyy%/%tttttt%/%mmmmm%" << QDate(2024, 12, 1) << qint64(5)
+                                    << qint64(17) << "2024/000005/00017";
+        QTest::newRow("genişlik kesmez")
+            << "%TTT%" << QDate(2024, 1, 1) << qint64(123456) << qint64(0) << "123456";
+        QTest::newRow("her geçiş")
+            << "%TTT%-%ttt%-%aa%" << QDate(2009, 11, 30) << qint64(7) << qint64(0) << "007-007-11";
+        QTest::newRow("kod dışı metin")
+            << "Teklif %YYYY" << QDate(2024, 1, 1) << qint64(1) << qint64(0) << "Teklif %YYYY";
+        QTest::newRow("müşterisiz")
+            << "%MMMMM%" << QDate(2024, 1, 1) << qint64(1) << qint64(0) << "00000";
     }
     void numara() {
         QFETCH(QString, sablon);
@@ -339,7 +365,8 @@ private slots:
     }
 
     void topluDegistir() {
-        TTeklifBelgesi b = belge(0, {satir(1, 10, 0, 18), satir(2, 20, 0, 18), satir(3, 30, 0, 18)});
+        TTeklifBelgesi b =
+            belge(0, {satir(1, 10, 0, 18), satir(2, 20, 0, 18), satir(3, 30, 0, 18)});
         TTeklifBelgesi::TTopluDegisim d;
         d.indirimOrani = 150;
         b.TopluDegistir({0, 2}, d);
@@ -382,7 +409,8 @@ private slots:
         b.YazdirildiIsaretle();
         QCOMPARE(b.teklif.durum(), 20);
         QCOMPARE(BeklemedenRedeMesaji({125, 131}),
-                 QStringLiteral("'125, 131' numaralı teklif(ler)in durumu \"Beklemede\"den \"Red\"e dönüştürülmüştür."));
+                 QStringLiteral("'125, 131' numaralı teklif(ler)in durumu \"Beklemede\"den "
+                                "\"Red\"e dönüştürülmüştür."));
         QCOMPARE(BeklemedenRedeMesaji({}), QString());
         QCOMPARE(CakismaMesaji().split(QLatin1Char('\n')).size(), 2);
     }
@@ -391,12 +419,16 @@ private slots:
         TTeklifBelgesi b;
         QCOMPARE(b.BilgiSatiri(), QString());
         b.teklif.setDeger(QStringLiteral("PK_TEKLIFLER"), 125);
-        b.teklif.setDeger(QStringLiteral("KAYIT_TARIH"), QDateTime(QDate(2011, 3, 5), QTime(14, 20)));
+        b.teklif.setDeger(QStringLiteral("KAYIT_TARIH"),
+                          QDateTime(QDate(2011, 3, 5), QTime(14, 20)));
         b.teklif.setDeger(QStringLiteral("KAYIT_KULLANICI"), QStringLiteral("admin"));
-        b.teklif.setDeger(QStringLiteral("DEGISTIR_TARIH"), QDateTime(QDate(2011, 3, 7), QTime(9, 5)));
+        b.teklif.setDeger(QStringLiteral("DEGISTIR_TARIH"),
+                          QDateTime(QDate(2011, 3, 7), QTime(9, 5)));
         b.teklif.setDeger(QStringLiteral("DEGISTIR_KULLANICI"), QStringLiteral("admin"));
-        QCOMPARE(b.BilgiSatiri(),
-                 QStringLiteral("Kayıt#:125, Ekleyen:admin 05.03.2011 14:20, Değiştiren:admin 07.03.2011 09:05"));
+        QCOMPARE(
+            b.BilgiSatiri(),
+            QStringLiteral(
+                "Kayıt#:125, Ekleyen:admin 05.03.2011 14:20, Değiştiren:admin 07.03.2011 09:05"));
     }
 
     void sutunlar() {
