@@ -9,6 +9,7 @@
 
 #include "access/kullanicilar.h"
 #include "core/dm1.h"
+#include "widgets/gorunum.h"
 #include "widgets/mesaj.h"
 
 TformKullanici::TformKullanici(QWidget* parent) : QDialog(parent) {
@@ -105,6 +106,7 @@ QString TformKullanici::kullaniciAdi() const {
 
 void TformKullanici::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
+    FormStilUygula(this);
     if (edKULLANICI_AD->isEnabled())
         edKULLANICI_AD->setFocus();
     else if (edKULLANICI_TAMAD->isEnabled())

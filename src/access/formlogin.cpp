@@ -21,6 +21,7 @@
 #include "core/dmveritabani.h"
 #include "core/vtolustur.h"
 #include "core/yollar.h"
+#include "widgets/gorunum.h"
 #include "widgets/mesaj.h"
 
 namespace {
@@ -150,7 +151,7 @@ TformLogin::TformLogin(QWidget* parent) : QDialog(parent) {
     connect(buVeritabaniSec, &QToolButton::clicked, this, &TformLogin::buVeritabaniSecClick);
 
     FormCreate();
-    setMinimumWidth(420);
+    setMinimumWidth(460);
 }
 
 void TformLogin::FormCreate() {
@@ -177,6 +178,7 @@ void TformLogin::showEvent(QShowEvent* e) {
 }
 
 void TformLogin::FormShow() {
+    FormStilUygula(this);
     // No user names are offered before a sign-in: the list would tell anybody at
     // this computer who may log in.
     QLineEdit* ilkBos = edKullaniciParola;

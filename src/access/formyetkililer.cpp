@@ -17,6 +17,7 @@
 #include "access/kullanicilar.h"
 #include "access/yetkililermodel.h"
 #include "core/dm1.h"
+#include "widgets/gorunum.h"
 #include "widgets/mesaj.h"
 #include "widgets/stiller.h"
 
@@ -138,6 +139,8 @@ TformYetkililer::TformYetkililer(QWidget* parent) : QDialog(parent) {
 
 void TformYetkililer::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
+    FormStilUygula(this);
+    tvYetkililer->setFocus();
 }
 
 int TformYetkililer::odakSatir() const {

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "core/dm1.h"
+#include "widgets/gorunum.h"
 
 namespace {
 // The picture at the left: the program's initial on a rounded tile.
@@ -95,6 +96,7 @@ void TformHakkinda::showEvent(QShowEvent* e) {
 }
 
 void TformHakkinda::FormShow() {
+    FormStilUygula(this);
     labelSurum->setText(QStringLiteral("Sürüm: ") + Tdm1::SurumNumarasi());
     labelVtSurum->setText(QStringLiteral("Veritabani Sürümü: ") +
                           QString::number(dm1 ? dm1->VeritabaniSurumu() : 0));

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/dm1.h"
+#include "widgets/gorunum.h"
 
 TformSurumGecmisi::TformSurumGecmisi(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("formSurumGecmisi"));
@@ -62,6 +63,7 @@ void TformSurumGecmisi::showEvent(QShowEvent* e) {
 }
 
 void TformSurumGecmisi::FormShow() {
+    FormStilUygula(this);
     QFile f(QStringLiteral("SurumGecmisi.txt"));
     if (f.exists() && f.open(QIODevice::ReadOnly | QIODevice::Text))
         memoSurumGecmisi->setPlainText(QString::fromUtf8(f.readAll()));

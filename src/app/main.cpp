@@ -1,23 +1,22 @@
 #include <QApplication>
-#include <QLabel>
-#include <QMessageBox>
 
+#include "access/formlogin.h"
 #include "core/dm1.h"
-#include "core/dmveritabani.h"
+#include "widgets/gorunum.h"
+#include "workspace/formana.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    UygulamaGorunumunuKur(app);
+    ArayuzuTurkcelestir();
     Tdm1 modul;
-    QString hata;
-    if (!dm1->Baglan(dm1->AyarlardanBaglanti(), &hata)) {
-        QMessageBox::critical(nullptr, Tdm1::ProgramAdi(), hata);
-        return 1;
+
+    // The login signs the user in; any other close ends the program.
+    {
+        TformLogin giris;
+        if (giris.exec() != QDialog::Accepted) return 0;
     }
-    const int surum = VeritabaniniGuncelle();
-    QLabel etiket(QStringLiteral("Veritabanı sürümü: %1").arg(surum));
-    etiket.setWindowTitle(Tdm1::ProgramAdi());
-    etiket.setMinimumSize(320, 80);
-    etiket.setAlignment(Qt::AlignCenter);
-    etiket.show();
+    TformAna ana;
+    ana.show();
     return app.exec();
 }

@@ -1,0 +1,140 @@
+// The way into the program: the login window on screen, and from "&Tamam" on an
+// up-to-date database to the main window on screen.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "access/formlogin.h"
+#include "access/oturum.h"
+#include "testvt.h"
+#include "widgets/gorunum.h"
+#include "widgets/mesaj.h"
+#include "workspace/formana.h"
+
+namespace {
+int g_argc = 1;
+char g_ad[] = "Dorvanta";
+char* g_argv[] = {g_ad, nullptr};
+
+// As the program starts: the application object, its look and its Turkish texts.
+void uygulamaHazirla() {
+    if (qApp) return;
+    auto* app = new QApplication(g_argc, g_argv);
+    UygulamaGorunumunuKur(*app);
+    ArayuzuTurkcelestir();
+}
+
+// The first iteration pays for the application object as a program start does.
+void BM_GirisPenceresiAcilir(benchmark::State& st) {
+    for (auto _ : st) {
+        uygulamaHazirla();
+        Tdm1 modul;
+        TformLogin f;
+        f.show();
+        QTest::qWaitForWindowExposed(&f);
+        benchmark::DoNotOptimize(f.isVisible());
+    }
+}
+BENCHMARK(BM_GirisPenceresiAcilir)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Name("ilk_giris_penceresi");
+BENCHMARK(BM_GirisPenceresiAcilir)->Unit(benchmark::kMillisecond)->Name("giris_penceresi");
+
+void BM_TamamdanAnaPencereye(benchmark::State& st) {
+    uygulamaHazirla();
+    TTestVeritabani vt;
+    if (!vt.hazir()) {
+        st.SkipWithError(qPrintable(vt.hata()));
+        return;
+    }
+    vt.dm().reginifileKisisel().setYol(
+        QDir(vt.klasor()).filePath(QStringLiteral("kisi/Dorvanta.ini")));
+    TTestMesajlari m;
+    qint64 sorgular = 0;
+    for (auto _ : st) {
+        st.PauseTiming();
+        vt.dm().BaglantiyiKapat();
+        auto* giris = new TformLogin;
+        giris->checkYerel->setChecked(true);
+        giris->edVeritabani->setText(vt.bilgi().veritabani);
+        giris->edKullaniciAdi->setText(QStringLiteral("admin"));
+        giris->edKullaniciParola->setText(TTestVeritabani::yoneticiParolasi());
+        giris->show();
+        QTest::qWaitForWindowExposed(giris);
+        const qint64 once = vt.dm().sorguSayaci();
+        st.ResumeTiming();
+
+        giris->buTamam->click();
+        if (giris->result() != QDialog::Accepted) {
+            st.SkipWithError("giriş başarısız");
+            break;
+        }
+        delete giris;
+        auto* ana = new TformAna;
+        ana->show();
+        QTest::qWaitForWindowExposed(ana);
+
+        st.PauseTiming();
+        sorgular = vt.dm().sorguSayaci() - once;
+        m.cevaplar << true;
+        ana->close();
+        delete ana;
+        st.ResumeTiming();
+    }
+    st.counters["sorgu"] = double(sorgular);
+}
+BENCHMARK(BM_TamamdanAnaPencereye)->Unit(benchmark::kMillisecond)->Name("tamam_ana_pencere");
+// The main window's own start, signed in already.
+void BM_AnaPencere(benchmark::State& st) {
+    uygulamaHazirla();
+    TTestVeritabani vt;
+    if (!vt.hazir()) {
+        st.SkipWithError(qPrintable(vt.hata()));
+        return;
+    }
+    vt.dm().reginifileKisisel().setYol(
+        QDir(vt.klasor()).filePath(QStringLiteral("kisi/Dorvanta.ini")));
+    vt.dm().OturumAc(QStringLiteral("admin"), 1);
+    TTestMesajlari m;
+    for (auto _ : st) {
+        auto* ana = new TformAna;
+        ana->show();
+        QTest::qWaitForWindowExposed(ana);
+        st.PauseTiming();
+        m.cevaplar << true;
+        ana->close();
+        delete ana;
+        st.ResumeTiming();
+    }
+}
+BENCHMARK(BM_AnaPencere)->Unit(benchmark::kMillisecond)->Name("ana_pencere");
+
+// Checking the administrator's password: the stored form is a slow hash on purpose.
+void BM_KullaniciGirisi(benchmark::State& st) {
+    TTestVeritabani vt;
+    if (!vt.hazir()) {
+        st.SkipWithError(qPrintable(vt.hata()));
+        return;
+    }
+    for (auto _ : st)
+        benchmark::DoNotOptimize(
+            KullaniciGirisi(QStringLiteral("admin"), TTestVeritabani::yoneticiParolasi()));
+}
+BENCHMARK(BM_KullaniciGirisi)->Unit(benchmark::kMillisecond)->Name("kullanici_girisi");
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM",
+            qEnvironmentVariable("QT_QPA_PLATFORM", QStringLiteral("offscreen")).toUtf8());
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,679 @@
+#include "workspace/formana.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDate>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBox>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "access/formkullanici.h"
+#include "access/formyetkililer.h"
+#include "admin/formhakkinda.h"
+#include "admin/formsurumgecmisi.h"
+#include "core/dm1.h"
+#include "widgets/gorunum.h"
+#include "widgets/mesaj.h"
+#include "widgets/tgrid.h"
+
+TformAna* formAna = nullptr;
+
+namespace {
+const QString kPENCERE = QStringLiteral("PENCERE");
+const QString kOZELLIKLER = QStringLiteral("OZELLIKLER");
+const int kDakika = 60000;
+
+QString mantik(bool b) {
+    return b ? QStringLiteral("True") : QStringLiteral("False");
+}
+bool mantikOku(const QString& s, bool varsayilan) {
+    if (s.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 || s == QLatin1String("1"))
+        return true;
+    if (s.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0 || s == QLatin1String("0"))
+        return false;
+    return varsayilan;
+}
+
+QFrame* ayiriciCizgi(QWidget* ust) {
+    auto* c = new QFrame(ust);
+    c->setFrameShape(QFrame::HLine);
+    c->setFrameShadow(QFrame::Sunken);
+    return c;
+}
+
+// A navigation button bound to an action: it follows the action's text and state.
+QToolButton* eylemDugmesi(QAction* a, QWidget* ust) {
+    auto* b = new QToolButton(ust);
+    b->setDefaultAction(a);
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    b->setAutoRaise(true);
+    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    return b;
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+TDurumSatiri::TDurumSatiri(const QString& metin, const QIcon& ikon, QWidget* parent)
+    : QWidget(parent) {
+    auto* resim = new QLabel(this);
+    resim->setPixmap(ikon.pixmap(16, 16));
+    baslik = new QLabel(metin, this);
+    rakam = new QLabel(QStringLiteral("0"), this);
+    rakam->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont f = rakam->font();
+    f.setPointSize(10);
+    f.setBold(true);
+    rakam->setFont(f);
+    auto* l = new QHBoxLayout(this);
+    l->setContentsMargins(4, 2, 4, 2);
+    l->addWidget(resim);
+    l->addWidget(baslik, 1);
+    l->addWidget(rakam);
+}
+
+void TDurumSatiri::enterEvent(QEnterEvent* e) {
+    QWidget::enterEvent(e);
+    QFont f = baslik->font();
+    f.setUnderline(true);
+    baslik->setFont(f);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void TDurumSatiri::leaveEvent(QEvent* e) {
+    QWidget::leaveEvent(e);
+    QFont f = baslik->font();
+    f.setUnderline(false);
+    baslik->setFont(f);
+    unsetCursor();
+}
+
+void TDurumSatiri::mouseReleaseEvent(QMouseEvent* e) {
+    QWidget::mouseReleaseEvent(e);
+    if (rect().contains(mapFromGlobal(QCursor::pos()))) emit tiklandi();
+}
+
+// ---------------------------------------------------------------------------
+
+TformAna::TformAna(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("formAna"));
+    formAna = this;
+    QStyle* st = style();
+
+    // Actions whose windows come with their own lists; disabled until then.
+    actionTekliflerEkle = new QAction(st->standardIcon(QStyle::SP_FileIcon),
+                                      QStringLiteral("&Yeni Teklif Oluştur..."), this);
+    actionMusterilerEkle = new QAction(st->standardIcon(QStyle::SP_FileIcon),
+                                       QStringLiteral("&Yeni Müşteri Oluştur..."), this);
+    actionUrunlerEkle = new QAction(st->standardIcon(QStyle::SP_FileIcon),
+                                    QStringLiteral("&Yeni Ürün Oluştur..."), this);
+    for (QAction* a : {actionTekliflerEkle, actionMusterilerEkle, actionUrunlerEkle})
+        a->setEnabled(false);
+    actionTekliflerYenile = new QAction(QStringLiteral("&Yenile"), this);
+    actionTekliflerYenile->setShortcut(QKeySequence(Qt::Key_F5));
+    actionTekliflerYenile->setEnabled(false);
+
+    // Navigation bar.
+    navbarAna = new QToolBox(this);
+    navbarAna->setObjectName(QStringLiteral("navbarAna"));
+    navbarAna->setMinimumWidth(177);
+    navbarAna->addItem(navGrubu(0), st->standardIcon(QStyle::SP_FileDialogDetailedView),
+                       QStringLiteral("Teklifler"));
+    navbarAna->addItem(navGrubu(1), st->standardIcon(QStyle::SP_DirHomeIcon),
+                       QStringLiteral("Müşteriler"));
+    navbarAna->addItem(navGrubu(2), st->standardIcon(QStyle::SP_DriveFDIcon),
+                       QStringLiteral("Ürün ve Hizmetler"));
+
+    // The group panels fit the bar's width; they never scroll sideways.
+    for (QScrollArea* s : navbarAna->findChildren<QScrollArea*>())
+        s->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    // Pages.
+    auto yeniGrid = [this](const QString& ad) {
+        auto* g = new TGrid(this);
+        g->setObjectName(ad);
+        return g;
+    };
+    gridTeklifler = yeniGrid(QStringLiteral("gridTeklifler"));
+    gridTeklifler->setBaslik(QStringLiteral("Teklifler"));
+    tvTeklifUrunler = yeniGrid(QStringLiteral("tvTeklifUrunler"));
+    sizepanelTeklifUrunler = new QFrame(this);
+    sizepanelTeklifUrunler->setObjectName(QStringLiteral("sizepanelTeklifUrunler"));
+    (new QVBoxLayout(sizepanelTeklifUrunler))->addWidget(tvTeklifUrunler);
+    sizepanelTeklifUrunler->layout()->setContentsMargins(0, 0, 0, 0);
+    splitterTeklifler = new QSplitter(Qt::Vertical, this);
+    splitterTeklifler->setHandleWidth(3);
+    splitterTeklifler->setOpaqueResize(true);
+    splitterTeklifler->setChildrenCollapsible(false);
+    splitterTeklifler->addWidget(gridTeklifler);
+    splitterTeklifler->addWidget(sizepanelTeklifUrunler);
+    splitterTeklifler->setStretchFactor(0, 1);
+    splitterTeklifler->setSizes({300, 165});
+
+    tvMusteriler = yeniGrid(QStringLiteral("tvMusteriler"));
+    tvMusteriler->setBaslik(QStringLiteral("Müşteriler"));
+    tvMusteriTeklifler = yeniGrid(QStringLiteral("tvMusteriTeklifler"));
+    sizepanelMusteriTeklifler = new QFrame(this);
+    sizepanelMusteriTeklifler->setObjectName(QStringLiteral("sizepanelMusteriTeklifler"));
+    (new QVBoxLayout(sizepanelMusteriTeklifler))->addWidget(tvMusteriTeklifler);
+    sizepanelMusteriTeklifler->layout()->setContentsMargins(0, 0, 0, 0);
+    splitterMusteriler = new QSplitter(Qt::Vertical, this);
+    splitterMusteriler->setHandleWidth(3);
+    splitterMusteriler->setChildrenCollapsible(false);
+    splitterMusteriler->addWidget(tvMusteriler);
+    splitterMusteriler->addWidget(sizepanelMusteriTeklifler);
+    splitterMusteriler->setStretchFactor(0, 1);
+    splitterMusteriler->setSizes({300, 203});
+
+    tvUrunler = yeniGrid(QStringLiteral("tvUrunler"));
+    tvUrunler->setBaslik(QStringLiteral("Ürünler"));
+
+    pcAna = new QStackedWidget(this);
+    pcAna->setObjectName(QStringLiteral("pcAna"));
+    tabsheetTeklifler = sayfaOlustur(QStringLiteral("Teklifler"),
+                                     st->standardIcon(QStyle::SP_FileDialogDetailedView),
+                                     paToplamTeklifler, splitterTeklifler);
+    tabsheetMusteriler =
+        sayfaOlustur(QStringLiteral("Müşteriler"), st->standardIcon(QStyle::SP_DirHomeIcon),
+                     paToplamMusteriler, splitterMusteriler);
+    tabsheetUrunler =
+        sayfaOlustur(QStringLiteral("Ürün / Hizmetler"), st->standardIcon(QStyle::SP_DriveFDIcon),
+                     paToplamUrunler, tvUrunler);
+    tabsheetTeklifler->setObjectName(QStringLiteral("tabsheetTeklifler"));
+    tabsheetMusteriler->setObjectName(QStringLiteral("tabsheetMusteriler"));
+    tabsheetUrunler->setObjectName(QStringLiteral("tabsheetUrunler"));
+    paToplamTeklifler->setObjectName(QStringLiteral("paToplamTeklifler"));
+    paToplamMusteriler->setObjectName(QStringLiteral("paToplamMusteriler"));
+    paToplamUrunler->setObjectName(QStringLiteral("paToplamUrunler"));
+    pcAna->addWidget(tabsheetTeklifler);
+    pcAna->addWidget(tabsheetMusteriler);
+    pcAna->addWidget(tabsheetUrunler);
+    gridTeklifler->sayacBagla(paToplamTeklifler);
+    tvMusteriler->sayacBagla(paToplamMusteriler);
+    tvUrunler->sayacBagla(paToplamUrunler);
+
+    auto* ayirici = new QSplitter(Qt::Horizontal, this);
+    ayirici->addWidget(navbarAna);
+    ayirici->addWidget(pcAna);
+    ayirici->setStretchFactor(1, 1);
+    ayirici->setSizes({195, 777});
+    ayirici->setChildrenCollapsible(false);
+    setCentralWidget(ayirici);
+
+    // Page context menus: the entries of the lists join them with the lists.
+    popupTeklifler = sayfaMenusuOlustur(QStringLiteral("popupTeklifler"), gridTeklifler);
+    popupMusteriler = sayfaMenusuOlustur(QStringLiteral("popupMusteriler"), tvMusteriler);
+    popupUrunler = sayfaMenusuOlustur(QStringLiteral("popupUrunler"), tvUrunler);
+
+    // Menus.
+    menuProgram = menuBar()->addMenu(QStringLiteral("&Program"));
+    actionKurlar = menuProgram->addAction(QStringLiteral("&Döviz Kurları..."));
+    actionKurlar->setEnabled(false);
+    actionParolaDegistir = menuProgram->addAction(QStringLiteral("&Parola Değiştir..."));
+    menuProgram->addSeparator();
+    actionKapat = menuProgram->addAction(QStringLiteral("&Kapat"));
+
+    menuYonetim = menuBar()->addMenu(QStringLiteral("&Yönetim"));
+    actionYetkililer = menuYonetim->addAction(QStringLiteral("&Kullanıcı ve Yetkiler..."));
+    menuYonetim->addSeparator();
+    actionBirimler = menuYonetim->addAction(QStringLiteral("Ürün Birimleri..."));
+    actionMetinler = menuYonetim->addAction(QStringLiteral("&Hazır Metinler..."));
+    menuYonetim->addSeparator();
+    actionLogodanAl = menuYonetim->addAction(QStringLiteral("Logo'dan Veri Al..."));
+    menuYonetim->addSeparator();
+    actionGuncelle = menuYonetim->addAction(QStringLiteral("&Güncel Sürümü Kontrol Et..."));
+    actionAyarlar = menuYonetim->addAction(QStringLiteral("&Ayarlar..."));
+    // Their windows come with their own parts of the program.
+    for (QAction* a :
+         {actionBirimler, actionMetinler, actionLogodanAl, actionGuncelle, actionAyarlar})
+        a->setEnabled(false);
+
+    menuEylemler = menuBar()->addMenu(QStringLiteral("&Eylemler"));
+    menuYardim = menuBar()->addMenu(QStringLiteral("&Yardım"));
+    actionSurumGecmisi = menuYardim->addAction(QStringLiteral("&Sürüm Geçmişi..."));
+    menuYardim->addSeparator();
+    actionHakkinda = menuYardim->addAction(QStringLiteral("&Program Hakkında..."));
+
+    connect(actionParolaDegistir, &QAction::triggered, this,
+            &TformAna::actionParolaDegistirExecute);
+    connect(actionKapat, &QAction::triggered, this, &QWidget::close);
+    connect(actionYetkililer, &QAction::triggered, this, &TformAna::actionYetkililerExecute);
+    connect(actionSurumGecmisi, &QAction::triggered, this, &TformAna::actionSurumGecmisiExecute);
+    connect(actionHakkinda, &QAction::triggered, this, &TformAna::actionHakkindaExecute);
+    // "&Eylemler" enables its entries as the page's context menu would.
+    connect(menuEylemler, &QMenu::aboutToShow, this, [this] {
+        if (QMenu* m =
+                qobject_cast<QMenu*>(pcAna->currentWidget()->property("popup").value<QObject*>()))
+            emit m->aboutToShow();
+    });
+
+    // Status bar.
+    statusVT = new QLabel(this);
+    statusVT->setObjectName(QStringLiteral("statusVT"));
+    statusVT->setPixmap(st->standardIcon(QStyle::SP_DriveHDIcon).pixmap(16, 16));
+    statusVT->setFixedWidth(25);
+    statusVT->setAlignment(Qt::AlignCenter);
+    statusKullanici = new QLabel(this);
+    statusKullanici->setObjectName(QStringLiteral("statusKullanici"));
+    statusSurum = new QLabel(Tdm1::SurumNumarasi(), this);
+    statusSurum->setObjectName(QStringLiteral("statusSurum"));
+    statusSurum->setToolTip(QStringLiteral("Uygulama sürümü"));
+    statusSaat = new QLabel(this);
+    statusSaat->setObjectName(QStringLiteral("statusSaat"));
+    statusGuncelleme = new QLabel(this);
+    statusGuncelleme->setObjectName(QStringLiteral("statusGuncelleme"));
+    statusGuncelleme->setPixmap(st->standardIcon(QStyle::SP_ArrowUp).pixmap(16, 16));
+    statusGuncelleme->setFixedWidth(25);
+    statusBar()->addWidget(statusVT);
+    statusBar()->addWidget(statusKullanici);
+    statusBar()->addPermanentWidget(statusSurum);
+    statusBar()->addPermanentWidget(statusSaat);
+    statusBar()->addPermanentWidget(statusGuncelleme);
+    statusBar()->setSizeGripEnabled(true);
+
+    m_saat = new QTimer(this);
+    m_saat->setInterval(1000);
+    auto saatiYaz = [this] {
+        statusSaat->setText(
+            QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")));
+    };
+    connect(m_saat, &QTimer::timeout, this, saatiYaz);
+    saatiYaz();
+    m_saat->start();
+
+    timerTazele = new QTimer(this);
+    timerTazele->setObjectName(QStringLiteral("timerTazele"));
+    timerTazele->setInterval(kDakika);
+    connect(timerTazele, &QTimer::timeout, this, &TformAna::timerTazeleTimer);
+    timerGuncelle = new QTimer(this);
+    timerGuncelle->setObjectName(QStringLiteral("timerGuncelle"));
+    timerGuncelle->setInterval(kDakika);
+    timerGuncelle->setSingleShot(true);
+    // The background update check joins this timer with the program distribution.
+
+    connect(navbarAna, &QToolBox::currentChanged, this, &TformAna::navbarAnaActiveGroupChanged);
+    connect(comboTekliflerFiltreleYillar, &QComboBox::activated, this,
+            [this] { emit teklifSuzgeciDegisti(); });
+    connect(checkBenimTekliflerim, &QCheckBox::clicked, this,
+            [this] { emit teklifSuzgeciDegisti(); });
+
+    resize(972 + 20, 508 + menuBar()->sizeHint().height() + 19);
+    FormCreate();
+}
+
+TformAna::~TformAna() {
+    if (formAna == this) formAna = nullptr;
+}
+
+QWidget* TformAna::navGrubu(int grup) {
+    auto* p = new QWidget(this);
+    auto* l = new QVBoxLayout(p);
+    l->setContentsMargins(4, 4, 4, 4);
+    l->setSpacing(2);
+    QAction* ekle = grup == 0   ? actionTekliflerEkle
+                    : grup == 1 ? actionMusterilerEkle
+                                : actionUrunlerEkle;
+    l->addWidget(eylemDugmesi(ekle, p));
+    l->addWidget(ayiriciCizgi(p));
+    if (grup == 0) {
+        comboTekliflerFiltreleYillar = new QComboBox(p);
+        comboTekliflerFiltreleYillar->setObjectName(QStringLiteral("comboTekliflerFiltreleYillar"));
+        checkBenimTekliflerim = new QCheckBox(QStringLiteral("Sadece benim tekliflerim"), p);
+        checkBenimTekliflerim->setObjectName(QStringLiteral("checkBenimTekliflerim"));
+        l->addWidget(comboTekliflerFiltreleYillar);
+        l->addWidget(checkBenimTekliflerim);
+        l->addSpacing(15);
+        QStyle* st = style();
+        auto satir = [&](const QString& b, QStyle::StandardPixmap ikon, int durum) {
+            auto* s = new TDurumSatiri(b, st->standardIcon(ikon), p);
+            connect(s, &TDurumSatiri::tiklandi, this, [this, durum] { emit durumSecildi(durum); });
+            l->addWidget(s);
+            return s;
+        };
+        durumTaslak = satir(QStringLiteral("Taslak"), QStyle::SP_FileIcon, 0);
+        durumBeklemede = satir(QStringLiteral("Beklemede"), QStyle::SP_BrowserReload, 10);
+        durumSuresiGecenler =
+            satir(QStringLiteral("Süresi Geçenler"), QStyle::SP_MessageBoxWarning, -1);
+        durumSuresiGecenler->layout()->setContentsMargins(14, 2, 14, 2);
+        QFont f = durumSuresiGecenler->rakam->font();
+        f.setBold(false);
+        durumSuresiGecenler->rakam->setFont(f);
+        durumKabul = satir(QStringLiteral("Kabul"), QStyle::SP_DialogApplyButton, 20);
+        durumRed = satir(QStringLiteral("Red"), QStyle::SP_DialogCancelButton, 30);
+        durumToplam = satir(QStringLiteral("Toplam"), QStyle::SP_FileDialogListView, -2);
+        QFont fb = durumToplam->baslik->font();
+        fb.setBold(true);
+        durumToplam->baslik->setFont(fb);
+        rakamTaslak = durumTaslak->rakam;
+        rakamBeklemede = durumBeklemede->rakam;
+        rakamSuresiGecenler = durumSuresiGecenler->rakam;
+        rakamKabul = durumKabul->rakam;
+        rakamRed = durumRed->rakam;
+        rakamToplam = durumToplam->rakam;
+        rakamTaslak->setObjectName(QStringLiteral("rakamTaslak"));
+        rakamBeklemede->setObjectName(QStringLiteral("rakamBeklemede"));
+        rakamSuresiGecenler->setObjectName(QStringLiteral("rakamSuresiGecenler"));
+        rakamKabul->setObjectName(QStringLiteral("rakamKabul"));
+        rakamRed->setObjectName(QStringLiteral("rakamRed"));
+        rakamToplam->setObjectName(QStringLiteral("rakamToplam"));
+    }
+    l->addStretch(1);
+    return p;
+}
+
+QWidget* TformAna::sayfaOlustur(const QString& baslik, const QIcon& ikon, QLabel*& sayac,
+                                QWidget* icerik) {
+    auto* sayfa = new QWidget(this);
+    auto* ust = new QFrame(sayfa);
+    ust->setObjectName(QStringLiteral("paBaslik"));
+    ust->setFixedHeight(40);
+    auto* resim = new QLabel(ust);
+    resim->setPixmap(ikon.pixmap(32, 32));
+    auto* yazi = new QLabel(baslik, ust);
+    QFont f = yazi->font();
+    f.setPointSize(14);
+    f.setBold(true);
+    yazi->setFont(f);
+    sayac = new QLabel(ust);
+    sayac->setAlignment(Qt::AlignRight | Qt::AlignBottom);
+    KayitMiktariniGoster(sayac, 0, 0);
+    auto* ul = new QHBoxLayout(ust);
+    ul->setContentsMargins(4, 4, 6, 2);
+    ul->addWidget(resim);
+    ul->addWidget(yazi);
+    ul->addStretch(1);
+    ul->addWidget(sayac, 0, Qt::AlignRight | Qt::AlignBottom);
+    auto* l = new QVBoxLayout(sayfa);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(2);
+    l->addWidget(ust);
+    l->addWidget(icerik, 1);
+    return sayfa;
+}
+
+QMenu* TformAna::sayfaMenusuOlustur(const QString& ad, TGrid* grid) {
+    auto* m = new QMenu(this);
+    m->setObjectName(ad);
+    QMenu* aktar = m->addMenu(QStringLiteral("&Aktar"));
+    aktar->setObjectName(ad + QStringLiteral("Aktar"));
+    const QList<QPair<QString, QString>> turler = {
+        {QStringLiteral("&Excel Dosyasına Aktar..."), QStringLiteral("EXCEL")},
+        {QStringLiteral("&HTML Dosyasına Aktar..."), QStringLiteral("HTML")},
+        {QStringLiteral("&Metin Dosyasına Aktar..."), QStringLiteral("TEXT")},
+        {QStringLiteral("&XML Dosyasına Aktar..."), QStringLiteral("XML")}};
+    for (const auto& t : turler) {
+        const QString tur = t.second;
+        QAction* a = aktar->addAction(t.first);
+        connect(a, &QAction::triggered, this, [this, grid, tur] {
+            // The Logo mark column is an icon only; a spreadsheet gets no column for it.
+            const bool gizle = tur == QLatin1String("EXCEL") && grid != gridTeklifler &&
+                               grid->sutun(QStringLiteral("PK_REFERANS")) >= 0 &&
+                               !grid->sutunGizli(QStringLiteral("PK_REFERANS"));
+            if (gizle) grid->setSutunGizli(QStringLiteral("PK_REFERANS"), true);
+            GridDisariAktar(tur, grid);
+            if (gizle) grid->setSutunGizli(QStringLiteral("PK_REFERANS"), false);
+        });
+    }
+    connect(grid, &TGrid::baglamMenusuIstendi, m, [m](const QPoint& p) { m->popup(p); });
+    return m;
+}
+
+void TformAna::FormCreate() {
+    setWindowTitle(Tdm1::ProgramAdi());
+    tabsheetTeklifler->setProperty("popup", QVariant::fromValue<QObject*>(popupTeklifler));
+    tabsheetMusteriler->setProperty("popup", QVariant::fromValue<QObject*>(popupMusteriler));
+    tabsheetUrunler->setProperty("popup", QVariant::fromValue<QObject*>(popupUrunler));
+
+    const TBaglantiBilgisi& b = dm1->baglantiBilgisi();
+    statusVT->setToolTip(QStringLiteral("Veritabanı: Firebird (") +
+                         (b.yerel ? QStringLiteral("yerel") : b.sunucu) + QStringLiteral(") (") +
+                         b.veritabani + QStringLiteral(")"));
+    statusKullanici->setText(dm1->AktifKullanici());
+    statusKullanici->setToolTip(QStringLiteral("Kullanıcı"));
+
+    navbarAna->setCurrentIndex(0);
+    pcAna->setCurrentIndex(SayfaTeklifler);
+    statusGuncelleme->hide();
+    EylemleriKur();
+
+    comboTekliflerFiltreleYillar->addItems(YilListesi(QDate::currentDate()));
+    comboTekliflerFiltreleYillar->setCurrentIndex(0);
+    OzellikleriOku();
+
+    timerTazele->start();
+    if (dm1->AktifYetki() == 1) timerGuncelle->start();
+}
+
+void TformAna::showEvent(QShowEvent* e) {
+    if (m_gosterildi) {
+        QMainWindow::showEvent(e);
+        return;
+    }
+    m_gosterildi = true;
+    PencereyiOku();
+    QMainWindow::showEvent(e);
+    FormShow();
+}
+
+void TformAna::FormShow() {
+    for (TGrid* g : {gridTeklifler, tvTeklifUrunler, tvMusteriler, tvMusteriTeklifler, tvUrunler})
+        GridAyarla(g);
+    gridTeklifler->setCokluSecim(true);
+    tvTeklifUrunler->setBaslikFiltreleri(false);
+    for (TGrid* g : {tvMusteriler, tvUrunler}) {
+        g->setBaslikFiltreleri(false);
+        g->setSutunTasinabilir(true);
+        g->setSutunSecici(true);
+        g->setCokluSecim(true);
+        g->setSatirlarUzar(true);
+    }
+    FormStilUygula(this);
+    // The count panels sit in the page headings but keep the normal text size.
+    for (QLabel* p : {paToplamTeklifler, paToplamMusteriler, paToplamUrunler})
+        p->setFont(QApplication::font());
+    menuYonetim->menuAction()->setVisible(dm1->AktifYetki() == 1);
+    // A saved filter of the quote list comes back switched on.
+    if (gridTeklifler->filtreyiYukle(FiltreDosyasi())) gridTeklifler->setFiltreEtkin(true);
+    gridTeklifler->ilkSatiraGit();
+    tvTeklifUrunler->ilkSatiraGit();
+}
+
+QStringList TformAna::YilListesi(const QDate& bugun) {
+    QStringList l{QStringLiteral("Tüm yılları göster")};
+    for (int i = 0; i < 5; ++i) l << QStringLiteral("%1 yılını göster").arg(bugun.year() - i);
+    return l;
+}
+
+int TformAna::SeciliYil() const {
+    const int i = comboTekliflerFiltreleYillar->currentIndex();
+    if (i <= 0) return 0;
+    return comboTekliflerFiltreleYillar->currentText().section(QLatin1Char(' '), 0, 0).toInt();
+}
+
+TformAna::Sayfa TformAna::aktifSayfa() const {
+    return static_cast<Sayfa>(pcAna->currentIndex());
+}
+
+void TformAna::SayfaGoster(Sayfa s) {
+    navbarAna->setCurrentIndex(int(s));
+}
+
+void TformAna::navbarAnaActiveGroupChanged(int grup) {
+    const Sayfa s = grup == 1 ? SayfaMusteriler : grup == 2 ? SayfaUrunler : SayfaTeklifler;
+    if (pcAna->currentIndex() != int(s)) pcAna->setCurrentIndex(int(s));
+    EylemleriKur();
+    emit sayfaDegisti(int(s));
+}
+
+void TformAna::EylemleriKur() {
+    // "&Eylemler" lends the page's context-menu entries; the same QAction objects,
+    // so a shortcut is live only while its page is in view.
+    menuEylemler->clear();
+    QMenu* kaynak = qobject_cast<QMenu*>(
+        pcAna->currentWidget() ? pcAna->currentWidget()->property("popup").value<QObject*>()
+                               : nullptr);
+    menuEylemler->menuAction()->setVisible(kaynak != nullptr);
+    if (!kaynak) return;
+    menuEylemler->addActions(kaynak->actions());
+}
+
+TGrid* TformAna::sayfaGrid() const {
+    switch (aktifSayfa()) {
+        case SayfaMusteriler:
+            return tvMusteriler;
+        case SayfaUrunler:
+            return tvUrunler;
+        default:
+            return gridTeklifler;
+    }
+}
+
+QString TformAna::FiltreDosyasi() const {
+    QString yol = dm1->reginifileKisisel().yol();
+    const QFileInfo fi(yol);
+    if (!fi.suffix().isEmpty()) yol.chop(fi.suffix().size() + 1);
+    return yol + QStringLiteral("_Teklifler.flt");
+}
+
+void TformAna::OzellikleriOku() {
+    const TAyarDosyasi& a = dm1->reginifileKisisel();
+    sizepanelTeklifUrunler->setVisible(
+        mantikOku(a.oku(kOZELLIKLER, QStringLiteral("sizepanelTeklifUrunler.Visible")), true));
+    const int yukseklik =
+        a.okuTamsayi(kOZELLIKLER, QStringLiteral("sizepanelTeklifUrunler.Height"), 165);
+    if (yukseklik > 0) {
+        const QList<int> b = splitterTeklifler->sizes();
+        const int toplam = qMax(b.value(0) + b.value(1), yukseklik + 100);
+        splitterTeklifler->setSizes({toplam - yukseklik, yukseklik});
+    }
+    gridTeklifler->setAltSeviyeGorunur(
+        mantikOku(a.oku(kOZELLIKLER, QStringLiteral("gridTekliflerLevel2.Visible")), true));
+    const int yil =
+        a.okuTamsayi(kOZELLIKLER, QStringLiteral("comboTekliflerFiltreleYillar.ItemIndex"), 0);
+    if (yil >= 0 && yil < comboTekliflerFiltreleYillar->count())
+        comboTekliflerFiltreleYillar->setCurrentIndex(yil);
+    checkBenimTekliflerim->setChecked(
+        mantikOku(a.oku(kOZELLIKLER, QStringLiteral("checkBenimTekliflerim.Checked")), false));
+}
+
+void TformAna::OzellikleriYaz() {
+    TAyarDosyasi& a = dm1->reginifileKisisel();
+    const int yukseklik = sizepanelTeklifUrunler->isVisible() || !isVisible()
+                              ? sizepanelTeklifUrunler->height()
+                              : splitterTeklifler->sizes().value(1);
+    QString hata;
+    bool ok = a.yaz(kOZELLIKLER, QStringLiteral("sizepanelTeklifUrunler.Visible"),
+                    mantik(!sizepanelTeklifUrunler->isHidden()), &hata) &&
+              a.yaz(kOZELLIKLER, QStringLiteral("sizepanelTeklifUrunler.Height"),
+                    QString::number(yukseklik), &hata) &&
+              a.yaz(kOZELLIKLER, QStringLiteral("gridTekliflerLevel2.Visible"),
+                    mantik(gridTeklifler->altSeviyeGorunur()), &hata) &&
+              a.yaz(kOZELLIKLER, QStringLiteral("comboTekliflerFiltreleYillar.ItemIndex"),
+                    QString::number(comboTekliflerFiltreleYillar->currentIndex()), &hata) &&
+              a.yaz(kOZELLIKLER, QStringLiteral("checkBenimTekliflerim.Checked"),
+                    mantik(checkBenimTekliflerim->isChecked()), &hata);
+    if (!ok) HataGoster(this, hata);
+    gridTeklifler->filtreyiKaydet(FiltreDosyasi());
+}
+
+void TformAna::PencereyiOku() {
+    const TAyarDosyasi& a = dm1->reginifileKisisel();
+    if (!mantikOku(a.oku(kPENCERE, QStringLiteral("Saved")), false)) return;
+    const int sol = a.okuTamsayi(kPENCERE, QStringLiteral("Left"), 0);
+    const int ust = a.okuTamsayi(kPENCERE, QStringLiteral("Top"), 0);
+    const int sag = a.okuTamsayi(kPENCERE, QStringLiteral("Right"), sol + width());
+    const int alt = a.okuTamsayi(kPENCERE, QStringLiteral("Bottom"), ust + height());
+    QRect r(QPoint(sol, ust), QPoint(sag - 1, alt - 1));
+    if (r.width() < 200 || r.height() < 150) r.setSize(size());
+    // A corner left on a monitor that is gone brings the window back to the origin.
+    bool ekranda = false;
+    for (QScreen* s : QGuiApplication::screens())
+        if (s->geometry().contains(r.topLeft())) ekranda = true;
+    if (!ekranda) r.moveTopLeft(QPoint(0, 0));
+    resize(r.size());
+    move(r.topLeft());
+    if (mantikOku(a.oku(kPENCERE, QStringLiteral("Maximized")), false))
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void TformAna::PencereyiYaz() {
+    TAyarDosyasi& a = dm1->reginifileKisisel();
+    const QRect r = isMaximized() ? normalGeometry() : QRect(pos(), size());
+    QString hata;
+    const bool ok =
+        a.yaz(kPENCERE, QStringLiteral("Maximized"), mantik(isMaximized()), &hata) &&
+        a.yaz(kPENCERE, QStringLiteral("Left"), QString::number(r.left()), &hata) &&
+        a.yaz(kPENCERE, QStringLiteral("Top"), QString::number(r.top()), &hata) &&
+        a.yaz(kPENCERE, QStringLiteral("Right"), QString::number(r.left() + r.width()), &hata) &&
+        a.yaz(kPENCERE, QStringLiteral("Bottom"), QString::number(r.top() + r.height()), &hata) &&
+        a.yaz(kPENCERE, QStringLiteral("Saved"), mantik(true), &hata);
+    if (!ok) HataGoster(this, hata);
+}
+
+void TformAna::closeEvent(QCloseEvent* e) {
+    if (!Dogrula(this, QStringLiteral("Programı kapatmak istediğinize emin misiniz?"))) {
+        e->ignore();
+        return;
+    }
+    OzellikleriYaz();
+    PencereyiYaz();
+    timerTazele->stop();
+    timerGuncelle->stop();
+    e->accept();
+}
+
+bool TformAna::timerTazeleTimer() {
+    if (m_tazeleMesgul) return false;
+    // Never re-read the list under an open quote editor: it may hold the list's row.
+    if (findChild<QWidget*>(QStringLiteral("formTeklif"))) return false;
+    if (aktifSayfa() != SayfaTeklifler || !actionTekliflerYenile->isEnabled()) return false;
+    m_tazeleMesgul = true;
+    struct Temizle {
+        bool& b;
+        ~Temizle() { b = false; }
+    } temizle{m_tazeleMesgul};
+    actionTekliflerYenile->trigger();
+    return true;
+}
+
+void TformAna::actionParolaDegistirExecute() {
+    QPointer<TformKullanici> f = new TformKullanici(this);
+    if (f->KullaniciAc(dm1->AktifKullanici())) f->exec();
+    delete f;
+}
+
+void TformAna::actionYetkililerExecute() {
+    QPointer<TformYetkililer> f = new TformYetkililer(this);
+    f->exec();
+    delete f;
+}
+
+void TformAna::actionSurumGecmisiExecute() {
+    QPointer<TformSurumGecmisi> f = new TformSurumGecmisi(this);
+    f->exec();
+    delete f;
+}
+
+void TformAna::actionHakkindaExecute() {
+    QPointer<TformHakkinda> f = new TformHakkinda(this);
+    f->exec();
+    delete f;
+}

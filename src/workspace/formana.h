@@ -1,0 +1,158 @@
+#pragma once
+#include <QMainWindow>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QMenu;
+class QSplitter;
+class QStackedWidget;
+class QTimer;
+class QToolBox;
+class QToolButton;
+class TGrid;
+
+// One status row of the navigation bar: a caption that behaves as a link and a
+// count at its right edge.
+class TDurumSatiri : public QWidget {
+    Q_OBJECT
+  public:
+    TDurumSatiri(const QString& baslik, const QIcon& ikon, QWidget* parent = nullptr);
+    QLabel* baslik;
+    QLabel* rakam;
+
+  signals:
+    void tiklandi();
+
+  protected:
+    void enterEvent(QEnterEvent* e) override;
+    void leaveEvent(QEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+};
+
+// The workspace: three lists on three pages, the navigation bar that switches
+// them and carries the quote filters, the menus, the status bar and two timers.
+class TformAna : public QMainWindow {
+    Q_OBJECT
+  public:
+    enum Sayfa { SayfaTeklifler, SayfaMusteriler, SayfaUrunler };
+
+    explicit TformAna(QWidget* parent = nullptr);
+    ~TformAna() override;
+
+    // Navigation.
+    QToolBox* navbarAna;
+    QAction* actionTekliflerEkle;
+    QAction* actionMusterilerEkle;
+    QAction* actionUrunlerEkle;
+    QComboBox* comboTekliflerFiltreleYillar;
+    QCheckBox* checkBenimTekliflerim;
+    TDurumSatiri* durumTaslak;
+    TDurumSatiri* durumBeklemede;
+    TDurumSatiri* durumSuresiGecenler;
+    TDurumSatiri* durumKabul;
+    TDurumSatiri* durumRed;
+    TDurumSatiri* durumToplam;
+    QLabel *rakamTaslak, *rakamBeklemede, *rakamSuresiGecenler, *rakamKabul, *rakamRed,
+        *rakamToplam;
+
+    // Pages.
+    QStackedWidget* pcAna;
+    QWidget *tabsheetTeklifler, *tabsheetMusteriler, *tabsheetUrunler;
+    QLabel *paToplamTeklifler, *paToplamMusteriler, *paToplamUrunler;
+    TGrid* gridTeklifler;
+    QFrame* sizepanelTeklifUrunler;
+    TGrid* tvTeklifUrunler;
+    TGrid* tvMusteriler;
+    QFrame* sizepanelMusteriTeklifler;
+    TGrid* tvMusteriTeklifler;
+    TGrid* tvUrunler;
+    QSplitter* splitterTeklifler;
+    QSplitter* splitterMusteriler;
+    // Each page's context menu; "&Eylemler" shows the one of the page in view.
+    QMenu* popupTeklifler;
+    QMenu* popupMusteriler;
+    QMenu* popupUrunler;
+
+    // Menus.
+    QMenu* menuProgram;
+    QMenu* menuYonetim;
+    QMenu* menuEylemler;
+    QMenu* menuYardim;
+    QAction* actionKurlar;
+    QAction* actionParolaDegistir;
+    QAction* actionKapat;
+    QAction* actionYetkililer;
+    QAction* actionBirimler;
+    QAction* actionMetinler;
+    QAction* actionLogodanAl;
+    QAction* actionGuncelle;
+    QAction* actionAyarlar;
+    QAction* actionSurumGecmisi;
+    QAction* actionHakkinda;
+    // The quotes page's refresh; what it does is the quote list's. The refresh timer
+    // triggers it while the quotes page is in view.
+    QAction* actionTekliflerYenile;
+
+    // Status bar.
+    QLabel* statusVT;
+    QLabel* statusKullanici;
+    QLabel* statusSurum;
+    QLabel* statusSaat;
+    QLabel* statusGuncelleme;
+
+    QTimer* timerTazele;
+    QTimer* timerGuncelle;
+
+    Sayfa aktifSayfa() const;
+    void SayfaGoster(Sayfa s);
+    // The per-user file beside the settings file that keeps the quote list's filter.
+    QString FiltreDosyasi() const;
+    // The year list's entries, built from today's date.
+    static QStringList YilListesi(const QDate& bugun);
+    // The year chosen in the year list; 0 for all years.
+    int SeciliYil() const;
+
+    // One tick of the refresh timer; answers whether it refreshed.
+    bool timerTazeleTimer();
+
+  signals:
+    // The year list or the check box changed: the quote list's condition is due.
+    void teklifSuzgeciDegisti();
+    // A status row was clicked: 0, 10, 20, 30, -1 expired, -2 all.
+    void durumSecildi(int durum);
+    void sayfaDegisti(int sayfa);
+
+  protected:
+    void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+  private:
+    void FormCreate();
+    void FormShow();
+    QWidget* navGrubu(int grup);
+    QWidget* sayfaOlustur(const QString& baslik, const QIcon& ikon, QLabel*& sayac,
+                          QWidget* icerik);
+    QMenu* sayfaMenusuOlustur(const QString& ad, TGrid* grid);
+    void EylemleriKur();
+    void navbarAnaActiveGroupChanged(int grup);
+    void OzellikleriOku();
+    void OzellikleriYaz();
+    void PencereyiOku();
+    void PencereyiYaz();
+    TGrid* sayfaGrid() const;
+
+    void actionParolaDegistirExecute();
+    void actionYetkililerExecute();
+    void actionSurumGecmisiExecute();
+    void actionHakkindaExecute();
+
+    QTimer* m_saat = nullptr;
+    bool m_tazeleMesgul = false;
+    bool m_gosterildi = false;
+    bool m_kapaniyor = false;
+};
+
+extern TformAna* formAna;
