@@ -460,19 +460,20 @@ TTeklifDeposu::Adim TTeklifDeposu::kaydetIslem(TTeklifBelgesi& b, TKayitSonucu& 
     const QString numara = t.numara();
     if (!numara.isEmpty() && (!b.m_kayitli || numara != b.m_yuklenen.numara)) {
         {
+            // An update that changes nothing, but leaves a new version of the row: a
+            // second saver waits for the first, and its older snapshot then meets an
+            // update conflict and starts again seeing the first one's number. (A
+            // SELECT ... WITH LOCK lets it through with the old snapshot.)
             QSqlQuery kilit(db);
-            kilit.setForwardOnly(true);
-            if (!kilit.exec(QStringLiteral("SELECT PK_TEKLIF_DURUMLAR FROM TEKLIF_DURUMLAR WHERE "
-                                           "PK_TEKLIF_DURUMLAR = 0 WITH LOCK"))) {
+            if (!kilit.exec(QStringLiteral("UPDATE TEKLIF_DURUMLAR SET GORSEL_NU = GORSEL_NU WHERE "
+                                           "PK_TEKLIF_DURUMLAR = 0"))) {
                 m_sonHata = Tdm1::HataMetni(kilit.lastError());
                 return geriAl(cakismaHatasi(kilit.lastError()) ? Adim::Kilit : Adim::Hata);
             }
-            if (!kilit.next()) {
-                // No draft row to lock (removed by hand): the settings row serves.
+            if (kilit.numRowsAffected() < 1) {
+                // No draft row (removed by hand): the settings row serves.
                 QSqlQuery k2(db);
-                k2.setForwardOnly(true);
-                if (!k2.exec(QStringLiteral("SELECT VTSURUMNU FROM AYARLAR WITH LOCK")) ||
-                    !k2.next()) {
+                if (!k2.exec(QStringLiteral("UPDATE AYARLAR SET VTSURUMNU = VTSURUMNU"))) {
                     m_sonHata = Tdm1::HataMetni(k2.lastError());
                     return geriAl(cakismaHatasi(k2.lastError()) ? Adim::Kilit : Adim::Hata);
                 }
@@ -555,7 +556,8 @@ TTeklifDeposu::Adim TTeklifDeposu::kaydetIslem(TTeklifBelgesi& b, TKayitSonucu& 
     // 4. The lines: the stored ones are replaced as a whole.
     if (b.m_kayitli) {
         QSqlQuery q(db);
-        q.prepare(QStringLiteral("DELETE FROM TEKLIF_URUNLER WHERE PK_TEKLIFLER = ?"));
+        if (!q.prepare(QStringLiteral("DELETE FROM TEKLIF_URUNLER WHERE PK_TEKLIFLER = ?")))
+            return geriAl(hataAdimi(q.lastError()));
         q.addBindValue(anahtar);
         if (!q.exec()) return geriAl(hataAdimi(q.lastError()));
     }

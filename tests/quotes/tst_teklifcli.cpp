@@ -75,8 +75,8 @@ class TstTeklifCli : public QObject {
             QStringLiteral("Teklif Tutarı: ") +
             QString::number(dogru.teklif.genelToplam(), 'g', QLocale::FloatingPointShortest);
         QVERIFY2(s.out.contains(satir), qPrintable(s.out));
-        QVERIFY(s.out.contains(QLatin1String("Tutar Toplamı: ")));
-        QVERIFY(s.out.contains(QLatin1String("KDV Toplamı: ")));
+        QVERIFY(s.out.contains(QStringLiteral("Tutar Toplamı: ")));
+        QVERIFY(s.out.contains(QStringLiteral("KDV Toplamı: ")));
 
         QVERIFY(vt.dm().Baglan(vt.bilgi()));
         TTeklifBelgesi sonra;
@@ -91,7 +91,7 @@ class TstTeklifCli : public QObject {
 
         s = calistir({"--embedded", "--database", yol, "quote", "recalc", "999999"});
         QCOMPARE(s.kod, 1);
-        QVERIFY(s.err.contains(QLatin1String("bulunamadı")));
+        QVERIFY(s.err.contains(QStringLiteral("bulunamadı")));
     }
 };
 

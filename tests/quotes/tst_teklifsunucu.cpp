@@ -162,9 +162,8 @@ class TstTeklifSunucu : public QObject {
         // but has not committed yet when the first one saves.
         QVERIFY(ikinci.transaction());
         QSqlQuery k(ikinci);
-        QVERIFY(k.exec(QStringLiteral("SELECT PK_TEKLIF_DURUMLAR FROM TEKLIF_DURUMLAR WHERE "
-                                      "PK_TEKLIF_DURUMLAR = 0 WITH LOCK")) &&
-                k.next());
+        QVERIFY(k.exec(QStringLiteral(
+            "UPDATE TEKLIF_DURUMLAR SET GORSEL_NU = GORSEL_NU WHERE PK_TEKLIF_DURUMLAR = 0")));
         QVERIFY(k.prepare(
             QStringLiteral("INSERT INTO TEKLIFLER (PK_TEKLIFLER, TEKLIF_NU, TEKLIF_TARIH, REVIZE) "
                            "VALUES (GEN_ID(TEKLIFLER_PK_TEKLIFLER_GEN, 1), ?, CURRENT_DATE, 0)")));
@@ -192,7 +191,7 @@ class TstTeklifSunucu : public QObject {
         QVERIFY(is->wait(30000));
         delete is;
         QVERIFY2(sonuc.basarili(), qPrintable(sonuc.mesaj));
-        QVERIFY(sonuc.numaraDegisti);
+        QVERIFY2(sonuc.numaraDegisti, qPrintable(a.teklif.numara()));
         QVERIFY(a.teklif.numara() != numara);
         QCOMPARE(
             say(QStringLiteral("SELECT COUNT(*) FROM TEKLIFLER WHERE TEKLIF_NU = ?"), {numara}), 1);
