@@ -80,6 +80,7 @@ class TestFormMetin : public QObject {
     void olusturma();
     void icerikGirerVeCikar();
     void degismeyenMetinBaytlariniKorur();
+    void bosMetinBosBayt();
     void fontSecimsizVarsayilaniDegistirir();
     void fontSecimliSadeceSecimi();
     void guncellemeSirasindaTepkiYok();
@@ -191,6 +192,18 @@ void TestFormMetin::degismeyenMetinBaytlariniKorur() {
     f.buTamam->click();
     QCOMPARE(f.result(), int(QDialog::Accepted));
     QCOMPARE(f.Icerik(), lo);
+}
+
+void TestFormMetin::bosMetinBosBayt() {
+    // Nothing typed, or everything deleted: no text, stored as an empty blob.
+    TformMetin f;
+    QVERIFY(f.Icerik().isEmpty());
+    f.IcerikAta(mektup());
+    f.editor1->selectAll();
+    QTest::keyClick(f.editor1, Qt::Key_Delete);
+    QVERIFY(f.Icerik().isEmpty());
+    QTest::keyClicks(f.editor1, QStringLiteral("yeni"));
+    QVERIFY(!f.Icerik().isEmpty());
 }
 
 void TestFormMetin::fontSecimsizVarsayilaniDegistirir() {

@@ -271,6 +271,8 @@ void TformMetin::IcerikAta(const QByteArray& rtf) {
 QByteArray TformMetin::Icerik() const {
     // Unchanged text keeps its bytes: a text only looked at is not rewritten.
     if (ilkIcerikVar_ && !editor1->document()->isModified()) return ilkIcerik_;
+    // A text with nothing in it is no text: an empty blob, as stored texts have it.
+    if (editor1->document()->isEmpty()) return {};
     return RtfYaz(editor1->document());
 }
 

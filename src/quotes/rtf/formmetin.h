@@ -30,7 +30,8 @@ class TformMetin : public QDialog {
   public:
     explicit TformMetin(QWidget* ust = nullptr);
 
-    // The content as RTF bytes. A text that was not changed comes back byte for byte.
+    // The content as RTF bytes. A text that was not changed comes back byte for byte;
+    // an emptied text comes back as no bytes.
     void IcerikAta(const QByteArray& rtf);
     QByteArray Icerik() const;
     // The same document as a text value or as a stream.
