@@ -45,8 +45,10 @@ struct TOrtam {
         grid->setCokluSecim(true);
         grid->setSutunBicimi(QStringLiteral("TEKLIF_TUTAR"), QStringLiteral(",0.00"));
         grid->setSutunDegerListesi(QStringLiteral("PK_TEKLIF_DURUMLAR"),
-                                   {{0, QStringLiteral("Taslak"), {}}, {10, QStringLiteral("Beklemede"), {}},
-                                    {20, QStringLiteral("Kabul"), {}}, {30, QStringLiteral("Red"), {}}});
+                                   {{0, QStringLiteral("Taslak"), {}},
+                                    {10, QStringLiteral("Beklemede"), {}},
+                                    {20, QStringLiteral("Kabul"), {}},
+                                    {30, QStringLiteral("Red"), {}}});
         grid->ozetEkle(QStringLiteral("TEKLIF_TUTAR"), TOzetTuru::Toplam, QStringLiteral(",0.00"));
         grid->ozetEkle(QStringLiteral("TEKLIF_NU"), TOzetTuru::Adet, QStringLiteral("0 adet"));
         pencere->show();
@@ -59,14 +61,16 @@ struct TOrtam {
         grid->filtreyiTemizle();
         pencere->repaint();
         gridMB = rssMB();
+        grid->sirala(QString(), Qt::AscendingOrder);
     }
 };
 
 // One keystroke: the filter row text changes, the rows are filtered, the window repaints.
 void BM_FiltreSatiriTusu(benchmark::State& st) {
     TOrtam& o = TOrtam::al();
-    const QStringList yazilanlar{QStringLiteral("i"), QStringLiteral("is"), QStringLiteral("ist"), QStringLiteral("ista"),
-                                 QStringLiteral("ist"), QStringLiteral("is"), QStringLiteral("i"), QString()};
+    const QStringList yazilanlar{
+        QStringLiteral("i"),   QStringLiteral("is"), QStringLiteral("ist"), QStringLiteral("ista"),
+        QStringLiteral("ist"), QStringLiteral("is"), QStringLiteral("i"),   QString()};
     int i = 0;
     for (auto _ : st) {
         o.grid->setSatirFiltresi(QStringLiteral("MUSTERI_AD"), yazilanlar[i++ % yazilanlar.size()]);
@@ -81,7 +85,8 @@ BENCHMARK(BM_FiltreSatiriTusu)->Unit(benchmark::kMillisecond)->Iterations(40);
 void BM_FiltreSatiriTusuSiraliyken(benchmark::State& st) {
     TOrtam& o = TOrtam::al();
     o.grid->sirala(QStringLiteral("TEKLIF_TUTAR"), Qt::DescendingOrder);
-    const QStringList yazilanlar{QStringLiteral("i"), QStringLiteral("is"), QStringLiteral("ist"), QString()};
+    const QStringList yazilanlar{QStringLiteral("i"), QStringLiteral("is"), QStringLiteral("ist"),
+                                 QString()};
     int i = 0;
     for (auto _ : st) {
         o.grid->setSatirFiltresi(QStringLiteral("MUSTERI_AD"), yazilanlar[i++ % yazilanlar.size()]);
@@ -92,11 +97,27 @@ void BM_FiltreSatiriTusuSiraliyken(benchmark::State& st) {
 }
 BENCHMARK(BM_FiltreSatiriTusuSiraliyken)->Unit(benchmark::kMillisecond)->Iterations(20);
 
+// The filter alone, without a view: what the model side costs of a keystroke.
+void BM_ProxyFiltresi(benchmark::State& st) {
+    TOrtam& o = TOrtam::al();
+    TGridProxy p;
+    p.setSourceModel(o.model);
+    const int s = p.sutun(QStringLiteral("MUSTERI_AD"));
+    const QStringList yazilanlar{QStringLiteral("i"), QStringLiteral("is"), QStringLiteral("ist"),
+                                 QString()};
+    int i = 0;
+    for (auto _ : st) {
+        p.setSatirMetni(s, yazilanlar[i++ % yazilanlar.size()]);
+        benchmark::DoNotOptimize(p.rowCount());
+    }
+}
+BENCHMARK(BM_ProxyFiltresi)->Unit(benchmark::kMillisecond)->Iterations(20);
+
 void BM_Siralama(benchmark::State& st) {
     TOrtam& o = TOrtam::al();
-    const QString sutun = st.range(0) == 0 ? QStringLiteral("MUSTERI_AD")
-                        : st.range(0) == 1 ? QStringLiteral("TEKLIF_TUTAR")
-                                           : QStringLiteral("TEKLIF_TARIH");
+    const QString sutun = st.range(0) == 0   ? QStringLiteral("MUSTERI_AD")
+                          : st.range(0) == 1 ? QStringLiteral("TEKLIF_TUTAR")
+                                             : QStringLiteral("TEKLIF_TARIH");
     bool artan = true;
     for (auto _ : st) {
         o.grid->sirala(sutun, artan ? Qt::AscendingOrder : Qt::DescendingOrder);
@@ -123,8 +144,13 @@ void BM_Aktar(benchmark::State& st) {
     for (auto _ : st) {
         QString hata;
         qint64 son = 0;
-        if (!GridVerisiniYaz(tur, *o.grid->proxy(), o.grid->aktarimSutunlari(), dosya, &hata,
-                             [&](qint64 a, qint64) { son = a; return true; }, QStringLiteral("Teklifler")))
+        if (!GridVerisiniYaz(
+                tur, *o.grid->proxy(), o.grid->aktarimSutunlari(), dosya, &hata,
+                [&](qint64 a, qint64) {
+                    son = a;
+                    return true;
+                },
+                QStringLiteral("Teklifler")))
             st.SkipWithError(hata.toUtf8().constData());
         benchmark::DoNotOptimize(son);
     }

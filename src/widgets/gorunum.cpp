@@ -15,7 +15,9 @@
 #include "widgets/tgrid.h"
 
 namespace {
-QString renk(const QColor& c) { return c.name(QColor::HexRgb); }
+QString renk(const QColor& c) {
+    return c.name(QColor::HexRgb);
+}
 }  // namespace
 
 void UygulamaGorunumunuKur(QApplication& app) {
@@ -49,8 +51,9 @@ QFrame* AyiriciCizgiOlustur(QWidget* ust) {
     f->setObjectName(QStringLiteral("cizgiButonlar"));
     f->setFixedHeight(4);
     f->setFrameShape(QFrame::NoFrame);
-    f->setStyleSheet(QStringLiteral("QFrame{background:%1;border-top:1px solid %2;border-bottom:1px solid %2;}")
-                         .arg(renk(RzFrameControllerCizgi.renk), renk(RzFrameControllerCizgi.kenar)));
+    f->setStyleSheet(
+        QStringLiteral("QFrame{background:%1;border-top:1px solid %2;border-bottom:1px solid %2;}")
+            .arg(renk(RzFrameControllerCizgi.renk), renk(RzFrameControllerCizgi.kenar)));
     return f;
 }
 
@@ -60,31 +63,38 @@ void FormStilUygula(QWidget* pencere) {
     for (QWidget* w : hepsi) {
         if (auto* g = qobject_cast<QGroupBox*>(w)) {
             // Banner: the title on a band running from the second colour to the border colour.
-            g->setStyleSheet(QStringLiteral(
-                                 "QGroupBox{border:1px solid %1;margin-top:1.4em;background:transparent;}"
-                                 "QGroupBox::title{subcontrol-origin:margin;subcontrol-position:top left;"
-                                 "left:0px;right:0px;padding:2px 6px;color:black;"
-                                 "background:qlineargradient(x1:0,y1:0,x2:1,y2:0,stop:0 %2,stop:1 %1);}")
-                                 .arg(renk(Kabuk::KenarRengi), renk(Kabuk::IkinciRenk)));
+            g->setStyleSheet(
+                QStringLiteral(
+                    "QGroupBox{border:1px solid %1;margin-top:1.4em;background:transparent;}"
+                    "QGroupBox::title{subcontrol-origin:margin;subcontrol-position:top left;"
+                    "left:0px;right:0px;padding:2px 6px;color:black;"
+                    "background:qlineargradient(x1:0,y1:0,x2:1,y2:0,stop:0 %2,stop:1 %1);}")
+                    .arg(renk(Kabuk::KenarRengi), renk(Kabuk::IkinciRenk)));
         } else if (auto* t = qobject_cast<QTabWidget*>(w)) {
-            t->setStyleSheet(QStringLiteral("QTabBar::tab:selected{font-weight:bold;background:white;"
-                                            "border-top:2px solid %1;}")
-                                 .arg(renk(Kabuk::Vurgu)));
+            t->setStyleSheet(
+                QStringLiteral("QTabBar::tab:selected{font-weight:bold;background:white;"
+                               "border-top:2px solid %1;}")
+                    .arg(renk(Kabuk::Vurgu)));
             if (t->count() > 0) t->setCurrentIndex(0);
         } else if (auto* b = qobject_cast<QToolButton*>(w)) {
             if (b->parentWidget() && qobject_cast<QTabBar*>(b->parentWidget())) continue;
             b->setAutoRaise(true);
-            b->setStyleSheet(QStringLiteral("QToolButton:hover,QToolButton:checked,QToolButton:pressed{"
-                                            "background:qlineargradient(x1:0,y1:0,x2:0,y2:1,stop:0 white,stop:1 %1);"
-                                            "border:1px solid %2;border-radius:2px;}")
-                                 .arg(renk(Kabuk::Vurgu), renk(Kabuk::KenarRengi)));
+            b->setStyleSheet(
+                QStringLiteral(
+                    "QToolButton:hover,QToolButton:checked,QToolButton:pressed{"
+                    "background:qlineargradient(x1:0,y1:0,x2:0,y2:1,stop:0 white,stop:1 %1);"
+                    "border:1px solid %2;border-radius:2px;}")
+                    .arg(renk(Kabuk::Vurgu), renk(Kabuk::KenarRengi)));
         } else if (auto* l = qobject_cast<QLabel*>(w)) {
             l->setAutoFillBackground(false);
         } else if (auto* f = qobject_cast<QFrame*>(w)) {
             if (f->objectName().startsWith(QLatin1String("cizgi"))) {
                 f->setFixedHeight(qMax(f->height(), 4));
-                f->setStyleSheet(QStringLiteral("QFrame{background:%1;border-top:1px solid %2;border-bottom:1px solid %2;}")
-                                     .arg(renk(RzFrameControllerCizgi.renk), renk(RzFrameControllerCizgi.kenar)));
+                f->setStyleSheet(
+                    QStringLiteral(
+                        "QFrame{background:%1;border-top:1px solid %2;border-bottom:1px solid %2;}")
+                        .arg(renk(RzFrameControllerCizgi.renk),
+                             renk(RzFrameControllerCizgi.kenar)));
             } else if (f->frameShape() == QFrame::HLine || f->frameShape() == QFrame::VLine) {
                 QPalette p = f->palette();
                 p.setColor(QPalette::WindowText, Kabuk::KenarRengi);
@@ -98,8 +108,10 @@ void FormStilUygula(QWidget* pencere) {
             f.setItalic(false);
             w->setFont(f);
             if (auto* fr = qobject_cast<QFrame*>(w))
-                fr->setStyleSheet(QStringLiteral("QFrame#paBaslik{background:%1;border-bottom:1px solid %2;}")
-                                      .arg(renk(RzFrameControllerBaslik.renk), renk(RzFrameControllerBaslik.kenar)));
+                fr->setStyleSheet(
+                    QStringLiteral("QFrame#paBaslik{background:%1;border-bottom:1px solid %2;}")
+                        .arg(renk(RzFrameControllerBaslik.renk),
+                             renk(RzFrameControllerBaslik.kenar)));
         }
     }
 }
@@ -121,7 +133,8 @@ void GridAyarla(TGrid* grid) {
 
 QString KayitMiktariMetni(int gorunen, int yuklu) {
     static const QLocale tr(QLocale::Turkish, QLocale::Turkey);
-    return QStringLiteral("Kayıt Miktari: ") + tr.toString(gorunen) + QStringLiteral(" / ") + tr.toString(yuklu);
+    return QStringLiteral("Kayıt Miktari: ") + tr.toString(gorunen) + QStringLiteral(" / ") +
+           tr.toString(yuklu);
 }
 
 void KayitMiktariniGoster(QLabel* panel, int gorunen, int yuklu) {
@@ -134,8 +147,8 @@ bool ArayuzuTurkcelestir(const QLocale& yerel) {
     if (yerel.language() != QLocale::Turkish) return false;
     if (!qtCeviri) {
         qtCeviri = new QTranslator(qApp);
-        if (qtCeviri->load(QLocale(QLocale::Turkish, QLocale::Turkey), QStringLiteral("qtbase"), QStringLiteral("_"),
-                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        if (qtCeviri->load(QLocale(QLocale::Turkish, QLocale::Turkey), QStringLiteral("qtbase"),
+                           QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
             QCoreApplication::installTranslator(qtCeviri);
     }
     if (!kitCeviri) {

@@ -17,21 +17,22 @@
 namespace {
 
 bool bos(const QVariant& v) {
-    return v.isNull() || !v.isValid() || (v.metaType().id() == QMetaType::QString && v.toString().isEmpty());
+    return v.isNull() || !v.isValid() ||
+           (v.metaType().id() == QMetaType::QString && v.toString().isEmpty());
 }
 bool sayisal(const QVariant& v) {
     switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return true;
-    default:
-        return false;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Double:
+        case QMetaType::Float:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -39,7 +40,8 @@ bool sayisal(const QVariant& v) {
 QString hucreMetni(const TGridProxy& m, const QModelIndex& i) {
     QString s = m.data(i, Qt::DisplayRole).toString();
     for (QChar& c : s)
-        if (c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n')) c = QLatin1Char(' ');
+        if (c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            c = QLatin1Char(' ');
     return s;
 }
 
@@ -82,7 +84,8 @@ QByteArray excelBicimi(const QString& bicim, bool tarih, bool tarihSaat) {
     qsizetype bas = -1, son = -1;
     for (qsizetype i = 0; i < bicim.size(); ++i) {
         const QChar c = bicim[i];
-        if (c == QLatin1Char('0') || c == QLatin1Char('#') || c == QLatin1Char(',') || c == QLatin1Char('.')) {
+        if (c == QLatin1Char('0') || c == QLatin1Char('#') || c == QLatin1Char(',') ||
+            c == QLatin1Char('.')) {
             if (bas < 0) bas = i;
             son = i;
         } else if (bas >= 0) {
@@ -112,13 +115,14 @@ QString sayfaAdi(const QString& baslik) {
     return s.left(31);
 }
 
-bool excelYaz(const TGridProxy& m, const QList<TAktarimSutunu>& sutunlar, const QString& dosya, QString* hata,
-              const TAktarimIlerleme& ilerleme, const QString& baslik) {
+bool excelYaz(const TGridProxy& m, const QList<TAktarimSutunu>& sutunlar, const QString& dosya,
+              QString* hata, const TAktarimIlerleme& ilerleme, const QString& baslik) {
     // Written beside the target and moved over it at the end, so a failure leaves
     // an existing file as it was.
     const QFileInfo fi(dosya);
-    const QString gecici = fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QLatin1Char('.') +
-                           QUuid::createUuid().toString(QUuid::Id128).left(8) + QStringLiteral(".tmp");
+    const QString gecici = fi.absolutePath() + QStringLiteral("/.") + fi.fileName() +
+                           QLatin1Char('.') + QUuid::createUuid().toString(QUuid::Id128).left(8) +
+                           QStringLiteral(".tmp");
     const QByteArray geciciAd = QFile::encodeName(gecici);
     lxw_workbook_options secenek{};
     secenek.constant_memory = LXW_TRUE;
@@ -126,7 +130,10 @@ bool excelYaz(const TGridProxy& m, const QList<TAktarimSutunu>& sutunlar, const 
     secenek.tmpdir = tmpdir.data();
     lxw_workbook* wb = workbook_new_opt(geciciAd.constData(), &secenek);
     if (!wb) {
-        if (hata) *hata = QCoreApplication::translate("GridDisariAktar", "The file \"%1\" cannot be created.").arg(QDir::toNativeSeparators(dosya));
+        if (hata)
+            *hata =
+                QCoreApplication::translate("GridDisariAktar", "The file \"%1\" cannot be created.")
+                    .arg(QDir::toNativeSeparators(dosya));
         return false;
     }
     lxw_worksheet* ws = workbook_add_worksheet(wb, sayfaAdi(baslik).toUtf8().constData());
@@ -150,12 +157,14 @@ bool excelYaz(const TGridProxy& m, const QList<TAktarimSutunu>& sutunlar, const 
     QList<bool> listeSutunu;
     for (int c = 0; c < sutunlar.size(); ++c) {
         const TAktarimSutunu& s = sutunlar[c];
-        worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), qBound(6.0, s.genislik / 7.0, 80.0), nullptr);
+        worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), qBound(6.0, s.genislik / 7.0, 80.0),
+                             nullptr);
         listeSutunu << !m.degerListesi(s.sutun).isEmpty();
     }
     // In constant-memory mode rows go out strictly in order, so the header comes first.
     for (int c = 0; c < sutunlar.size(); ++c)
-        worksheet_write_string(ws, 0, lxw_col_t(c), sutunlar[c].baslik.toUtf8().constData(), baslikBicimi);
+        worksheet_write_string(ws, 0, lxw_col_t(c), sutunlar[c].baslik.toUtf8().constData(),
+                               baslikBicimi);
     worksheet_freeze_panes(ws, 1, 0);
 
     lxw_row_t satir = 1;
@@ -167,17 +176,22 @@ bool excelYaz(const TGridProxy& m, const QList<TAktarimSutunu>& sutunlar, const 
             if (bos(ham)) continue;
             const int t = ham.metaType().id();
             if (listeSutunu[c] || t == QMetaType::Bool) {
-                worksheet_write_string(ws, satir, col, m.data(h).toString().toUtf8().constData(), nullptr);
+                worksheet_write_string(ws, satir, col, m.data(h).toString().toUtf8().constData(),
+                                       nullptr);
             } else if (sayisal(ham)) {
-                worksheet_write_number(ws, satir, col, ham.toDouble(),
-                                       bicimAl(excelBicimi(m.bicim(sutunlar[c].sutun), false, false)));
+                worksheet_write_number(
+                    ws, satir, col, ham.toDouble(),
+                    bicimAl(excelBicimi(m.bicim(sutunlar[c].sutun), false, false)));
             } else if (t == QMetaType::QDate || t == QMetaType::QDateTime) {
-                const QDateTime dt = t == QMetaType::QDate ? ham.toDate().startOfDay() : ham.toDateTime();
-                lxw_datetime x{dt.date().year(), dt.date().month(), dt.date().day(),
-                               dt.time().hour(), dt.time().minute(), dt.time().second() + dt.time().msec() / 1000.0};
+                const QDateTime dt =
+                    t == QMetaType::QDate ? ham.toDate().startOfDay() : ham.toDateTime();
+                lxw_datetime x{dt.date().year(),   dt.date().month(),
+                               dt.date().day(),    dt.time().hour(),
+                               dt.time().minute(), dt.time().second() + dt.time().msec() / 1000.0};
                 const bool saatli = t == QMetaType::QDateTime && dt.time() != QTime(0, 0);
-                worksheet_write_datetime(ws, satir, col, &x,
-                                         bicimAl(excelBicimi(m.bicim(sutunlar[c].sutun), !saatli, saatli)));
+                worksheet_write_datetime(
+                    ws, satir, col, &x,
+                    bicimAl(excelBicimi(m.bicim(sutunlar[c].sutun), !saatli, saatli)));
             } else {
                 QString s = m.data(h).toString();
                 if (seviye > 0 && c == 0) s = QStringLiteral("    ") + s;
@@ -190,25 +204,33 @@ bool excelYaz(const TGridProxy& m, const QList<TAktarimSutunu>& sutunlar, const 
     const lxw_error e = workbook_close(wb);
     if (!tamam) {
         QFile::remove(gecici);
-        if (hata) *hata = QCoreApplication::translate("GridDisariAktar", "The export was cancelled.");
+        if (hata)
+            *hata = QCoreApplication::translate("GridDisariAktar", "The export was cancelled.");
         return false;
     }
     if (e != LXW_NO_ERROR) {
         QFile::remove(gecici);
         if (hata)
-            *hata = QCoreApplication::translate("GridDisariAktar", "The file \"%1\" cannot be written: %2")
+            *hata = QCoreApplication::translate("GridDisariAktar",
+                                                "The file \"%1\" cannot be written: %2")
                         .arg(QDir::toNativeSeparators(dosya), QString::fromUtf8(lxw_strerror(e)));
         return false;
     }
     if (QFile::exists(dosya) && !QFile::remove(dosya)) {
         QFile::remove(gecici);
-        if (hata) *hata = QCoreApplication::translate("GridDisariAktar", "The file \"%1\" cannot be overwritten; it may be open in another program.")
-                              .arg(QDir::toNativeSeparators(dosya));
+        if (hata)
+            *hata = QCoreApplication::translate(
+                        "GridDisariAktar",
+                        "The file \"%1\" cannot be overwritten; it may be open in another program.")
+                        .arg(QDir::toNativeSeparators(dosya));
         return false;
     }
     if (!QFile::rename(gecici, dosya)) {
         QFile::remove(gecici);
-        if (hata) *hata = QCoreApplication::translate("GridDisariAktar", "The file \"%1\" cannot be written.").arg(QDir::toNativeSeparators(dosya));
+        if (hata)
+            *hata =
+                QCoreApplication::translate("GridDisariAktar", "The file \"%1\" cannot be written.")
+                    .arg(QDir::toNativeSeparators(dosya));
         return false;
     }
     return true;
@@ -216,7 +238,7 @@ bool excelYaz(const TGridProxy& m, const QList<TAktarimSutunu>& sutunlar, const 
 
 // Text kinds go through one buffered UTF-8 writer.
 class TYazici {
-public:
+  public:
     explicit TYazici(QSaveFile& f) : m_f(f) {}
     void yaz(const QString& s) {
         m_tampon += s;
@@ -230,18 +252,21 @@ public:
     }
     bool ok() const { return m_ok; }
 
-private:
+  private:
     QSaveFile& m_f;
     QString m_tampon;
     bool m_ok = true;
 };
 
-bool metinYaz(TAktarimTuru tur, const TGridProxy& m, const QList<TAktarimSutunu>& sutunlar, const QString& dosya,
-              QString* hata, const TAktarimIlerleme& ilerleme, const QString& baslik) {
+bool metinYaz(TAktarimTuru tur, const TGridProxy& m, const QList<TAktarimSutunu>& sutunlar,
+              const QString& dosya, QString* hata, const TAktarimIlerleme& ilerleme,
+              const QString& baslik) {
     QSaveFile f(dosya);
     if (!f.open(QIODevice::WriteOnly)) {
         if (hata)
-            *hata = QCoreApplication::translate("GridDisariAktar", "The file \"%1\" cannot be written: %2").arg(QDir::toNativeSeparators(dosya), f.errorString());
+            *hata = QCoreApplication::translate("GridDisariAktar",
+                                                "The file \"%1\" cannot be written: %2")
+                        .arg(QDir::toNativeSeparators(dosya), f.errorString());
         return false;
     }
     bool tamam = true;
@@ -267,7 +292,8 @@ bool metinYaz(TAktarimTuru tur, const TGridProxy& m, const QList<TAktarimSutunu>
                 x.writeStartElement(QStringLiteral("Alan"));
                 x.writeAttribute(QStringLiteral("ad"), xmlTemiz(m.sutunAdi(s.sutun)));
                 x.writeAttribute(QStringLiteral("baslik"), xmlTemiz(s.baslik));
-                x.writeCharacters(xmlTemiz(m.data(m.index(i.row(), s.sutun, i.parent())).toString()));
+                x.writeCharacters(
+                    xmlTemiz(m.data(m.index(i.row(), s.sutun, i.parent())).toString()));
                 x.writeEndElement();
             }
             if (seviye == 1) x.writeEndElement();
@@ -281,14 +307,17 @@ bool metinYaz(TAktarimTuru tur, const TGridProxy& m, const QList<TAktarimSutunu>
         TYazici y(f);
         const bool html = tur == TAktarimTuru::Html;
         if (html) {
-            y.yaz(QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>") +
+            y.yaz(QStringLiteral(
+                      "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>") +
                   baslik.toHtmlEscaped() +
-                  QStringLiteral("</title>\n<style>\ntable{border-collapse:collapse;font-family:sans-serif;"
-                                 "font-size:9pt}\nth,td{border:1px solid #a5acb6;padding:2px 4px}\n"
-                                 "th{background:#e9ecf1;text-align:left}\n.sayi{text-align:right}\n"
-                                 "tr.alt td{background:#fbe9ac;color:#808080}\n</style>\n</head>\n<body>\n"
-                                 "<table>\n<thead><tr>"));
-            for (const TAktarimSutunu& s : sutunlar) y.yaz(QStringLiteral("<th>") + s.baslik.toHtmlEscaped() + QStringLiteral("</th>"));
+                  QStringLiteral(
+                      "</title>\n<style>\ntable{border-collapse:collapse;font-family:sans-serif;"
+                      "font-size:9pt}\nth,td{border:1px solid #a5acb6;padding:2px 4px}\n"
+                      "th{background:#e9ecf1;text-align:left}\n.sayi{text-align:right}\n"
+                      "tr.alt td{background:#fbe9ac;color:#808080}\n</style>\n</head>\n<body>\n"
+                      "<table>\n<thead><tr>"));
+            for (const TAktarimSutunu& s : sutunlar)
+                y.yaz(QStringLiteral("<th>") + s.baslik.toHtmlEscaped() + QStringLiteral("</th>"));
             y.yaz(QStringLiteral("</tr></thead>\n<tbody>\n"));
         } else {
             QStringList b;
@@ -301,14 +330,17 @@ bool metinYaz(TAktarimTuru tur, const TGridProxy& m, const QList<TAktarimSutunu>
                 for (const TAktarimSutunu& s : sutunlar) {
                     const QModelIndex h = m.index(i.row(), s.sutun, i.parent());
                     const int hiza = m.data(h, Qt::TextAlignmentRole).toInt();
-                    y.yaz((hiza & Qt::AlignRight) ? QStringLiteral("<td class=\"sayi\">") : QStringLiteral("<td>"));
-                    y.yaz(m.data(h).toString().toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>")));
+                    y.yaz((hiza & Qt::AlignRight) ? QStringLiteral("<td class=\"sayi\">")
+                                                  : QStringLiteral("<td>"));
+                    y.yaz(m.data(h).toString().toHtmlEscaped().replace(QLatin1Char('\n'),
+                                                                       QLatin1String("<br>")));
                     y.yaz(QStringLiteral("</td>"));
                 }
                 y.yaz(QStringLiteral("</tr>\n"));
             } else {
                 QStringList l;
-                for (const TAktarimSutunu& s : sutunlar) l << hucreMetni(m, m.index(i.row(), s.sutun, i.parent()));
+                for (const TAktarimSutunu& s : sutunlar)
+                    l << hucreMetni(m, m.index(i.row(), s.sutun, i.parent()));
                 y.yaz(l.join(QLatin1Char('\t')) + QStringLiteral("\r\n"));
             }
         });
@@ -317,14 +349,23 @@ bool metinYaz(TAktarimTuru tur, const TGridProxy& m, const QList<TAktarimSutunu>
     }
     if (!tamam) {
         f.cancelWriting();
-        if (hata) *hata = ilerleme ? QCoreApplication::translate("GridDisariAktar", "The export was cancelled.") : QCoreApplication::translate("GridDisariAktar", "The file \"%1\" cannot be written.").arg(dosya);
+        if (hata)
+            *hata = ilerleme ? QCoreApplication::translate("GridDisariAktar",
+                                                           "The export was cancelled.")
+                             : QCoreApplication::translate("GridDisariAktar",
+                                                           "The file \"%1\" cannot be written.")
+                                   .arg(dosya);
         if (hata && f.error() != QFileDevice::NoError)
-            *hata = QCoreApplication::translate("GridDisariAktar", "The file \"%1\" cannot be written: %2").arg(QDir::toNativeSeparators(dosya), f.errorString());
+            *hata = QCoreApplication::translate("GridDisariAktar",
+                                                "The file \"%1\" cannot be written: %2")
+                        .arg(QDir::toNativeSeparators(dosya), f.errorString());
         return false;
     }
     if (!f.commit()) {
         if (hata)
-            *hata = QCoreApplication::translate("GridDisariAktar", "The file \"%1\" cannot be written: %2").arg(QDir::toNativeSeparators(dosya), f.errorString());
+            *hata = QCoreApplication::translate("GridDisariAktar",
+                                                "The file \"%1\" cannot be written: %2")
+                        .arg(QDir::toNativeSeparators(dosya), f.errorString());
         return false;
     }
     return true;
@@ -350,10 +391,14 @@ bool AktarimTuruOku(const QString& ad, TAktarimTuru* tur) {
 
 QString AktarimUzantisi(TAktarimTuru tur) {
     switch (tur) {
-    case TAktarimTuru::Excel: return QStringLiteral("xlsx");
-    case TAktarimTuru::Html: return QStringLiteral("html");
-    case TAktarimTuru::Metin: return QStringLiteral("txt");
-    case TAktarimTuru::Xml: return QStringLiteral("xml");
+        case TAktarimTuru::Excel:
+            return QStringLiteral("xlsx");
+        case TAktarimTuru::Html:
+            return QStringLiteral("html");
+        case TAktarimTuru::Metin:
+            return QStringLiteral("txt");
+        case TAktarimTuru::Xml:
+            return QStringLiteral("xml");
     }
     return {};
 }
@@ -370,8 +415,9 @@ QString AktarimDosyaAdi(TAktarimTuru tur, const QString& secilen) {
     return yol + ad + QLatin1Char('.') + AktarimUzantisi(tur);
 }
 
-bool GridVerisiniYaz(TAktarimTuru tur, const TGridProxy& model, const QList<TAktarimSutunu>& sutunlar,
-                     const QString& dosya, QString* hata, const TAktarimIlerleme& ilerleme, const QString& baslik) {
+bool GridVerisiniYaz(TAktarimTuru tur, const TGridProxy& model,
+                     const QList<TAktarimSutunu>& sutunlar, const QString& dosya, QString* hata,
+                     const TAktarimIlerleme& ilerleme, const QString& baslik) {
     if (dosya.isEmpty()) {
         if (hata) *hata = QCoreApplication::translate("GridDisariAktar", "No file name was given.");
         return false;

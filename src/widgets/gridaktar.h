@@ -18,15 +18,16 @@ QString AktarimUzantisi(TAktarimTuru tur);  // "xlsx", "html", "txt", "xml"
 QString AktarimDosyaAdi(TAktarimTuru tur, const QString& secilen);
 
 struct TAktarimSutunu {
-    int sutun = 0;      // proxy column
+    int sutun = 0;  // proxy column
     QString baslik;
-    int genislik = 0;   // pixels on screen (Excel column widths follow it)
+    int genislik = 0;  // pixels on screen (Excel column widths follow it)
 };
 
 // Called now and then with rows done and rows in all; answer false to stop.
 using TAktarimIlerleme = std::function<bool(qint64 yapilan, qint64 toplam)>;
 
 // Writes the file (overwriting it). On failure answers false with a message in *hata.
-bool GridVerisiniYaz(TAktarimTuru tur, const TGridProxy& model, const QList<TAktarimSutunu>& sutunlar,
-                     const QString& dosya, QString* hata = nullptr, const TAktarimIlerleme& ilerleme = {},
+bool GridVerisiniYaz(TAktarimTuru tur, const TGridProxy& model,
+                     const QList<TAktarimSutunu>& sutunlar, const QString& dosya,
+                     QString* hata = nullptr, const TAktarimIlerleme& ilerleme = {},
                      const QString& baslik = {});

@@ -13,54 +13,53 @@
 
 namespace {
 
-const char* const kIslecAdlari[] = {"esit",        "esitdegil",     "kucuk",  "kucukesit",
-                                    "buyuk",       "buyukesit",     "benzer", "benzerdegil",
-                                    "ilebaslayan", "ilebaslamayan", "iceren", "icermeyen",
-                                    "ilebiten",    "ilebitmeyen",   "bos",    "bosdegil",
-                                    "icinde"};
+const char* const kIslecAdlari[] = {
+    "esit",     "esitdegil",   "kucuk",       "kucukesit",     "buyuk",  "buyukesit",
+    "benzer",   "benzerdegil", "ilebaslayan", "ilebaslamayan", "iceren", "icermeyen",
+    "ilebiten", "ilebitmeyen", "bos",         "bosdegil",      "icinde"};
 constexpr int kIslecSayisi = int(sizeof(kIslecAdlari) / sizeof(kIslecAdlari[0]));
 
 QJsonValue degerYaz(const QVariant& v) {
     QJsonObject o;
     switch (v.metaType().id()) {
-    case QMetaType::UnknownType:
-        o[QStringLiteral("t")] = QStringLiteral("null");
-        break;
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-        o[QStringLiteral("t")] = QStringLiteral("int");
-        o[QStringLiteral("v")] = QString::number(v.toLongLong());
-        break;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        o[QStringLiteral("t")] = QStringLiteral("double");
-        o[QStringLiteral("v")] = v.toDouble();
-        break;
-    case QMetaType::Bool:
-        o[QStringLiteral("t")] = QStringLiteral("bool");
-        o[QStringLiteral("v")] = v.toBool();
-        break;
-    case QMetaType::QDate:
-        o[QStringLiteral("t")] = QStringLiteral("date");
-        o[QStringLiteral("v")] = v.toDate().toString(Qt::ISODate);
-        break;
-    case QMetaType::QDateTime:
-        o[QStringLiteral("t")] = QStringLiteral("datetime");
-        o[QStringLiteral("v")] = v.toDateTime().toString(Qt::ISODateWithMs);
-        break;
-    case QMetaType::QVariantList: {
-        QJsonArray a;
-        for (const QVariant& x : v.toList()) a.append(degerYaz(x));
-        o[QStringLiteral("t")] = QStringLiteral("list");
-        o[QStringLiteral("v")] = a;
-        break;
-    }
-    default:
-        o[QStringLiteral("t")] = QStringLiteral("string");
-        o[QStringLiteral("v")] = v.toString();
+        case QMetaType::UnknownType:
+            o[QStringLiteral("t")] = QStringLiteral("null");
+            break;
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+            o[QStringLiteral("t")] = QStringLiteral("int");
+            o[QStringLiteral("v")] = QString::number(v.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            o[QStringLiteral("t")] = QStringLiteral("double");
+            o[QStringLiteral("v")] = v.toDouble();
+            break;
+        case QMetaType::Bool:
+            o[QStringLiteral("t")] = QStringLiteral("bool");
+            o[QStringLiteral("v")] = v.toBool();
+            break;
+        case QMetaType::QDate:
+            o[QStringLiteral("t")] = QStringLiteral("date");
+            o[QStringLiteral("v")] = v.toDate().toString(Qt::ISODate);
+            break;
+        case QMetaType::QDateTime:
+            o[QStringLiteral("t")] = QStringLiteral("datetime");
+            o[QStringLiteral("v")] = v.toDateTime().toString(Qt::ISODateWithMs);
+            break;
+        case QMetaType::QVariantList: {
+            QJsonArray a;
+            for (const QVariant& x : v.toList()) a.append(degerYaz(x));
+            o[QStringLiteral("t")] = QStringLiteral("list");
+            o[QStringLiteral("v")] = a;
+            break;
+        }
+        default:
+            o[QStringLiteral("t")] = QStringLiteral("string");
+            o[QStringLiteral("v")] = v.toString();
     }
     return o;
 }
@@ -129,7 +128,9 @@ QString degerGorunumu(const TKosul& k) {
     if (!k.gorunen.isEmpty()) return k.gorunen;
     if (k.bugun) {
         if (k.gun == 0) return QCoreApplication::translate("TGridFiltre", "today");
-        return QCoreApplication::translate("TGridFiltre", "today %1 %2 days").arg(k.gun > 0 ? QStringLiteral("+") : QStringLiteral("-")).arg(qAbs(k.gun));
+        return QCoreApplication::translate("TGridFiltre", "today %1 %2 days")
+            .arg(k.gun > 0 ? QStringLiteral("+") : QStringLiteral("-"))
+            .arg(qAbs(k.gun));
     }
     const QVariant& v = k.deger;
     if (v.metaType().id() == QMetaType::QVariantList) {
@@ -149,9 +150,11 @@ QString grupMetni(const TKosulGrubu& g, const std::function<QString(const QStrin
         if (k.islec == TIslec::Bos || k.islec == TIslec::BosDegil)
             parcalar << ad + QLatin1Char(' ') + IslecMetni(k.islec);
         else
-            parcalar << ad + QLatin1Char(' ') + IslecMetni(k.islec) + QLatin1Char(' ') + degerGorunumu(k);
+            parcalar << ad + QLatin1Char(' ') + IslecMetni(k.islec) + QLatin1Char(' ') +
+                            degerGorunumu(k);
     }
-    const QString bag = g.veya ? QCoreApplication::translate("TGridFiltre", " OR ") : QCoreApplication::translate("TGridFiltre", " AND ");
+    const QString bag = g.veya ? QCoreApplication::translate("TGridFiltre", " OR ")
+                               : QCoreApplication::translate("TGridFiltre", " AND ");
     QString s = parcalar.join(bag);
     return s;
 }
@@ -200,8 +203,10 @@ QString TGridFiltre::metin(const std::function<QString(const QString&)>& baslik)
     }
     for (auto it = m_satir.cbegin(); it != m_satir.cend(); ++it) {
         const QString ad = baslik ? baslik(it.key()) : it.key();
-        parcalar << ad + QLatin1Char(' ') + IslecMetni(TIslec::Benzer) + QStringLiteral(" '") + it.value() +
-                        (it.value().endsWith(QLatin1Char('*')) ? QStringLiteral("'") : QStringLiteral("*'"));
+        parcalar << ad + QLatin1Char(' ') + IslecMetni(TIslec::Benzer) + QStringLiteral(" '") +
+                        it.value() +
+                        (it.value().endsWith(QLatin1Char('*')) ? QStringLiteral("'")
+                                                               : QStringLiteral("*'"));
     }
     return parcalar.join(QCoreApplication::translate("TGridFiltre", " AND "));
 }
@@ -226,25 +231,30 @@ bool TGridFiltre::yukle(const QByteArray& veri, QString* hata) {
     const QJsonDocument d = QJsonDocument::fromJson(veri, &pe);
     const QJsonObject o = d.object();
     if (d.isNull() || !d.isObject() || o.value(QStringLiteral("dorvantaFiltre")).toInt() != 1) {
-        if (hata) *hata = QCoreApplication::translate("TGridFiltre", "The filter file cannot be read.");
+        if (hata)
+            *hata = QCoreApplication::translate("TGridFiltre", "The filter file cannot be read.");
         return false;
     }
     TGridFiltre f;
     f.m_etkin = o.value(QStringLiteral("etkin")).toBool(true);
     const QJsonObject satir = o.value(QStringLiteral("satir")).toObject();
-    for (auto it = satir.begin(); it != satir.end(); ++it) f.setSatirMetni(it.key(), it.value().toString());
+    for (auto it = satir.begin(); it != satir.end(); ++it)
+        f.setSatirMetni(it.key(), it.value().toString());
     const QJsonObject sutun = o.value(QStringLiteral("sutun")).toObject();
     for (auto it = sutun.begin(); it != sutun.end(); ++it) {
         TKosulGrubu g;
         if (!grupOku(it.value().toObject(), &g)) {
-            if (hata) *hata = QCoreApplication::translate("TGridFiltre", "The filter file cannot be read.");
+            if (hata)
+                *hata =
+                    QCoreApplication::translate("TGridFiltre", "The filter file cannot be read.");
             return false;
         }
         f.setSutunFiltresi(it.key(), g);
     }
     TKosulGrubu kod;
     if (!grupOku(o.value(QStringLiteral("kod")).toObject(), &kod)) {
-        if (hata) *hata = QCoreApplication::translate("TGridFiltre", "The filter file cannot be read.");
+        if (hata)
+            *hata = QCoreApplication::translate("TGridFiltre", "The filter file cannot be read.");
         return false;
     }
     f.setKodFiltresi(kod, o.value(QStringLiteral("kodAciklama")).toString());
@@ -255,7 +265,10 @@ bool TGridFiltre::yukle(const QByteArray& veri, QString* hata) {
 bool TGridFiltre::dosyayaKaydet(const QString& yol, QString* hata) const {
     QSaveFile f(yol);
     if (!f.open(QIODevice::WriteOnly) || f.write(kaydet()) < 0 || !f.commit()) {
-        if (hata) *hata = QCoreApplication::translate("TGridFiltre", "The filter file \"%1\" cannot be written: %2").arg(yol, f.errorString());
+        if (hata)
+            *hata = QCoreApplication::translate("TGridFiltre",
+                                                "The filter file \"%1\" cannot be written: %2")
+                        .arg(yol, f.errorString());
         return false;
     }
     return true;
@@ -264,7 +277,10 @@ bool TGridFiltre::dosyayaKaydet(const QString& yol, QString* hata) const {
 bool TGridFiltre::dosyadanYukle(const QString& yol, QString* hata) {
     QFile f(yol);
     if (!f.open(QIODevice::ReadOnly)) {
-        if (hata) *hata = QCoreApplication::translate("TGridFiltre", "The filter file \"%1\" cannot be opened: %2").arg(yol, f.errorString());
+        if (hata)
+            *hata = QCoreApplication::translate("TGridFiltre",
+                                                "The filter file \"%1\" cannot be opened: %2")
+                        .arg(yol, f.errorString());
         return false;
     }
     return yukle(f.read(1 << 20), hata);
@@ -272,23 +288,40 @@ bool TGridFiltre::dosyadanYukle(const QString& yol, QString* hata) {
 
 QString IslecMetni(TIslec islec) {
     switch (islec) {
-    case TIslec::Esit: return QStringLiteral("=");
-    case TIslec::EsitDegil: return QStringLiteral("<>");
-    case TIslec::Kucuk: return QStringLiteral("<");
-    case TIslec::KucukEsit: return QStringLiteral("<=");
-    case TIslec::Buyuk: return QStringLiteral(">");
-    case TIslec::BuyukEsit: return QStringLiteral(">=");
-    case TIslec::Benzer: return QCoreApplication::translate("TGridFiltre", "like");
-    case TIslec::BenzerDegil: return QCoreApplication::translate("TGridFiltre", "not like");
-    case TIslec::IleBaslayan: return QCoreApplication::translate("TGridFiltre", "begins with");
-    case TIslec::IleBaslamayan: return QCoreApplication::translate("TGridFiltre", "does not begin with");
-    case TIslec::Iceren: return QCoreApplication::translate("TGridFiltre", "contains");
-    case TIslec::Icermeyen: return QCoreApplication::translate("TGridFiltre", "does not contain");
-    case TIslec::IleBiten: return QCoreApplication::translate("TGridFiltre", "ends with");
-    case TIslec::IleBitmeyen: return QCoreApplication::translate("TGridFiltre", "does not end with");
-    case TIslec::Bos: return QCoreApplication::translate("TGridFiltre", "is blank");
-    case TIslec::BosDegil: return QCoreApplication::translate("TGridFiltre", "is not blank");
-    case TIslec::Icinde: return QCoreApplication::translate("TGridFiltre", "in");
+        case TIslec::Esit:
+            return QStringLiteral("=");
+        case TIslec::EsitDegil:
+            return QStringLiteral("<>");
+        case TIslec::Kucuk:
+            return QStringLiteral("<");
+        case TIslec::KucukEsit:
+            return QStringLiteral("<=");
+        case TIslec::Buyuk:
+            return QStringLiteral(">");
+        case TIslec::BuyukEsit:
+            return QStringLiteral(">=");
+        case TIslec::Benzer:
+            return QCoreApplication::translate("TGridFiltre", "like");
+        case TIslec::BenzerDegil:
+            return QCoreApplication::translate("TGridFiltre", "not like");
+        case TIslec::IleBaslayan:
+            return QCoreApplication::translate("TGridFiltre", "begins with");
+        case TIslec::IleBaslamayan:
+            return QCoreApplication::translate("TGridFiltre", "does not begin with");
+        case TIslec::Iceren:
+            return QCoreApplication::translate("TGridFiltre", "contains");
+        case TIslec::Icermeyen:
+            return QCoreApplication::translate("TGridFiltre", "does not contain");
+        case TIslec::IleBiten:
+            return QCoreApplication::translate("TGridFiltre", "ends with");
+        case TIslec::IleBitmeyen:
+            return QCoreApplication::translate("TGridFiltre", "does not end with");
+        case TIslec::Bos:
+            return QCoreApplication::translate("TGridFiltre", "is blank");
+        case TIslec::BosDegil:
+            return QCoreApplication::translate("TGridFiltre", "is not blank");
+        case TIslec::Icinde:
+            return QCoreApplication::translate("TGridFiltre", "in");
     }
     return {};
 }
@@ -329,16 +362,35 @@ QString TurkceSiralamaAnahtari(const QString& metin) {
             if (u == u'i') r = char16_t(0x100 + (u'i' - u'a') * 4 + 1);  // ı takes the slot before
         } else {
             switch (u) {
-            case u'ç': r = char16_t(0x100 + (u'c' - u'a') * 4 + 2); break;
-            case u'ğ': r = char16_t(0x100 + (u'g' - u'a') * 4 + 2); break;
-            case u'ı': r = char16_t(0x100 + (u'i' - u'a') * 4); break;
-            case u'ö': r = char16_t(0x100 + (u'o' - u'a') * 4 + 2); break;
-            case u'ş': r = char16_t(0x100 + (u's' - u'a') * 4 + 2); break;
-            case u'ü': r = char16_t(0x100 + (u'u' - u'a') * 4 + 2); break;
-            case u'â': r = char16_t(0x100 + 1); break;
-            case u'î': r = char16_t(0x100 + (u'i' - u'a') * 4 + 1); break;
-            case u'û': r = char16_t(0x100 + (u'u' - u'a') * 4 + 1); break;
-            default: r = u < 0x100 ? u : char16_t(u < 0x200 ? u + 0x100 : u);
+                case u'ç':
+                    r = char16_t(0x100 + (u'c' - u'a') * 4 + 2);
+                    break;
+                case u'ğ':
+                    r = char16_t(0x100 + (u'g' - u'a') * 4 + 2);
+                    break;
+                case u'ı':
+                    r = char16_t(0x100 + (u'i' - u'a') * 4);
+                    break;
+                case u'ö':
+                    r = char16_t(0x100 + (u'o' - u'a') * 4 + 2);
+                    break;
+                case u'ş':
+                    r = char16_t(0x100 + (u's' - u'a') * 4 + 2);
+                    break;
+                case u'ü':
+                    r = char16_t(0x100 + (u'u' - u'a') * 4 + 2);
+                    break;
+                case u'â':
+                    r = char16_t(0x100 + 1);
+                    break;
+                case u'î':
+                    r = char16_t(0x100 + (u'i' - u'a') * 4 + 1);
+                    break;
+                case u'û':
+                    r = char16_t(0x100 + (u'u' - u'a') * 4 + 1);
+                    break;
+                default:
+                    r = u < 0x100 ? u : char16_t(u < 0x200 ? u + 0x100 : u);
             }
         }
         s.append(QChar(r));
@@ -348,22 +400,23 @@ QString TurkceSiralamaAnahtari(const QString& metin) {
 
 namespace {
 bool bosMu(const QVariant& v) {
-    return v.isNull() || !v.isValid() || (v.metaType().id() == QMetaType::QString && v.toString().isEmpty());
+    return v.isNull() || !v.isValid() ||
+           (v.metaType().id() == QMetaType::QString && v.toString().isEmpty());
 }
 bool sayiMi(const QVariant& v) {
     switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Bool:
-        return true;
-    default:
-        return false;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Double:
+        case QMetaType::Float:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Bool:
+            return true;
+        default:
+            return false;
     }
 }
 }  // namespace
@@ -391,13 +444,16 @@ int DegerKarsilastir(const QVariant& a, const QVariant& b) {
         bool ok = false;
         const QVariant& metin = sayiMi(a) ? b : a;
         double t = metin.toString().trimmed().toDouble(&ok);
-        if (!ok) t = QLocale(QLocale::Turkish, QLocale::Turkey).toDouble(metin.toString().trimmed(), &ok);
+        if (!ok)
+            t = QLocale(QLocale::Turkish, QLocale::Turkey)
+                    .toDouble(metin.toString().trimmed(), &ok);
         if (ok) {
             const double x = sayiMi(a) ? a.toDouble() : t, y = sayiMi(a) ? t : b.toDouble();
             return x < y ? -1 : (x > y ? 1 : 0);
         }
     }
-    const QString x = TurkceSiralamaAnahtari(a.toString()), y = TurkceSiralamaAnahtari(b.toString());
+    const QString x = TurkceSiralamaAnahtari(a.toString()),
+                  y = TurkceSiralamaAnahtari(b.toString());
     const int c = x.compare(y);
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
@@ -414,13 +470,15 @@ QString BicimliMetin(const QVariant& deger, const QString& bicim) {
             return tr.toString(dt, QStringLiteral("dd.MM.yyyy HH:mm:ss"));
         return tr.toString(dt, b);
     }
-    if (t == QMetaType::QTime) return tr.toString(deger.toTime(), bicim.isEmpty() ? QStringLiteral("HH:mm:ss") : bicim);
+    if (t == QMetaType::QTime)
+        return tr.toString(deger.toTime(), bicim.isEmpty() ? QStringLiteral("HH:mm:ss") : bicim);
     const bool sayi = sayiMi(deger) && t != QMetaType::Bool;
     if (!sayi) return deger.toString();
     // Number pattern: prefix, [,][#0]+[.0+], suffix.
     const double x = deger.toDouble();
     if (bicim.isEmpty()) {
-        if (t == QMetaType::Double || t == QMetaType::Float) return tr.toString(x, 'f', QLocale::FloatingPointShortest);
+        if (t == QMetaType::Double || t == QMetaType::Float)
+            return tr.toString(x, 'f', QLocale::FloatingPointShortest);
         QLocale l = tr;
         l.setNumberOptions(QLocale::OmitGroupSeparator);
         return l.toString(deger.toLongLong());
@@ -428,7 +486,8 @@ QString BicimliMetin(const QVariant& deger, const QString& bicim) {
     qsizetype bas = -1, son = -1;
     for (qsizetype i = 0; i < bicim.size(); ++i) {
         const QChar c = bicim[i];
-        if (c == QLatin1Char('0') || c == QLatin1Char('#') || c == QLatin1Char(',') || c == QLatin1Char('.')) {
+        if (c == QLatin1Char('0') || c == QLatin1Char('#') || c == QLatin1Char(',') ||
+            c == QLatin1Char('.')) {
             if (bas < 0) bas = i;
             son = i;
         } else if (bas >= 0) {

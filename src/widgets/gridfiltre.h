@@ -27,7 +27,7 @@ enum class TIslec {
     KucukEsit,
     Buyuk,
     BuyukEsit,
-    Benzer,       // wildcard pattern over the whole shown text ("*" = any characters)
+    Benzer,  // wildcard pattern over the whole shown text ("*" = any characters)
     BenzerDegil,
     IleBaslayan,
     IleBaslamayan,
@@ -35,17 +35,17 @@ enum class TIslec {
     Icermeyen,
     IleBiten,
     IleBitmeyen,
-    Bos,          // NULL or an empty text
+    Bos,  // NULL or an empty text
     BosDegil,
-    Icinde,       // one of the values of a list (deger is a QVariantList)
+    Icinde,  // one of the values of a list (deger is a QVariantList)
 };
 
 struct TKosul {
-    QString sutun;          // the column's name (field name)
+    QString sutun;  // the column's name (field name)
     TIslec islec = TIslec::Esit;
-    QVariant deger;         // compared with the cell's raw value; texts by their shown form
-    QString gorunen;        // the value in words for the filter bar; empty: the value itself
-    bool bugun = false;     // deger is today's date plus gun days, taken when matched
+    QVariant deger;      // compared with the cell's raw value; texts by their shown form
+    QString gorunen;     // the value in words for the filter bar; empty: the value itself
+    bool bugun = false;  // deger is today's date plus gun days, taken when matched
     int gun = 0;
 
     bool operator==(const TKosul&) const = default;
@@ -60,7 +60,7 @@ struct TKosulGrubu {
 };
 
 class TGridFiltre {
-public:
+  public:
     // Filter row texts by column name; an empty text removes the column's entry.
     void setSatirMetni(const QString& sutun, const QString& metin);
     QString satirMetni(const QString& sutun) const { return m_satir.value(sutun); }
@@ -93,7 +93,7 @@ public:
     bool dosyayaKaydet(const QString& yol, QString* hata = nullptr) const;
     bool dosyadanYukle(const QString& yol, QString* hata = nullptr);
 
-private:
+  private:
     QMap<QString, QString> m_satir;
     QMap<QString, TKosulGrubu> m_sutun;
     TKosulGrubu m_kod;

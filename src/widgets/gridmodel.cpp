@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 #include <algorithm>
-#include <cstring>
 
 #include "core/metin.h"
 
@@ -10,7 +9,11 @@
 
 TIkiSeviyeModel::TIkiSeviyeModel(QAbstractItemModel* ana, QAbstractItemModel* alt, int anaAnahtar,
                                  int altAnahtar, QObject* parent)
-    : QAbstractItemModel(parent), m_ana(ana), m_alt(alt), m_anaAnahtar(anaAnahtar), m_altAnahtar(altAnahtar) {
+    : QAbstractItemModel(parent),
+      m_ana(ana),
+      m_alt(alt),
+      m_anaAnahtar(anaAnahtar),
+      m_altAnahtar(altAnahtar) {
     auto sifirla = [this] {
         beginResetModel();
         yenidenKur();
@@ -35,11 +38,12 @@ TIkiSeviyeModel::TIkiSeviyeModel(QAbstractItemModel* ana, QAbstractItemModel* al
                         endResetModel();
                         return;
                     }
-                    emit dataChanged(index(a.row(), a.column()), index(b.row(), b.column()), roller);
+                    emit dataChanged(index(a.row(), a.column()), index(b.row(), b.column()),
+                                     roller);
                 });
-    if (alt)
-        connect(alt, &QAbstractItemModel::dataChanged, this, sifirla);
-    connect(ana, &QAbstractItemModel::headerDataChanged, this, &QAbstractItemModel::headerDataChanged);
+    if (alt) connect(alt, &QAbstractItemModel::dataChanged, this, sifirla);
+    connect(ana, &QAbstractItemModel::headerDataChanged, this,
+            &QAbstractItemModel::headerDataChanged);
     yenidenKur();
 }
 
@@ -77,7 +81,8 @@ void TIkiSeviyeModel::setAltGorunur(bool g) {
 }
 
 QModelIndex TIkiSeviyeModel::index(int row, int column, const QModelIndex& parent) const {
-    if (row < 0 || column < 0 || column >= columnCount(parent) || row >= rowCount(parent)) return {};
+    if (row < 0 || column < 0 || column >= columnCount(parent) || row >= rowCount(parent))
+        return {};
     if (!parent.isValid()) return createIndex(row, column, quintptr(0));
     return createIndex(row, column, quintptr(parent.row() + 1));
 }
@@ -95,9 +100,13 @@ int TIkiSeviyeModel::rowCount(const QModelIndex& parent) const {
     return l ? l->size() : 0;
 }
 
-int TIkiSeviyeModel::columnCount(const QModelIndex&) const { return m_ana ? m_ana->columnCount() : 0; }
+int TIkiSeviyeModel::columnCount(const QModelIndex&) const {
+    return m_ana ? m_ana->columnCount() : 0;
+}
 
-bool TIkiSeviyeModel::hasChildren(const QModelIndex& parent) const { return rowCount(parent) > 0; }
+bool TIkiSeviyeModel::hasChildren(const QModelIndex& parent) const {
+    return rowCount(parent) > 0;
+}
 
 QModelIndex TIkiSeviyeModel::kaynakIndeks(const QModelIndex& i) const {
     if (!i.isValid() || !m_ana) return {};
@@ -143,36 +152,37 @@ QVariant TIkiSeviyeModel::headerData(int section, Qt::Orientation o, int role) c
 
 namespace {
 bool bosDeger(const QVariant& v) {
-    return v.isNull() || !v.isValid() || (v.metaType().id() == QMetaType::QString && v.toString().isEmpty());
+    return v.isNull() || !v.isValid() ||
+           (v.metaType().id() == QMetaType::QString && v.toString().isEmpty());
 }
 bool sayisal(const QVariant& v) {
     switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return true;
-    default:
-        return false;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Double:
+        case QMetaType::Float:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+            return true;
+        default:
+            return false;
     }
 }
 bool metinIslemi(TIslec i) {
     switch (i) {
-    case TIslec::Benzer:
-    case TIslec::BenzerDegil:
-    case TIslec::IleBaslayan:
-    case TIslec::IleBaslamayan:
-    case TIslec::Iceren:
-    case TIslec::Icermeyen:
-    case TIslec::IleBiten:
-    case TIslec::IleBitmeyen:
-        return true;
-    default:
-        return false;
+        case TIslec::Benzer:
+        case TIslec::BenzerDegil:
+        case TIslec::IleBaslayan:
+        case TIslec::IleBaslamayan:
+        case TIslec::Iceren:
+        case TIslec::Icermeyen:
+        case TIslec::IleBiten:
+        case TIslec::IleBitmeyen:
+            return true;
+        default:
+            return false;
     }
 }
 }  // namespace
@@ -195,7 +205,8 @@ struct TGridProxy::TDerlenmis {
     bool bos() const { return satir.isEmpty() && gruplar.isEmpty(); }
 };
 
-TGridProxy::TGridProxy(QObject* parent) : QSortFilterProxyModel(parent), m_derlenmis(new TDerlenmis) {
+TGridProxy::TGridProxy(QObject* parent)
+    : QSortFilterProxyModel(parent), m_derlenmis(new TDerlenmis) {
     setDynamicSortFilter(true);
     setFilterCaseSensitivity(Qt::CaseInsensitive);
     setSortCaseSensitivity(Qt::CaseInsensitive);
@@ -248,6 +259,7 @@ void TGridProxy::setSourceModel(QAbstractItemModel* m) {
 void TGridProxy::onbellegiBosalt() {
     m_katlanmis.clear();
     m_siralama.clear();
+    m_siraSon = nullptr;
 }
 
 QString TGridProxy::sutunAdi(int s) const {
@@ -314,7 +326,8 @@ QString TGridProxy::gorunenMetin(const QModelIndex& kaynak) const {
         return b ? m : BicimliMetin(ham, {});
     }
     const auto bi = m_bicim.constFind(s);
-    if (bi != m_bicim.constEnd() && !bi->isEmpty()) return BicimliMetin(kaynak.data(Qt::EditRole), *bi);
+    if (bi != m_bicim.constEnd() && !bi->isEmpty())
+        return BicimliMetin(kaynak.data(Qt::EditRole), *bi);
     const QVariant v = kaynak.data(Qt::DisplayRole);
     if (v.metaType().id() == QMetaType::QString) return v.toString();
     return BicimliMetin(v, {});
@@ -334,7 +347,8 @@ QList<QPair<QString, QVariant>> TGridProxy::farkliDegerler(int s, int enFazla) c
         if (g.isEmpty() || gorulen.contains(g)) continue;
         gorulen.insert(g, ham);
     }
-    for (auto it = gorulen.cbegin(); it != gorulen.cend(); ++it) sonuc.append({it.key(), it.value()});
+    for (auto it = gorulen.cbegin(); it != gorulen.cend(); ++it)
+        sonuc.append({it.key(), it.value()});
     std::sort(sonuc.begin(), sonuc.end(), [](const auto& a, const auto& b) {
         const int c = DegerKarsilastir(a.second, b.second);
         return c != 0 ? c < 0 : TurkceSiralamaAnahtari(a.first) < TurkceSiralamaAnahtari(b.first);
@@ -357,7 +371,8 @@ const QVector<QString>& TGridProxy::katlanmisSutun(int s) const {
 void TGridProxy::derle() {
     auto d = std::make_unique<TDerlenmis>();
     if (m_filtre.etkin()) {
-        for (auto it = m_filtre.satirMetinleri().cbegin(); it != m_filtre.satirMetinleri().cend(); ++it) {
+        for (auto it = m_filtre.satirMetinleri().cbegin(); it != m_filtre.satirMetinleri().cend();
+             ++it) {
             const int s = sutun(it.key());
             if (s < 0) continue;
             QString desen = TurkceKatla(it.value());
@@ -397,20 +412,38 @@ bool TGridProxy::satirGecerMi(int r) const {
                 const QVector<QString>& v = katlanmisSutun(k.sutun);
                 const QStringView t = r < v.size() ? QStringView(v[r]) : QStringView();
                 switch (k.islec) {
-                case TIslec::Benzer: e = JokerEslesir(t, k.desen); break;
-                case TIslec::BenzerDegil: e = !JokerEslesir(t, k.desen); break;
-                case TIslec::IleBaslayan: e = t.startsWith(k.desen); break;
-                case TIslec::IleBaslamayan: e = !t.startsWith(k.desen); break;
-                case TIslec::Iceren: e = t.contains(k.desen); break;
-                case TIslec::Icermeyen: e = !t.contains(k.desen); break;
-                case TIslec::IleBiten: e = t.endsWith(k.desen); break;
-                case TIslec::IleBitmeyen: e = !t.endsWith(k.desen); break;
-                default: break;
+                    case TIslec::Benzer:
+                        e = JokerEslesir(t, k.desen);
+                        break;
+                    case TIslec::BenzerDegil:
+                        e = !JokerEslesir(t, k.desen);
+                        break;
+                    case TIslec::IleBaslayan:
+                        e = t.startsWith(k.desen);
+                        break;
+                    case TIslec::IleBaslamayan:
+                        e = !t.startsWith(k.desen);
+                        break;
+                    case TIslec::Iceren:
+                        e = t.contains(k.desen);
+                        break;
+                    case TIslec::Icermeyen:
+                        e = !t.contains(k.desen);
+                        break;
+                    case TIslec::IleBiten:
+                        e = t.endsWith(k.desen);
+                        break;
+                    case TIslec::IleBitmeyen:
+                        e = !t.endsWith(k.desen);
+                        break;
+                    default:
+                        break;
                 }
             } else {
                 const QVariant ham = m->index(r, k.sutun).data(Qt::EditRole);
                 const bool bos = bosDeger(ham);
-                const QVariant deger = k.bugun ? QVariant(QDate::currentDate().addDays(k.gun)) : k.deger;
+                const QVariant deger =
+                    k.bugun ? QVariant(QDate::currentDate().addDays(k.gun)) : k.deger;
                 auto esit = [&](const QVariant& x) {
                     if (bosDeger(x)) return bos;
                     if (bos) return false;
@@ -419,20 +452,37 @@ bool TGridProxy::satirGecerMi(int r) const {
                     return DegerKarsilastir(ham, x) == 0;
                 };
                 switch (k.islec) {
-                case TIslec::Bos: e = bos; break;
-                case TIslec::BosDegil: e = !bos; break;
-                case TIslec::Esit: e = esit(deger); break;
-                case TIslec::EsitDegil: e = !esit(deger); break;
-                case TIslec::Kucuk: e = !bos && DegerKarsilastir(ham, deger) < 0; break;
-                case TIslec::KucukEsit: e = !bos && DegerKarsilastir(ham, deger) <= 0; break;
-                case TIslec::Buyuk: e = !bos && DegerKarsilastir(ham, deger) > 0; break;
-                case TIslec::BuyukEsit: e = !bos && DegerKarsilastir(ham, deger) >= 0; break;
-                case TIslec::Icinde: {
-                    const QVariantList l = deger.toList();
-                    e = std::any_of(l.cbegin(), l.cend(), esit);
-                    break;
-                }
-                default: break;
+                    case TIslec::Bos:
+                        e = bos;
+                        break;
+                    case TIslec::BosDegil:
+                        e = !bos;
+                        break;
+                    case TIslec::Esit:
+                        e = esit(deger);
+                        break;
+                    case TIslec::EsitDegil:
+                        e = !esit(deger);
+                        break;
+                    case TIslec::Kucuk:
+                        e = !bos && DegerKarsilastir(ham, deger) < 0;
+                        break;
+                    case TIslec::KucukEsit:
+                        e = !bos && DegerKarsilastir(ham, deger) <= 0;
+                        break;
+                    case TIslec::Buyuk:
+                        e = !bos && DegerKarsilastir(ham, deger) > 0;
+                        break;
+                    case TIslec::BuyukEsit:
+                        e = !bos && DegerKarsilastir(ham, deger) >= 0;
+                        break;
+                    case TIslec::Icinde: {
+                        const QVariantList l = deger.toList();
+                        e = std::any_of(l.cbegin(), l.cend(), esit);
+                        break;
+                    }
+                    default:
+                        break;
                 }
             }
             if (g.veya && e) {
@@ -456,8 +506,10 @@ bool TGridProxy::filterAcceptsRow(int row, const QModelIndex& parent) const {
 
 void TGridProxy::filtreyiUygula() {
     derle();
+    // One layout change instead of a remove/insert signal per stretch of rows: a view
+    // of 100,000 rows relays itself once per keystroke, not once per stretch.
     m_sessiz = true;
-    invalidateFilter();
+    invalidate();
     m_sessiz = false;
     emit filtreDegisti();
     emit sayilarDegisti(rowCount(), yukluSatirSayisi());
@@ -503,9 +555,13 @@ QString TGridProxy::filtreMetni() const {
     });
 }
 
-int TGridProxy::yukluSatirSayisi() const { return sourceModel() ? sourceModel()->rowCount() : 0; }
+int TGridProxy::yukluSatirSayisi() const {
+    return sourceModel() ? sourceModel()->rowCount() : 0;
+}
 
-void TGridProxy::setOzetler(const QList<TOzet>& ozetler) { m_ozetler = ozetler; }
+void TGridProxy::setOzetler(const QList<TOzet>& ozetler) {
+    m_ozetler = ozetler;
+}
 
 QVariant TGridProxy::ozetDegeri(int i) const {
     if (i < 0 || i >= m_ozetler.size()) return {};
@@ -523,22 +579,29 @@ QVariant TGridProxy::ozetDegeri(int i) const {
         if (bosDeger(v)) continue;
         ++adet;
         switch (o.tur) {
-        case TOzetTuru::Toplam:
-        case TOzetTuru::Ortalama: toplam += v.toDouble(); break;
-        case TOzetTuru::EnAz:
-            if (!uc.isValid() || DegerKarsilastir(v, uc) < 0) uc = v;
-            break;
-        case TOzetTuru::EnCok:
-            if (!uc.isValid() || DegerKarsilastir(v, uc) > 0) uc = v;
-            break;
-        case TOzetTuru::Adet: break;
+            case TOzetTuru::Toplam:
+            case TOzetTuru::Ortalama:
+                toplam += v.toDouble();
+                break;
+            case TOzetTuru::EnAz:
+                if (!uc.isValid() || DegerKarsilastir(v, uc) < 0) uc = v;
+                break;
+            case TOzetTuru::EnCok:
+                if (!uc.isValid() || DegerKarsilastir(v, uc) > 0) uc = v;
+                break;
+            case TOzetTuru::Adet:
+                break;
         }
     }
     switch (o.tur) {
-    case TOzetTuru::Toplam: return toplam;
-    case TOzetTuru::Adet: return adet;
-    case TOzetTuru::Ortalama: return adet ? QVariant(toplam / double(adet)) : QVariant();
-    default: return uc;
+        case TOzetTuru::Toplam:
+            return toplam;
+        case TOzetTuru::Adet:
+            return adet;
+        case TOzetTuru::Ortalama:
+            return adet ? QVariant(toplam / double(adet)) : QVariant();
+        default:
+            return uc;
     }
 }
 
@@ -550,28 +613,29 @@ QString TGridProxy::ozetMetni(int i) const {
 QVariant TGridProxy::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
     switch (role) {
-    case Qt::DisplayRole:
-        return gorunenMetin(mapToSource(index));
-    case Qt::DecorationRole: {
-        const auto it = m_degerler.constFind(index.column());
-        if (it != m_degerler.constEnd()) {
-            const QVariant ham = mapToSource(index).data(Qt::EditRole);
-            for (const TDegerOgesi& o : *it)
-                if (DegerKarsilastir(o.deger, ham) == 0 && bosDeger(o.deger) == bosDeger(ham)) return o.resim;
-            return {};
+        case Qt::DisplayRole:
+            return gorunenMetin(mapToSource(index));
+        case Qt::DecorationRole: {
+            const auto it = m_degerler.constFind(index.column());
+            if (it != m_degerler.constEnd()) {
+                const QVariant ham = mapToSource(index).data(Qt::EditRole);
+                for (const TDegerOgesi& o : *it)
+                    if (DegerKarsilastir(o.deger, ham) == 0 && bosDeger(o.deger) == bosDeger(ham))
+                        return o.resim;
+                return {};
+            }
+            break;
         }
-        break;
-    }
-    case Qt::TextAlignmentRole: {
-        const QVariant a = QSortFilterProxyModel::data(index, role);
-        if (a.isValid()) return a;
-        if (m_degerler.contains(index.column())) return int(Qt::AlignLeft | Qt::AlignVCenter);
-        const QVariant ham = mapToSource(index).data(Qt::EditRole);
-        if (sayisal(ham)) return int(Qt::AlignRight | Qt::AlignVCenter);
-        return int(Qt::AlignLeft | Qt::AlignVCenter);
-    }
-    default:
-        break;
+        case Qt::TextAlignmentRole: {
+            const QVariant a = QSortFilterProxyModel::data(index, role);
+            if (a.isValid()) return a;
+            if (m_degerler.contains(index.column())) return int(Qt::AlignLeft | Qt::AlignVCenter);
+            const QVariant ham = mapToSource(index).data(Qt::EditRole);
+            if (sayisal(ham)) return int(Qt::AlignRight | Qt::AlignVCenter);
+            return int(Qt::AlignLeft | Qt::AlignVCenter);
+        }
+        default:
+            break;
     }
     return QSortFilterProxyModel::data(index, role);
 }
@@ -582,50 +646,39 @@ QVariant TGridProxy::headerData(int section, Qt::Orientation o, int role) const 
     return QSortFilterProxyModel::headerData(section, o, role);
 }
 
-
 void TGridProxy::sort(int column, Qt::SortOrder order) {
-    m_siralama.clear();
+    // The keys stay valid until the source changes; a second click reuses them.
     QSortFilterProxyModel::sort(column, order);
 }
 
-const QVector<QString>& TGridProxy::siralamaSutunu(int s) const {
-    // Packed keys: one QString per row whose plain comparison gives the wanted order.
+const QVector<TGridProxy::TSiraAnahtari>& TGridProxy::siralamaSutunu(int s) const {
     auto it = m_siralama.find(s);
     const QAbstractItemModel* m = sourceModel();
     const int n = m ? m->rowCount() : 0;
     if (it == m_siralama.end() || it->size() != n) {
-        QVector<QString> v(n);
+        QVector<TSiraAnahtari> v(n);
         const bool liste = m_degerler.contains(s);
         for (int r = 0; r < n; ++r) {
             const QModelIndex i = m->index(r, s);
             const QVariant ham = i.data(Qt::EditRole);
-            if (bosDeger(ham)) continue;  // empty key: first
+            if (bosDeger(ham)) continue;  // empty: first
             const int t = ham.metaType().id();
-            double sayi = 0;
-            bool sayiMi = true;
+            TSiraAnahtari& k = v[r];
+            k.tur = 1;
             if (sayisal(ham) || t == QMetaType::Bool)
-                sayi = ham.toDouble();
+                k.sayi = ham.toDouble();
             else if (t == QMetaType::QDate)
-                sayi = double(ham.toDate().toJulianDay()) * 86400000.0;
+                k.sayi = double(ham.toDate().toJulianDay()) * 86400000.0;
             else if (t == QMetaType::QDateTime)
-                sayi = double(ham.toDateTime().date().toJulianDay()) * 86400000.0 +
-                       ham.toDateTime().time().msecsSinceStartOfDay();
-            else
-                sayiMi = false;
-            if (sayiMi) {
-                // Order-preserving bit pattern of the double, as 4 UTF-16 units after a marker.
-                quint64 b;
-                std::memcpy(&b, &sayi, sizeof b);
-                b = (b & 0x8000000000000000ULL) ? ~b : (b | 0x8000000000000000ULL);
-                QString k(5, Qt::Uninitialized);
-                k[0] = QChar(char16_t(1));
-                for (int j = 0; j < 4; ++j) k[1 + j] = QChar(char16_t((b >> (48 - 16 * j)) & 0xFFFF));
-                v[r] = k;
-            } else {
-                v[r] = QChar(char16_t(2)) + TurkceSiralamaAnahtari(liste ? gorunenMetin(i) : ham.toString());
+                k.sayi = double(ham.toDateTime().date().toJulianDay()) * 86400000.0 +
+                         ham.toDateTime().time().msecsSinceStartOfDay();
+            else {
+                k.tur = 2;
+                k.metin = TurkceSiralamaAnahtari(liste ? gorunenMetin(i) : ham.toString());
             }
         }
         it = m_siralama.insert(s, std::move(v));
+        m_siraSon = nullptr;
     }
     return *it;
 }
@@ -633,7 +686,17 @@ const QVector<QString>& TGridProxy::siralamaSutunu(int s) const {
 bool TGridProxy::lessThan(const QModelIndex& a, const QModelIndex& b) const {
     if (a.parent().isValid() || b.parent().isValid())
         return DegerKarsilastir(a.data(Qt::EditRole), b.data(Qt::EditRole)) < 0;
-    const QVector<QString>& k = siralamaSutunu(a.column());
+    // Called n·log n times per sort: the keys of the column are looked up once.
+    if (!m_siraSon || m_siraSonSutun != a.column()) {
+        m_siraSon = &siralamaSutunu(a.column());
+        m_siraSonSutun = a.column();
+    }
+    const QVector<TSiraAnahtari>& k = *m_siraSon;
     if (a.row() >= k.size() || b.row() >= k.size()) return a.row() < b.row();
-    return k[a.row()] < k[b.row()];
+    const TSiraAnahtari& x = k[a.row()];
+    const TSiraAnahtari& y = k[b.row()];
+    if (x.tur != y.tur) return x.tur < y.tur;
+    if (x.tur == 1) return x.sayi < y.sayi;
+    if (x.tur == 2) return x.metin < y.metin;
+    return false;
 }

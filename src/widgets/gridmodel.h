@@ -33,9 +33,9 @@ struct TOzet {
 // order. Both models stay owned by the caller.
 class TIkiSeviyeModel : public QAbstractItemModel {
     Q_OBJECT
-public:
-    TIkiSeviyeModel(QAbstractItemModel* ana, QAbstractItemModel* alt, int anaAnahtar, int altAnahtar,
-                    QObject* parent = nullptr);
+  public:
+    TIkiSeviyeModel(QAbstractItemModel* ana, QAbstractItemModel* alt, int anaAnahtar,
+                    int altAnahtar, QObject* parent = nullptr);
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -54,7 +54,7 @@ public:
     void setAltGorunur(bool g);  // hidden: no detail rows at all
     bool altGorunur() const { return m_altGorunur; }
 
-private:
+  private:
     void yenidenKur();
     QPointer<QAbstractItemModel> m_ana, m_alt;
     int m_anaAnahtar, m_altAnahtar;
@@ -68,7 +68,7 @@ private:
 // header Qt::UserRole when set, else its header text.
 class TGridProxy : public QSortFilterProxyModel {
     Q_OBJECT
-public:
+  public:
     explicit TGridProxy(QObject* parent = nullptr);
     ~TGridProxy() override;
     void setSourceModel(QAbstractItemModel* m) override;
@@ -114,21 +114,26 @@ public:
     QVariant headerData(int section, Qt::Orientation o, int role = Qt::DisplayRole) const override;
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
-signals:
+  signals:
     void filtreDegisti();
     void sayilarDegisti(int gorunen, int yuklu);
 
-protected:
+  protected:
     bool filterAcceptsRow(int row, const QModelIndex& parent) const override;
     bool lessThan(const QModelIndex& a, const QModelIndex& b) const override;
 
-private:
+  private:
     struct TDerlenmis;
     void derle();
     void filtreyiUygula();
     void onbellegiBosalt();
     const QVector<QString>& katlanmisSutun(int sutun) const;
-    const QVector<QString>& siralamaSutunu(int sutun) const;
+    struct TSiraAnahtari {
+        quint8 tur = 0;  // 0 empty, 1 number or date, 2 text
+        double sayi = 0;
+        QString metin;
+    };
+    const QVector<TSiraAnahtari>& siralamaSutunu(int sutun) const;
     QString degerMetni(int sutun, const QVariant& ham, bool* bulundu = nullptr) const;
 
     TGridFiltre m_filtre;
@@ -139,5 +144,7 @@ private:
     QList<TOzet> m_ozetler;
     bool m_sessiz = false;  // counts are told once at the end of a filter change
     mutable QHash<int, QVector<QString>> m_katlanmis;  // column → folded shown texts per source row
-    mutable QHash<int, QVector<QString>> m_siralama;   // column → sort keys per source row
+    mutable QHash<int, QVector<TSiraAnahtari>> m_siralama;  // column → sort keys per source row
+    mutable const QVector<TSiraAnahtari>* m_siraSon = nullptr;  // the keys of the last column asked
+    mutable int m_siraSonSutun = -1;
 };

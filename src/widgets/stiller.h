@@ -13,10 +13,10 @@ struct TStil {
 
 // The colours of the one silver look (the "skin").
 namespace Kabuk {
-inline const QColor KenarRengi{165, 172, 182};   // container border
-inline const QColor IkinciRenk{233, 236, 241};   // second colour: content, read-only frames
+inline const QColor KenarRengi{165, 172, 182};  // container border
+inline const QColor IkinciRenk{233, 236, 241};  // second colour: content, read-only frames
 inline const QColor Pencere{240, 242, 245};
-inline const QColor Vurgu{240, 155, 20};          // accent: current tab, tool button selection
+inline const QColor Vurgu{240, 155, 20};  // accent: current tab, tool button selection
 }  // namespace Kabuk
 
 inline const TStil styleZeminSari{QColor(255, 255, 225), QColor(Qt::black)};

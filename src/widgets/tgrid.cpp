@@ -66,11 +66,15 @@ void TGridGorunum::girintiAyarla() {
     viewport()->update();
 }
 
-int TGridGorunum::solBosluk() const { return rootIsDecorated() ? indentation() : 0; }
+int TGridGorunum::solBosluk() const {
+    return rootIsDecorated() ? indentation() : 0;
+}
 
 void TGridGorunum::drawBranches(QPainter* p, const QRect& rect, const QModelIndex& index) const {
     const int gw = gostergeGenisligi();
-    const QColor zemin = m_grid->hucreGorunumu(index, selectionModel()->isRowSelected(index.row(), index.parent())).zemin;
+    const QColor zemin =
+        m_grid->hucreGorunumu(index, selectionModel()->isRowSelected(index.row(), index.parent()))
+            .zemin;
     p->fillRect(rect, zemin);
     if (gw > 0) {
         const QRect g(rect.left(), rect.top(), gw, rect.height());
@@ -100,7 +104,8 @@ void TGridGorunum::drawBranches(QPainter* p, const QRect& rect, const QModelInde
         p->drawRect(kutu);
         p->setPen(Qt::black);
         p->drawLine(kutu.left() + 2, kutu.center().y(), kutu.right() - 2, kutu.center().y());
-        if (!isExpanded(index)) p->drawLine(kutu.center().x(), kutu.top() + 2, kutu.center().x(), kutu.bottom() - 2);
+        if (!isExpanded(index))
+            p->drawLine(kutu.center().x(), kutu.top() + 2, kutu.center().x(), kutu.bottom() - 2);
     }
 }
 
@@ -131,7 +136,8 @@ void TGridGorunum::mouseDoubleClickEvent(QMouseEvent* e) {
 void TGridGorunum::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QTreeView::currentChanged(current, previous);
     // The indicator moves with the current row.
-    if (previous.isValid()) viewport()->update(visualRect(previous).adjusted(-solBosluk() - 40, 0, 0, 0));
+    if (previous.isValid())
+        viewport()->update(visualRect(previous).adjusted(-solBosluk() - 40, 0, 0, 0));
     viewport()->update();
     emit m_grid->odakDegisti(m_grid->kaynaktan(current).siblingAtColumn(0));
 }
@@ -182,8 +188,9 @@ void TGridBaslik::setSecici(bool s) {
         m_secici->setText(QStringLiteral("≡"));
         m_secici->setToolTip(QCoreApplication::translate("TGrid", "Choose columns"));
         m_secici->setFocusPolicy(Qt::NoFocus);
-        connect(m_secici, &QToolButton::clicked, this,
-                [this] { m_grid->sutunSeciciMenusu(m_secici->mapToGlobal(QPoint(0, m_secici->height()))); });
+        connect(m_secici, &QToolButton::clicked, this, [this] {
+            m_grid->sutunSeciciMenusu(m_secici->mapToGlobal(QPoint(0, m_secici->height())));
+        });
     }
     if (m_secici) m_secici->setVisible(s);
     editorleriYerlestir();
@@ -197,7 +204,8 @@ void TGridBaslik::editorleriKur() {
         auto* e = new QLineEdit(viewport());
         e->setFrame(false);
         e->setClearButtonEnabled(false);
-        e->setStyleSheet(QStringLiteral("QLineEdit{background:white;border:1px solid #a5acb6;padding:0 2px}"));
+        e->setStyleSheet(
+            QStringLiteral("QLineEdit{background:white;border:1px solid #a5acb6;padding:0 2px}"));
         e->installEventFilter(this);
         connect(e, &QLineEdit::textEdited, this, [this, s](const QString& t) {
             if (m_grid->proxy()) m_grid->proxy()->setSatirMetni(s, t);
@@ -221,7 +229,8 @@ void TGridBaslik::editorleriYerlestir() {
     m_yerlestiriliyor = true;
     const int ust = etiketYuksekligi();
     const int h = height() - ust;
-    const int sol = m_grid->gorunum() ? static_cast<TGridGorunum*>(m_grid->gorunum())->solBosluk() : 0;
+    const int sol =
+        m_grid->gorunum() ? static_cast<TGridGorunum*>(m_grid->gorunum())->solBosluk() : 0;
     for (int s = 0; s < m_editorler.size(); ++s) {
         QLineEdit* e = m_editorler[s];
         if (!m_filtreSatiri || isSectionHidden(s) || h <= 4) {
@@ -250,7 +259,9 @@ void TGridBaslik::resizeEvent(QResizeEvent* e) {
     editorleriYerlestir();
 }
 
-bool TGridBaslik::viewportEvent(QEvent* e) { return QHeaderView::viewportEvent(e); }
+bool TGridBaslik::viewportEvent(QEvent* e) {
+    return QHeaderView::viewportEvent(e);
+}
 
 bool TGridBaslik::eventFilter(QObject* o, QEvent* e) {
     // Down or Enter in the filter row goes on to the rows.
@@ -273,7 +284,8 @@ QRect TGridBaslik::okAlani(int logicalIndex) const {
 
 void TGridBaslik::paintSection(QPainter* p, const QRect& rect, int logicalIndex) const {
     QRect r(rect.left(), rect.top(), rect.width(), etiketYuksekligi());
-    const int sol = m_grid->gorunum() ? static_cast<TGridGorunum*>(m_grid->gorunum())->solBosluk() : 0;
+    const int sol =
+        m_grid->gorunum() ? static_cast<TGridGorunum*>(m_grid->gorunum())->solBosluk() : 0;
     if (visualIndex(logicalIndex) == 0 && sol > 0) {
         // The indicator column keeps its own plain header piece.
         QStyleOptionHeader o;
@@ -296,7 +308,9 @@ void TGridBaslik::paintSection(QPainter* p, const QRect& rect, int logicalIndex)
         o.position = QStyleOptionHeader::End;
         style()->drawControl(QStyle::CE_HeaderSection, &o, p, this);
     }
-    if (m_filtreSatiri) p->fillRect(QRect(rect.left(), r.bottom() + 1, rect.width(), rect.height() - r.height()), Kabuk::IkinciRenk);
+    if (m_filtreSatiri)
+        p->fillRect(QRect(rect.left(), r.bottom() + 1, rect.width(), rect.height() - r.height()),
+                    Kabuk::IkinciRenk);
     if (ok) {
         const QString ad = m_grid->proxy()->sutunAdi(logicalIndex);
         const bool etkin = !m_grid->proxy()->filtre().sutunFiltresi(ad).bos();
@@ -315,10 +329,12 @@ void TGridBaslik::paintSection(QPainter* p, const QRect& rect, int logicalIndex)
 }
 
 void TGridBaslik::mousePressEvent(QMouseEvent* e) {
-    if (m_filtreListeleri && e->button() == Qt::LeftButton && e->position().y() < etiketYuksekligi()) {
+    if (m_filtreListeleri && e->button() == Qt::LeftButton &&
+        e->position().y() < etiketYuksekligi()) {
         const int s = logicalIndexAt(e->position().toPoint());
         if (s >= 0 && okAlani(s).contains(e->position().toPoint())) {
-            m_grid->baslikFiltreMenusu(s, mapToGlobal(QPoint(okAlani(s).left(), etiketYuksekligi())));
+            m_grid->baslikFiltreMenusu(s,
+                                       mapToGlobal(QPoint(okAlani(s).left(), etiketYuksekligi())));
             return;
         }
     }
@@ -334,7 +350,8 @@ void TGridBaslik::mouseMoveEvent(QMouseEvent* e) {
 
 TGridHucre::TGridHucre(TGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
 
-QRect TGridHucre::metinAlani(const QStyleOptionViewItem& o, const QModelIndex& i, bool* resimVar) const {
+QRect TGridHucre::metinAlani(const QStyleOptionViewItem& o, const QModelIndex& i,
+                             bool* resimVar) const {
     QRect r = o.rect.adjusted(3, 1, -3, -1);
     const QIcon resim = qvariant_cast<QIcon>(i.data(Qt::DecorationRole));
     *resimVar = !resim.isNull();
@@ -373,7 +390,8 @@ void TGridHucre::paint(QPainter* p, const QStyleOptionViewItem& o, const QModelI
         const QString kisa = QFontMetrics(f).elidedText(tek, Qt::ElideRight, r.width());
         p->drawText(r, (hiza & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter, kisa);
     }
-    if ((o.state & QStyle::State_HasFocus) && m_grid->gorunum()->selectionBehavior() == QAbstractItemView::SelectItems) {
+    if ((o.state & QStyle::State_HasFocus) &&
+        m_grid->gorunum()->selectionBehavior() == QAbstractItemView::SelectItems) {
         p->setPen(QPen(Qt::black, 1, Qt::DotLine));
         p->drawRect(o.rect.adjusted(0, 0, -1, -1));
     }
@@ -383,18 +401,23 @@ void TGridHucre::paint(QPainter* p, const QStyleOptionViewItem& o, const QModelI
 QSize TGridHucre::sizeHint(const QStyleOptionViewItem& o, const QModelIndex& i) const {
     const QFontMetrics fm(o.font);
     const int tek = fm.height() + 5;
-    if (!m_grid->satirlarUzar()) return QSize(fm.horizontalAdvance(i.data().toString()) + 10, qMax(tek, 20));
+    if (!m_grid->satirlarUzar())
+        return QSize(fm.horizontalAdvance(i.data().toString()) + 10, qMax(tek, 20));
     int w = m_grid->gorunum()->columnWidth(i.column()) - 6;
     if (m_grid->gorunum()->header()->visualIndex(i.column()) == 0)
-        w -= static_cast<TGridGorunum*>(m_grid->gorunum())->solBosluk() * (i.parent().isValid() ? 2 : 1);
+        w -= static_cast<TGridGorunum*>(m_grid->gorunum())->solBosluk() *
+             (i.parent().isValid() ? 2 : 1);
     if (!qvariant_cast<QIcon>(i.data(Qt::DecorationRole)).isNull()) w -= 19;
-    const QRect r = fm.boundingRect(QRect(0, 0, qMax(w, 10), 100000), Qt::TextWordWrap, i.data().toString());
+    const QRect r =
+        fm.boundingRect(QRect(0, 0, qMax(w, 10), 100000), Qt::TextWordWrap, i.data().toString());
     return QSize(w, qMax(qMax(tek, 20), r.height() + 4));
 }
 
-bool TGridHucre::helpEvent(QHelpEvent* e, QAbstractItemView* v, const QStyleOptionViewItem& o, const QModelIndex& i) {
+bool TGridHucre::helpEvent(QHelpEvent* e, QAbstractItemView* v, const QStyleOptionViewItem& o,
+                           const QModelIndex& i) {
     // Cell hints: the whole text, only when the cell cuts it.
-    if (e->type() != QEvent::ToolTip || !i.isValid()) return QStyledItemDelegate::helpEvent(e, v, o, i);
+    if (e->type() != QEvent::ToolTip || !i.isValid())
+        return QStyledItemDelegate::helpEvent(e, v, o, i);
     const QString tip = i.data(Qt::ToolTipRole).toString();
     if (!tip.isEmpty()) {
         QToolTip::showText(e->globalPos(), tip, v);
@@ -404,9 +427,11 @@ bool TGridHucre::helpEvent(QHelpEvent* e, QAbstractItemView* v, const QStyleOpti
     bool resim = false;
     const QRect r = metinAlani(o, i, &resim);
     const QFontMetrics fm(o.font);
-    const bool kesik = m_grid->satirlarUzar()
-                           ? fm.boundingRect(QRect(0, 0, r.width(), 100000), Qt::TextWordWrap, metin).height() > r.height()
-                           : fm.horizontalAdvance(metin) > r.width() || metin.contains(QLatin1Char('\n'));
+    const bool kesik =
+        m_grid->satirlarUzar()
+            ? fm.boundingRect(QRect(0, 0, r.width(), 100000), Qt::TextWordWrap, metin).height() >
+                  r.height()
+            : fm.horizontalAdvance(metin) > r.width() || metin.contains(QLatin1Char('\n'));
     if (kesik)
         QToolTip::showText(e->globalPos(), metin, v);
     else
@@ -421,7 +446,9 @@ TGridAltBilgi::TGridAltBilgi(TGrid* grid) : QWidget(grid), m_grid(grid) {
     hide();
 }
 
-QSize TGridAltBilgi::sizeHint() const { return QSize(100, fontMetrics().height() + 8); }
+QSize TGridAltBilgi::sizeHint() const {
+    return QSize(100, fontMetrics().height() + 8);
+}
 
 void TGridAltBilgi::paintEvent(QPaintEvent*) {
     QPainter p(this);
@@ -501,7 +528,8 @@ TGrid::TGrid(QWidget* parent) : QWidget(parent) {
     fl->addWidget(m_filtreYazi, 1);
     m_filtreCubugu->hide();
     connect(m_filtreTemizle, &QToolButton::clicked, this, [this] { filtreyiTemizle(); });
-    connect(m_filtreEtkin, &QCheckBox::toggled, this, [this](bool e) { m_proxy->setFiltreEtkin(e); });
+    connect(m_filtreEtkin, &QCheckBox::toggled, this,
+            [this](bool e) { m_proxy->setFiltreEtkin(e); });
 
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -524,22 +552,24 @@ TGrid::TGrid(QWidget* parent) : QWidget(parent) {
         emit sayilarDegisti(g, y);
     });
     connect(m_proxy, &QAbstractItemModel::dataChanged, this, [this] { m_altBilgi->kirli(); });
-    connect(m_proxy, &QAbstractItemModel::modelReset, this, [this] {
-        modelKur();
+    connect(m_proxy, &QAbstractItemModel::modelReset, this, [this] { modelKur(); });
+    connect(m_tv, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        emit baglamMenusuIstendi(m_tv->viewport()->mapToGlobal(p));
     });
-    connect(m_tv, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { emit baglamMenusuIstendi(m_tv->viewport()->mapToGlobal(p)); });
     connect(m_tv->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         m_baslikCubugu->editorleriYerlestir();
         m_altBilgi->update();
     });
-    connect(m_baslikCubugu, &QHeaderView::sectionResized, m_altBilgi, qOverload<>(&QWidget::update));
+    connect(m_baslikCubugu, &QHeaderView::sectionResized, m_altBilgi,
+            qOverload<>(&QWidget::update));
     m_tv->viewport()->installEventFilter(this);
 }
 
 TGrid::~TGrid() = default;
 
-QTreeView* TGrid::gorunum() const { return m_tv; }
+QTreeView* TGrid::gorunum() const {
+    return m_tv;
+}
 
 void TGrid::setModel(QAbstractItemModel* model) {
     m_model = model;
@@ -548,7 +578,8 @@ void TGrid::setModel(QAbstractItemModel* model) {
     modelKur();
 }
 
-void TGrid::setAltSeviye(QAbstractItemModel* alt, const QString& anaAnahtar, const QString& altAnahtar) {
+void TGrid::setAltSeviye(QAbstractItemModel* alt, const QString& anaAnahtar,
+                         const QString& altAnahtar) {
     m_alt = alt;
     m_anaAnahtar = anaAnahtar;
     m_altAnahtar = altAnahtar;
@@ -572,7 +603,8 @@ void TGrid::modelKur() {
             return -1;
         };
         const int a = adBul(m_model, m_anaAnahtar), b = adBul(m_alt, m_altAnahtar);
-        if (!m_ikiSeviye || m_ikiSeviye->anaModel() != m_model || m_ikiSeviye->altModel() != m_alt) {
+        if (!m_ikiSeviye || m_ikiSeviye->anaModel() != m_model ||
+            m_ikiSeviye->altModel() != m_alt) {
             delete m_ikiSeviye;
             m_ikiSeviye = new TIkiSeviyeModel(m_model, m_alt, qMax(0, a), qMax(0, b), this);
         }
@@ -609,7 +641,9 @@ void TGrid::setAltSeviyeGorunur(bool g) {
     if (m_ikiSeviye) m_ikiSeviye->setAltGorunur(g);
 }
 
-bool TGrid::altSeviyeGorunur() const { return m_ikiSeviye && m_ikiSeviye->altGorunur(); }
+bool TGrid::altSeviyeGorunur() const {
+    return m_ikiSeviye && m_ikiSeviye->altGorunur();
+}
 
 void TGrid::setAltSeviyeStili(const TStil& stil) {
     m_altStil = stil;
@@ -617,8 +651,12 @@ void TGrid::setAltSeviyeStili(const TStil& stil) {
     m_tv->viewport()->update();
 }
 
-int TGrid::sutun(const QString& ad) const { return m_proxy->sutun(ad); }
-QString TGrid::sutunAdi(int proxySutun) const { return m_proxy->sutunAdi(proxySutun); }
+int TGrid::sutun(const QString& ad) const {
+    return m_proxy->sutun(ad);
+}
+QString TGrid::sutunAdi(int proxySutun) const {
+    return m_proxy->sutunAdi(proxySutun);
+}
 
 void TGrid::setSutunBasligi(const QString& ad, const QString& baslik) {
     const int s = sutun(ad);
@@ -641,7 +679,8 @@ bool TGrid::sutunGizli(const QString& ad) const {
 void TGrid::setGorunenSutunlar(const QStringList& adlar) {
     m_sira = adlar;
     const int n = m_proxy->columnCount();
-    for (int s = 0; s < n; ++s) m_gizli.insert(m_proxy->sutunAdi(s), !adlar.contains(m_proxy->sutunAdi(s)));
+    for (int s = 0; s < n; ++s)
+        m_gizli.insert(m_proxy->sutunAdi(s), !adlar.contains(m_proxy->sutunAdi(s)));
     modelKur();
 }
 
@@ -683,7 +722,8 @@ void TGrid::sutunuIcerigeSigdir(const QString& ad) {
     const QFontMetrics fm(m_tv->font());
     int w = fm.horizontalAdvance(m_proxy->sutunBasligi(s)) + kOkGenisligi + 16;
     const int n = qMin(m_proxy->rowCount(), 2000);
-    for (int r = 0; r < n; ++r) w = qMax(w, fm.horizontalAdvance(m_proxy->index(r, s).data().toString()) + 12);
+    for (int r = 0; r < n; ++r)
+        w = qMax(w, fm.horizontalAdvance(m_proxy->index(r, s).data().toString()) + 12);
     if (m_tv->header()->visualIndex(s) == 0) w += m_tv->solBosluk();
     const auto eski = m_genislik.value(ad, {0, 0});
     m_genislik.insert(ad, {eski.first > 0 ? eski.first : w, w});
@@ -764,9 +804,12 @@ bool TGrid::eventFilter(QObject* o, QEvent* e) {
 }
 
 void TGrid::setCokluSecim(bool c) {
-    m_tv->setSelectionMode(c ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+    m_tv->setSelectionMode(c ? QAbstractItemView::ExtendedSelection
+                             : QAbstractItemView::SingleSelection);
 }
-bool TGrid::cokluSecim() const { return m_tv->selectionMode() == QAbstractItemView::ExtendedSelection; }
+bool TGrid::cokluSecim() const {
+    return m_tv->selectionMode() == QAbstractItemView::ExtendedSelection;
+}
 
 void TGrid::setHucreSecimi(bool h) {
     m_hucreSecimi = h;
@@ -791,8 +834,12 @@ void TGrid::setSutunlarSigdir(bool s) {
     genislikleriUygula();
 }
 
-void TGrid::setFiltreSatiri(bool f) { m_baslikCubugu->setFiltreSatiri(f); }
-void TGrid::setBaslikFiltreleri(bool f) { m_baslikCubugu->setFiltreListeleri(f); }
+void TGrid::setFiltreSatiri(bool f) {
+    m_baslikCubugu->setFiltreSatiri(f);
+}
+void TGrid::setBaslikFiltreleri(bool f) {
+    m_baslikCubugu->setFiltreListeleri(f);
+}
 void TGrid::setSiralama(bool s) {
     m_tv->setSortingEnabled(s);
     if (!s) m_tv->header()->setSortIndicatorShown(false);
@@ -801,7 +848,9 @@ void TGrid::setSutunSecici(bool s) {
     m_sutunSecici = s;
     m_baslikCubugu->setSecici(s);
 }
-void TGrid::setSutunTasinabilir(bool t) { m_tv->header()->setSectionsMovable(t); }
+void TGrid::setSutunTasinabilir(bool t) {
+    m_tv->header()->setSectionsMovable(t);
+}
 void TGrid::setSatirGostergesi(bool g) {
     m_tv->setGosterge(g);
     genislikleriUygula();
@@ -845,7 +894,8 @@ THucreGorunumu TGrid::hucreGorunumu(const QModelIndex& proxyIndeks, bool secili)
     if (arka.isValid() && !secili) g.zemin = qvariant_cast<QBrush>(arka).color();
     const QVariant on = proxyIndeks.data(Qt::ForegroundRole);
     if (on.isValid() && !secili) g.yazi = qvariant_cast<QBrush>(on).color();
-    if (m_boyayici && proxyIndeks.isValid()) m_boyayici(kaynaktan(proxyIndeks).siblingAtColumn(proxyIndeks.column()), g);
+    if (m_boyayici && proxyIndeks.isValid())
+        m_boyayici(kaynaktan(proxyIndeks).siblingAtColumn(proxyIndeks.column()), g);
     return g;
 }
 
@@ -886,12 +936,24 @@ void TGrid::setSutunFiltresi(const QString& ad, const TKosulGrubu& grup) {
     const int s = sutun(ad);
     if (s >= 0) m_proxy->setSutunFiltresi(s, grup);
 }
-void TGrid::setKodFiltresi(const TKosulGrubu& grup, const QString& aciklama) { m_proxy->setKodFiltresi(grup, aciklama); }
-void TGrid::setFiltreEtkin(bool e) { m_proxy->setFiltreEtkin(e); }
-void TGrid::filtreyiTemizle() { m_proxy->filtreyiTemizle(); }
-QString TGrid::filtreMetni() const { return m_proxy->filtreMetni(); }
-TGridFiltre TGrid::filtre() const { return m_proxy->filtre(); }
-void TGrid::setFiltre(const TGridFiltre& f) { m_proxy->setFiltre(f); }
+void TGrid::setKodFiltresi(const TKosulGrubu& grup, const QString& aciklama) {
+    m_proxy->setKodFiltresi(grup, aciklama);
+}
+void TGrid::setFiltreEtkin(bool e) {
+    m_proxy->setFiltreEtkin(e);
+}
+void TGrid::filtreyiTemizle() {
+    m_proxy->filtreyiTemizle();
+}
+QString TGrid::filtreMetni() const {
+    return m_proxy->filtreMetni();
+}
+TGridFiltre TGrid::filtre() const {
+    return m_proxy->filtre();
+}
+void TGrid::setFiltre(const TGridFiltre& f) {
+    m_proxy->setFiltre(f);
+}
 
 bool TGrid::filtreyiKaydet(const QString& dosya, QString* hata) const {
     return m_proxy->filtre().dosyayaKaydet(dosya, hata);
@@ -930,8 +992,12 @@ void TGrid::sirala(const QString& ad, Qt::SortOrder yon) {
     m_tv->sortByColumn(s, yon);
 }
 
-int TGrid::gorunenSatirSayisi() const { return m_proxy->gorunenSatirSayisi(); }
-int TGrid::yukluSatirSayisi() const { return m_proxy->yukluSatirSayisi(); }
+int TGrid::gorunenSatirSayisi() const {
+    return m_proxy->gorunenSatirSayisi();
+}
+int TGrid::yukluSatirSayisi() const {
+    return m_proxy->yukluSatirSayisi();
+}
 
 QModelIndex TGrid::kaynaktan(const QModelIndex& proxy) const {
     if (!proxy.isValid()) return {};
@@ -976,14 +1042,16 @@ void TGrid::odakla(const QModelIndex& kaynak) {
     const QModelIndex p = proxyden(kaynak);
     if (!p.isValid()) return;
     if (p.parent().isValid()) m_tv->expand(p.parent());
-    m_tv->selectionModel()->setCurrentIndex(p, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_tv->selectionModel()->setCurrentIndex(
+        p, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     m_tv->scrollTo(p);
 }
 
 void TGrid::ilkSatiraGit() {
     if (m_proxy->rowCount() == 0) return;
     const QModelIndex p = m_proxy->index(0, 0);
-    m_tv->selectionModel()->setCurrentIndex(p, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_tv->selectionModel()->setCurrentIndex(
+        p, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     m_tv->scrollTo(p);
 }
 
@@ -1009,11 +1077,14 @@ QList<TAktarimSutunu> TGrid::aktarimSutunlari() const {
 namespace {
 // The "(Özel...)" dialog: up to two conditions joined with AND or OR.
 class TOzelFiltreDialog : public QDialog {
-public:
-    TOzelFiltreDialog(QWidget* ust, const QString& baslik, const TKosulGrubu& mevcut) : QDialog(ust) {
+  public:
+    TOzelFiltreDialog(QWidget* ust, const QString& baslik, const TKosulGrubu& mevcut)
+        : QDialog(ust) {
         setWindowTitle(QCoreApplication::translate("TGrid", "Custom Filter"));
         auto* l = new QVBoxLayout(this);
-        l->addWidget(new QLabel(QCoreApplication::translate("TGrid", "Show rows where:") + QLatin1Char(' ') + baslik, this));
+        l->addWidget(new QLabel(
+            QCoreApplication::translate("TGrid", "Show rows where:") + QLatin1Char(' ') + baslik,
+            this));
         auto* g = new QGridLayout;
         for (int i = 0; i < 2; ++i) {
             m_islec[i] = new QComboBox(this);
@@ -1039,7 +1110,8 @@ public:
             m_islec[i]->setCurrentIndex(qMax(0, m_islec[i]->findData(int(k.islec))));
             m_deger[i]->setText(k.gorunen.isEmpty() ? k.deger.toString() : k.gorunen);
         }
-        if (mevcut.kosullar.isEmpty()) m_islec[0]->setCurrentIndex(m_islec[0]->findData(int(TIslec::Esit)));
+        if (mevcut.kosullar.isEmpty())
+            m_islec[0]->setCurrentIndex(m_islec[0]->findData(int(TIslec::Esit)));
         l->addWidget(AyiriciCizgiOlustur(this));
         auto* bb = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
         l->addWidget(bb);
@@ -1061,12 +1133,12 @@ public:
         return g;
     }
 
-private:
+  private:
     static constexpr TIslec kIslecler[] = {
-        TIslec::Esit,        TIslec::EsitDegil,     TIslec::Kucuk,  TIslec::KucukEsit, TIslec::Buyuk,
-        TIslec::BuyukEsit,   TIslec::Benzer,        TIslec::BenzerDegil, TIslec::IleBaslayan,
-        TIslec::IleBaslamayan, TIslec::Iceren,      TIslec::Icermeyen, TIslec::IleBiten, TIslec::IleBitmeyen,
-        TIslec::Bos,         TIslec::BosDegil};
+        TIslec::Esit,        TIslec::EsitDegil,     TIslec::Kucuk,  TIslec::KucukEsit,
+        TIslec::Buyuk,       TIslec::BuyukEsit,     TIslec::Benzer, TIslec::BenzerDegil,
+        TIslec::IleBaslayan, TIslec::IleBaslamayan, TIslec::Iceren, TIslec::Icermeyen,
+        TIslec::IleBiten,    TIslec::IleBitmeyen,   TIslec::Bos,    TIslec::BosDegil};
     QComboBox* m_islec[2];
     QLineEdit* m_deger[2];
     QRadioButton* m_ve;
@@ -1086,13 +1158,17 @@ void TGrid::baslikFiltreMenusu(int s, const QPoint& global) {
     menu.addSeparator();
     const auto degerler = m_proxy->farkliDegerler(s, 1000);
     QVariantList secili;
-    if (mevcut.kosullar.size() == 1 && mevcut.kosullar[0].islec == TIslec::Esit) secili << mevcut.kosullar[0].deger;
-    if (mevcut.kosullar.size() == 1 && mevcut.kosullar[0].islec == TIslec::Icinde) secili = mevcut.kosullar[0].deger.toList();
+    if (mevcut.kosullar.size() == 1 && mevcut.kosullar[0].islec == TIslec::Esit)
+        secili << mevcut.kosullar[0].deger;
+    if (mevcut.kosullar.size() == 1 && mevcut.kosullar[0].islec == TIslec::Icinde)
+        secili = mevcut.kosullar[0].deger.toList();
     QList<QAction*> degerEylemleri;
     for (const auto& [metin, ham] : degerler) {
         QAction* a = menu.addAction(metin);
         a->setCheckable(true);
-        a->setChecked(std::any_of(secili.cbegin(), secili.cend(), [&](const QVariant& v) { return DegerKarsilastir(v, ham) == 0; }));
+        a->setChecked(std::any_of(secili.cbegin(), secili.cend(), [&](const QVariant& v) {
+            return DegerKarsilastir(v, ham) == 0;
+        }));
         a->setData(ham);
         degerEylemleri << a;
     }
@@ -1114,7 +1190,9 @@ void TGrid::baslikFiltreMenusu(int s, const QPoint& global) {
         const QVariant ham = secilen->data();
         if (QApplication::keyboardModifiers() & Qt::ControlModifier) {
             QVariantList l = secili;
-            auto it = std::find_if(l.begin(), l.end(), [&](const QVariant& v) { return DegerKarsilastir(v, ham) == 0; });
+            auto it = std::find_if(l.begin(), l.end(), [&](const QVariant& v) {
+                return DegerKarsilastir(v, ham) == 0;
+            });
             if (it != l.end())
                 l.erase(it);
             else
@@ -1124,7 +1202,10 @@ void TGrid::baslikFiltreMenusu(int s, const QPoint& global) {
             else if (!l.isEmpty())
                 g.kosullar << TKosul{ad, TIslec::Icinde, l, {}, false, 0};
         } else {
-            g.kosullar << TKosul{ad, TIslec::Esit, ham, m_proxy->degerListesi(s).isEmpty() ? QString() : secilen->text(), false, 0};
+            g.kosullar << TKosul{
+                ad,    TIslec::Esit,
+                ham,   m_proxy->degerListesi(s).isEmpty() ? QString() : secilen->text(),
+                false, 0};
         }
     }
     m_proxy->setSutunFiltresi(s, g);
@@ -1157,19 +1238,21 @@ bool GridDisariAktar(const QString& tur, TGrid* grid, const QString& dosya) {
     const QString hedef = AktarimDosyaAdi(t, dosya);
     // Every group open: the second level is always written, whatever is expanded on screen.
     QProgressDialog ilerleme(QCoreApplication::translate("GridDisariAktar", "Exporting..."),
-                             QCoreApplication::translate("GridDisariAktar", "Cancel"), 0, 100, grid);
+                             QCoreApplication::translate("GridDisariAktar", "Cancel"), 0, 100,
+                             grid);
     ilerleme.setWindowTitle(grid->window()->windowTitle());
     ilerleme.setWindowModality(Qt::WindowModal);
     ilerleme.setMinimumDuration(400);
     ilerleme.setAutoClose(true);
     QString hata;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = GridVerisiniYaz(t, *grid->proxy(), grid->aktarimSutunlari(), hedef, &hata,
-                                    [&](qint64 yapilan, qint64 toplam) {
-                                        ilerleme.setValue(int(toplam ? yapilan * 100 / toplam : 100));
-                                        return !ilerleme.wasCanceled();
-                                    },
-                                    grid->baslik());
+    const bool ok = GridVerisiniYaz(
+        t, *grid->proxy(), grid->aktarimSutunlari(), hedef, &hata,
+        [&](qint64 yapilan, qint64 toplam) {
+            ilerleme.setValue(int(toplam ? yapilan * 100 / toplam : 100));
+            return !ilerleme.wasCanceled();
+        },
+        grid->baslik());
     QApplication::restoreOverrideCursor();
     ilerleme.reset();
     if (!ok && !ilerleme.wasCanceled()) HataGoster(grid, hata);
@@ -1181,13 +1264,21 @@ bool GridDisariAktar(const QString& tur, TGrid* grid) {
     if (!grid || !AktarimTuruOku(tur, &t)) return false;
     QString filtre;
     switch (t) {
-    case TAktarimTuru::Excel: filtre = QCoreApplication::translate("GridDisariAktar", "Excel File (*.xlsx)"); break;
-    case TAktarimTuru::Html: filtre = QCoreApplication::translate("GridDisariAktar", "Web File (*.html *.htm)"); break;
-    case TAktarimTuru::Metin: filtre = QCoreApplication::translate("GridDisariAktar", "Text File (*.txt)"); break;
-    case TAktarimTuru::Xml: filtre = QCoreApplication::translate("GridDisariAktar", "XML File (*.xml)"); break;
+        case TAktarimTuru::Excel:
+            filtre = QCoreApplication::translate("GridDisariAktar", "Excel File (*.xlsx)");
+            break;
+        case TAktarimTuru::Html:
+            filtre = QCoreApplication::translate("GridDisariAktar", "Web File (*.html *.htm)");
+            break;
+        case TAktarimTuru::Metin:
+            filtre = QCoreApplication::translate("GridDisariAktar", "Text File (*.txt)");
+            break;
+        case TAktarimTuru::Xml:
+            filtre = QCoreApplication::translate("GridDisariAktar", "XML File (*.xml)");
+            break;
     }
-    const QString oneri = (grid->baslik().isEmpty() ? QStringLiteral("Liste") : grid->baslik()) + QLatin1Char('.') +
-                          AktarimUzantisi(t);
+    const QString oneri = (grid->baslik().isEmpty() ? QStringLiteral("Liste") : grid->baslik()) +
+                          QLatin1Char('.') + AktarimUzantisi(t);
     const QString secilen = TMesajlar::aktif().KaydedilecekDosya(grid, oneri, filtre);
     if (secilen.isEmpty()) return false;
     return GridDisariAktar(tur, grid, secilen);

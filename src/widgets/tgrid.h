@@ -3,11 +3,10 @@
 //
 // Usage:
 //   auto* grid = new TGrid(this);
-//   grid->setModel(model);                 // any table model (QSqlQueryModel, QStandardItemModel, ...)
-//   grid->setBaslik("Teklifler");          // level caption: the export's proposed file name
-//   GridAyarla(grid);                      // standard options (widgets/gorunum.h), then what differs:
-//   grid->setCokluSecim(true);
-//   grid->setSutunBasligi("TEKLIF_NU", "Teklif Nu.");
+//   grid->setModel(model);                 // any table model (QSqlQueryModel, QStandardItemModel,
+//   ...) grid->setBaslik("Teklifler");          // level caption: the export's proposed file name
+//   GridAyarla(grid);                      // standard options (widgets/gorunum.h), then what
+//   differs: grid->setCokluSecim(true); grid->setSutunBasligi("TEKLIF_NU", "Teklif Nu.");
 //   grid->setSutunGenisligi("TEKLIF_NU", 80, 60);   // proportion, minimum (columns fit the width)
 //   grid->setSutunBicimi("TEKLIF_TUTAR", ",0.00");  // also "dd.MM.yyyy", "0 adet"
 //   grid->setSutunDegerListesi("PK_TEKLIF_DURUMLAR", {{10, "Beklemede", icon}, ...});
@@ -52,14 +51,14 @@ struct THucreGorunumu {
     QColor zemin;
     QColor yazi;
     bool kalin = false;
-    QIcon resim;     // drawn before the text
+    QIcon resim;          // drawn before the text
     bool secili = false;  // read-only for the callback: the row is selected
 };
 using THucreBoyayici = std::function<void(const QModelIndex& kaynak, THucreGorunumu& g)>;
 
 class TGrid : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit TGrid(QWidget* parent = nullptr);
     ~TGrid() override;
 
@@ -67,7 +66,8 @@ public:
     void setModel(QAbstractItemModel* model);
     QAbstractItemModel* model() const { return m_model; }
     // A second level: the detail rows whose altAnahtar equals the master's anaAnahtar.
-    void setAltSeviye(QAbstractItemModel* alt, const QString& anaAnahtar, const QString& altAnahtar);
+    void setAltSeviye(QAbstractItemModel* alt, const QString& anaAnahtar,
+                      const QString& altAnahtar);
     void setAltSeviyeGorunur(bool g);
     bool altSeviyeGorunur() const;
     // The style of second-level rows (normal and selected), e.g. styleZeminRevize.
@@ -81,7 +81,8 @@ public:
 
     // Columns (by name).
     int sutun(const QString& ad) const;
-    void setSutunBasligi(const QString& ad, const QString& baslik);  // empty: not offered by the column chooser
+    void setSutunBasligi(const QString& ad,
+                         const QString& baslik);  // empty: not offered by the column chooser
     void setSutunGizli(const QString& ad, bool gizli);
     bool sutunGizli(const QString& ad) const;
     void setGorunenSutunlar(const QStringList& adlar);  // shown, in this order; the rest hidden
@@ -96,7 +97,7 @@ public:
     // Options (GridAyarla sets the standard values).
     void setCokluSecim(bool c);
     bool cokluSecim() const;
-    void setHucreSecimi(bool h);  // single cells instead of whole rows
+    void setHucreSecimi(bool h);   // single cells instead of whole rows
     void setSatirlarUzar(bool u);  // rows grow to fit multi-line text (else one line with "…")
     void setSutunlarSigdir(bool s);
     void setFiltreSatiri(bool f);
@@ -111,7 +112,8 @@ public:
     // Footer summaries.
     void ozetEkle(const QString& ad, TOzetTuru tur, const QString& bicim = {});
     void ozetleriTemizle();
-    void setOzetBicimi(const QString& ad, const QString& bicim);  // changes every summary of the column
+    void setOzetBicimi(const QString& ad,
+                       const QString& bicim);  // changes every summary of the column
     QString ozetMetni(const QString& ad) const;
 
     // The filter.
@@ -124,7 +126,8 @@ public:
     TGridFiltre filtre() const;
     void setFiltre(const TGridFiltre& f);
     bool filtreyiKaydet(const QString& dosya, QString* hata = nullptr) const;
-    bool filtreyiYukle(const QString& dosya, QString* hata = nullptr);  // a missing file: false, nothing changes
+    bool filtreyiYukle(const QString& dosya,
+                       QString* hata = nullptr);  // a missing file: false, nothing changes
 
     // Sorting (by name); -1/empty: the source's order.
     void sirala(const QString& ad, Qt::SortOrder yon);
@@ -132,12 +135,14 @@ public:
     // Rows.
     int gorunenSatirSayisi() const;
     int yukluSatirSayisi() const;
-    QModelIndex odakSatir() const;                 // caller's model, column 0; invalid when none
-    QModelIndexList seciliSatirlar() const;        // caller's model, column 0, in view order
-    int seciliSatirSayisi() const;                 // the focused row counts when none is selected
-    void odakla(const QModelIndex& kaynak);        // focuses and selects a row of the caller's model
+    QModelIndex odakSatir() const;           // caller's model, column 0; invalid when none
+    QModelIndexList seciliSatirlar() const;  // caller's model, column 0, in view order
+    int seciliSatirSayisi() const;           // the focused row counts when none is selected
+    void odakla(const QModelIndex& kaynak);  // focuses and selects a row of the caller's model
     void ilkSatiraGit();
-    bool altSatirMi(const QModelIndex& kaynak) const { return kaynak.isValid() && kaynak.model() != m_model; }
+    bool altSatirMi(const QModelIndex& kaynak) const {
+        return kaynak.isValid() && kaynak.model() != m_model;
+    }
     int tiklananSutun() const { return m_tiklananSutun; }  // of the last double click, -1 none
 
     // Keeps a count panel up to date.
@@ -153,7 +158,7 @@ public:
     void baslikFiltreMenusu(int proxySutun, const QPoint& global);
     void sutunSeciciMenusu(const QPoint& global);
 
-signals:
+  signals:
     void odakDegisti(const QModelIndex& kaynak);
     void secimDegisti();
     void satirCiftTiklandi(const QModelIndex& kaynak, int sutun);
@@ -162,11 +167,11 @@ signals:
     void filtreDegisti();
     void sayilarDegisti(int gorunen, int yuklu);
 
-protected:
+  protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
-private:
+  private:
     void modelKur();
     void filtreCubugunuGuncelle();
     void genislikleriUygula();

@@ -10,20 +10,20 @@ class TGrid;
 
 class TGridGorunum : public QTreeView {
     Q_OBJECT
-public:
+  public:
     explicit TGridGorunum(TGrid* grid);
     int gostergeGenisligi() const { return m_gosterge ? 14 : 0; }
     void setGosterge(bool g);
     void setIkiSeviye(bool s);
     int solBosluk() const;  // the part of column 0 taken by the indicator and the expand signs
 
-protected:
+  protected:
     void drawBranches(QPainter* p, const QRect& rect, const QModelIndex& index) const override;
     void keyPressEvent(QKeyEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
-private:
+  private:
     void girintiAyarla();
     TGrid* m_grid;
     bool m_gosterge = true;
@@ -32,7 +32,7 @@ private:
 
 class TGridBaslik : public QHeaderView {
     Q_OBJECT
-public:
+  public:
     explicit TGridBaslik(TGrid* grid);
     QSize sizeHint() const override;
     void setFiltreSatiri(bool f);
@@ -46,7 +46,7 @@ public:
     QLineEdit* editor(int sutun) const { return m_editorler.value(sutun); }
     int etiketYuksekligi() const;
 
-protected:
+  protected:
     void paintSection(QPainter* p, const QRect& rect, int logicalIndex) const override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
@@ -54,7 +54,7 @@ protected:
     bool viewportEvent(QEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
-private:
+  private:
     QRect okAlani(int logicalIndex) const;
     TGrid* m_grid;
     bool m_filtreSatiri = true;
@@ -66,20 +66,21 @@ private:
 
 class TGridHucre : public QStyledItemDelegate {
     Q_OBJECT
-public:
+  public:
     explicit TGridHucre(TGrid* grid);
     void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override;
     QSize sizeHint(const QStyleOptionViewItem& o, const QModelIndex& i) const override;
-    bool helpEvent(QHelpEvent* e, QAbstractItemView* v, const QStyleOptionViewItem& o, const QModelIndex& i) override;
+    bool helpEvent(QHelpEvent* e, QAbstractItemView* v, const QStyleOptionViewItem& o,
+                   const QModelIndex& i) override;
 
-private:
+  private:
     QRect metinAlani(const QStyleOptionViewItem& o, const QModelIndex& i, bool* resimVar) const;
     TGrid* m_grid;
 };
 
 class TGridAltBilgi : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit TGridAltBilgi(TGrid* grid);
     QSize sizeHint() const override;
     void kirli() {
@@ -87,10 +88,10 @@ public:
         update();
     }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* e) override;
 
-private:
+  private:
     TGrid* m_grid;
     bool m_kirli = true;
     QHash<int, QString> m_metinler;

@@ -11,7 +11,7 @@
 #include "widgets/stiller.h"
 
 namespace {
-const char* const kZorunlu = "zorunlu";          // the tag: 1 = required
+const char* const kZorunlu = "zorunlu";           // the tag: 1 = required
 const char* const kIsaretli = "zorunluIsaretli";  // the mark the check trusts
 const char* const kOncekiStil = "zorunluOncekiStil";
 const char* const kBagli = "zorunluBagli";
@@ -20,7 +20,8 @@ const char* const kBagli = "zorunluBagli";
 // spin/date box belongs to that box.
 bool katilir(const QWidget* w) {
     if (!w) return false;
-    if (qobject_cast<const QComboBox*>(w) || qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w))
+    if (qobject_cast<const QComboBox*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
+        qobject_cast<const QTextEdit*>(w))
         return true;
     if (qobject_cast<const QLineEdit*>(w)) {
         const QWidget* p = w->parentWidget();
@@ -34,7 +35,8 @@ bool saltOkunur(const QWidget* w) {
     if (auto* e = qobject_cast<const QLineEdit*>(w)) return e->isReadOnly();
     if (auto* e = qobject_cast<const QPlainTextEdit*>(w)) return e->isReadOnly();
     if (auto* e = qobject_cast<const QTextEdit*>(w)) return e->isReadOnly();
-    if (auto* c = qobject_cast<const QComboBox*>(w)) return c->isEditable() && c->lineEdit() && c->lineEdit()->isReadOnly();
+    if (auto* c = qobject_cast<const QComboBox*>(w))
+        return c->isEditable() && c->lineEdit() && c->lineEdit()->isReadOnly();
     return false;
 }
 
@@ -66,7 +68,8 @@ void isaretle(QWidget* w, bool isaret) {
         const QString onceki = w->styleSheet();
         w->setProperty(kOncekiStil, onceki);
         // The same border in every state (focused, hovered).
-        w->setStyleSheet(onceki + QStringLiteral("\n%1{border:1px solid %2;}").arg(sinif(w), stylecontrollerZorunlu.name()));
+        w->setStyleSheet(onceki + QStringLiteral("\n%1{border:1px solid %2;}")
+                                      .arg(sinif(w), stylecontrollerZorunlu.name()));
     } else {
         w->setStyleSheet(w->property(kOncekiStil).toString());
     }
@@ -89,7 +92,8 @@ void bagla(QWidget* w) {
 
 void ZorunluStilGuncelle(QWidget* editor) {
     if (!katilir(editor)) return;
-    const bool isaret = editor->property(kZorunlu).toInt() == 1 && bosMu(editor) && !saltOkunur(editor);
+    const bool isaret =
+        editor->property(kZorunlu).toInt() == 1 && bosMu(editor) && !saltOkunur(editor);
     isaretle(editor, isaret);
 }
 
@@ -107,9 +111,12 @@ void ZorunluAlanlariIsaretle(const QString& tablo, QWidget* pencere) {
         if (!katilir(w)) continue;
         const QString alan = w->property("alan").toString();
         if (alan.isEmpty()) continue;
-        const int deger = dm1 ? dm1->SorguTamsayi(QStringLiteral("SELECT ALAN_ZORUNLU FROM ALANLAR WHERE TABLO_AD=? AND ALAN_AD=?"),
-                                                  {tablo, alan})
-                              : 0;
+        const int deger =
+            dm1 ? dm1->SorguTamsayi(
+                      QStringLiteral(
+                          "SELECT ALAN_ZORUNLU FROM ALANLAR WHERE TABLO_AD=? AND ALAN_AD=?"),
+                      {tablo, alan})
+                : 0;
         w->setProperty(kZorunlu, deger);
         bagla(w);
         ZorunluStilGuncelle(w);
@@ -131,4 +138,6 @@ bool ZorunluAlanlariDenetle(QWidget* pencere) {
     return true;
 }
 
-bool ZorunluIsaretliMi(const QWidget* editor) { return editor && editor->property(kIsaretli).toBool(); }
+bool ZorunluIsaretliMi(const QWidget* editor) {
+    return editor && editor->property(kIsaretli).toBool();
+}

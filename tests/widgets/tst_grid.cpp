@@ -18,10 +18,12 @@ enum { cNu, cMusteri, cTutar, cDurum, cKey, cSutunSayisi };
 
 QStandardItemModel* liste(QObject* ust, int n = 0) {
     auto* m = new QStandardItemModel(0, cSutunSayisi, ust);
-    const QStringList adlar{QStringLiteral("TEKLIF_NU"), QStringLiteral("MUSTERI_AD"), QStringLiteral("TEKLIF_TUTAR"),
-                            QStringLiteral("PK_TEKLIF_DURUMLAR"), QStringLiteral("REVIZE_ASLI")};
+    const QStringList adlar{QStringLiteral("TEKLIF_NU"), QStringLiteral("MUSTERI_AD"),
+                            QStringLiteral("TEKLIF_TUTAR"), QStringLiteral("PK_TEKLIF_DURUMLAR"),
+                            QStringLiteral("REVIZE_ASLI")};
     for (int s = 0; s < adlar.size(); ++s) m->setHeaderData(s, Qt::Horizontal, adlar[s]);
-    const char* musteriler[] = {"İSTANBUL Makine", "ışık Elektrik", "Ankara Yapı", "IŞIK Ltd", "istanbul Gıda", "Özel"};
+    const char* musteriler[] = {"İSTANBUL Makine", "ışık Elektrik", "Ankara Yapı",
+                                "IŞIK Ltd",        "istanbul Gıda", "Özel"};
     const int adet = n > 0 ? n : 6;
     for (int i = 0; i < adet; ++i) {
         QList<QStandardItem*> l;
@@ -67,7 +69,7 @@ struct TPencere {
 
 class TstGrid : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void kayitMiktari();
     void filtreSatiriYazarken();
     void baslikFiltresiVeFiltreCubugu();
@@ -118,15 +120,19 @@ void TstGrid::baslikFiltresiVeFiltreCubugu() {
     p.grid->setModel(liste(&p.w));
     GridAyarla(p.grid);
     p.grid->setSutunDegerListesi(QStringLiteral("PK_TEKLIF_DURUMLAR"),
-                                 {{0, QStringLiteral("Taslak"), {}}, {10, QStringLiteral("Beklemede"), {}},
-                                  {20, QStringLiteral("Kabul"), {}}, {30, QStringLiteral("Red"), {}}});
+                                 {{0, QStringLiteral("Taslak"), {}},
+                                  {10, QStringLiteral("Beklemede"), {}},
+                                  {20, QStringLiteral("Kabul"), {}},
+                                  {30, QStringLiteral("Red"), {}}});
     p.grid->setSutunBasligi(QStringLiteral("PK_TEKLIF_DURUMLAR"), QStringLiteral("Durumu"));
     p.w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&p.w));
     auto* cubuk = p.grid->findChild<QCheckBox*>();
     QVERIFY(cubuk);
     QVERIFY(!cubuk->isVisible());
-    p.grid->setKodFiltresi({false, {TKosul{QStringLiteral("PK_TEKLIF_DURUMLAR"), TIslec::Esit, 10, QStringLiteral("Beklemede"), false, 0}}});
+    p.grid->setKodFiltresi({false,
+                            {TKosul{QStringLiteral("PK_TEKLIF_DURUMLAR"), TIslec::Esit, 10,
+                                    QStringLiteral("Beklemede"), false, 0}}});
     QCOMPARE(numaralar(*p.grid->proxy()), (QStringList{"T-002", "T-006"}));
     QVERIFY(cubuk->isVisible());
     QCOMPARE(p.grid->filtreMetni(), QStringLiteral("Durumu = Beklemede"));
@@ -170,10 +176,12 @@ void TstGrid::secimSiralamaAktarim() {
     QVERIFY(GridDisariAktar(QStringLiteral("TEXT"), p.grid, dosya));
     QFile f(dosya);
     QVERIFY(f.open(QIODevice::ReadOnly));
-    QStringList satirlar = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QStringList satirlar =
+        QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     satirlar.removeFirst();
     QStringList aktarilan;
-    for (const QString& s : std::as_const(satirlar)) aktarilan << s.section(QLatin1Char('\t'), 0, 0);
+    for (const QString& s : std::as_const(satirlar))
+        aktarilan << s.section(QLatin1Char('\t'), 0, 0);
     QCOMPARE(aktarilan, gorunen);
     QVERIFY(mesajlar.hepsi().isEmpty());
 }
@@ -183,11 +191,26 @@ void TstGrid::aktarimDiyalogu_data() {
     QTest::addColumn<QString>("secilen");
     QTest::addColumn<QString>("yazilan");
     QTest::addColumn<QString>("oneri");
-    QTest::newRow("html-htm") << "HTML" << "liste.htm" << "liste.html" << "Teklifler.html";
-    QTest::newRow("excel-xls") << "EXCEL" << "Teklifler.xls" << "Teklifler.xlsx" << "Teklifler.xlsx";
-    QTest::newRow("xml") << "XML" << "a" << "a.xml" << "Teklifler.xml";
-    QTest::newRow("cancel") << "TEXT" << "" << "" << "Teklifler.txt";
-    QTest::newRow("unwritable") << "XML" << "/yok/boyle/klasor/a.xml" << "" << "Teklifler.xml";
+    QTest::newRow("html-htm") << "HTML"
+                              << "liste.htm"
+                              << "liste.html"
+                              << "Teklifler.html";
+    QTest::newRow("excel-xls") << "EXCEL"
+                               << "Teklifler.xls"
+                               << "Teklifler.xlsx"
+                               << "Teklifler.xlsx";
+    QTest::newRow("xml") << "XML"
+                         << "a"
+                         << "a.xml"
+                         << "Teklifler.xml";
+    QTest::newRow("cancel") << "TEXT"
+                            << ""
+                            << ""
+                            << "Teklifler.txt";
+    QTest::newRow("unwritable") << "XML"
+                                << "/yok/boyle/klasor/a.xml"
+                                << ""
+                                << "Teklifler.xml";
 }
 
 void TstGrid::aktarimDiyalogu() {
@@ -200,7 +223,9 @@ void TstGrid::aktarimDiyalogu() {
     p.grid->setModel(liste(&p.w));
     p.grid->setBaslik(QStringLiteral("Teklifler"));
     QTemporaryDir d;
-    mesajlar.dosyalar << (secilen.isEmpty() || secilen.startsWith(QLatin1Char('/')) ? secilen : d.filePath(secilen));
+    mesajlar.dosyalar << (secilen.isEmpty() || secilen.startsWith(QLatin1Char('/'))
+                              ? secilen
+                              : d.filePath(secilen));
     const bool ok = GridDisariAktar(tur, p.grid);
     QCOMPARE(mesajlar.dosyaOnerileri, QStringList{oneri});
     QCOMPARE(mesajlar.dosyaFiltreleri.size(), 1);
@@ -224,8 +249,10 @@ void TstGrid::filtreDosyasi() {
         TPencere p;
         p.grid->setModel(liste(&p.w));
         p.grid->setSatirFiltresi(QStringLiteral("MUSTERI_AD"), QStringLiteral("ist"));
-        p.grid->setSutunFiltresi(QStringLiteral("TEKLIF_TUTAR"),
-                                 {false, {TKosul{QStringLiteral("TEKLIF_TUTAR"), TIslec::BuyukEsit, 500.0, {}, false, 0}}});
+        p.grid->setSutunFiltresi(
+            QStringLiteral("TEKLIF_TUTAR"),
+            {false,
+             {TKosul{QStringLiteral("TEKLIF_TUTAR"), TIslec::BuyukEsit, 500.0, {}, false, 0}}});
         QCOMPARE(p.grid->gorunenSatirSayisi(), 1);
         QVERIFY(p.grid->filtreyiKaydet(dosya));
     }
@@ -243,7 +270,8 @@ void TstGrid::altSeviye() {
     TPencere p;
     QStandardItemModel* m = liste(&p.w);
     QStandardItemModel alt(0, cSutunSayisi);
-    for (int s = 0; s < cSutunSayisi; ++s) alt.setHeaderData(s, Qt::Horizontal, m->headerData(s, Qt::Horizontal));
+    for (int s = 0; s < cSutunSayisi; ++s)
+        alt.setHeaderData(s, Qt::Horizontal, m->headerData(s, Qt::Horizontal));
     for (int i = 0; i < 2; ++i) {
         QList<QStandardItem*> l;
         for (int s = 0; s < cSutunSayisi; ++s) l << new QStandardItem;
@@ -302,7 +330,8 @@ void TstGrid::ozetVeSutunlar() {
     p.grid->setSutunGenisligi(QStringLiteral("TEKLIF_NU"), 30, 120);
     p.w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&p.w));
-    const int toplam = p.grid->sutunGenisligi(QStringLiteral("TEKLIF_NU")) + p.grid->sutunGenisligi(QStringLiteral("TEKLIF_TUTAR"));
+    const int toplam = p.grid->sutunGenisligi(QStringLiteral("TEKLIF_NU")) +
+                       p.grid->sutunGenisligi(QStringLiteral("TEKLIF_TUTAR"));
     QCOMPARE(toplam, p.grid->gorunum()->viewport()->width());
     QVERIFY(p.grid->sutunGenisligi(QStringLiteral("TEKLIF_NU")) >= 120);
 }
@@ -321,10 +350,12 @@ void TstGrid::stiller() {
     QCOMPARE(p.grid->hucreGorunumu(i.siblingAtColumn(cNu), false).yazi, QColor(Qt::gray));
     // The painter callback sees the caller's index and may change any of it.
     p.grid->setHucreBoyayici([m = p.grid->model()](const QModelIndex& k, THucreGorunumu& g) {
-        if (k.model() == m && k.column() == cTutar && k.data().toDouble() < 150) g.zemin = QColor(255, 0, 0);
+        if (k.model() == m && k.column() == cTutar && k.data().toDouble() < 150)
+            g.zemin = QColor(255, 0, 0);
     });
     QCOMPARE(p.grid->hucreGorunumu(i, false).zemin, QColor(255, 0, 0));
-    QCOMPARE(p.grid->hucreGorunumu(p.grid->proxy()->index(1, cTutar), false).zemin, QColor(Qt::white));
+    QCOMPARE(p.grid->hucreGorunumu(p.grid->proxy()->index(1, cTutar), false).zemin,
+             QColor(Qt::white));
 }
 
 QTEST_MAIN(TstGrid)

@@ -16,15 +16,26 @@ enum { cNu, cMusteri, cTutar, cDurum, cMiat, cKey, cSutunSayisi };
 // A small quote-like list: number, customer, amount, status, validity, chain key.
 QStandardItemModel* liste(QObject* ust) {
     auto* m = new QStandardItemModel(0, cSutunSayisi, ust);
-    const QStringList adlar{QStringLiteral("TEKLIF_NU"), QStringLiteral("MUSTERI_AD"), QStringLiteral("TEKLIF_TUTAR"),
-                            QStringLiteral("PK_TEKLIF_DURUMLAR"), QStringLiteral("TEKLIF_MIAT"), QStringLiteral("REVIZE_ASLI")};
+    const QStringList adlar{QStringLiteral("TEKLIF_NU"),    QStringLiteral("MUSTERI_AD"),
+                            QStringLiteral("TEKLIF_TUTAR"), QStringLiteral("PK_TEKLIF_DURUMLAR"),
+                            QStringLiteral("TEKLIF_MIAT"),  QStringLiteral("REVIZE_ASLI")};
     for (int s = 0; s < adlar.size(); ++s) m->setHeaderData(s, Qt::Horizontal, adlar[s]);
     const QDate bugun = QDate::currentDate();
-    struct R { const char* nu; const char* musteri; double tutar; int durum; int gun; int key; };
+    struct R {
+        const char* nu;
+        const char* musteri;
+        double tutar;
+        int durum;
+        int gun;
+        int key;
+    };
     const R satirlar[] = {
-        {"T-001", "İSTANBUL Makine", 1500.0, 10, -3, 1}, {"T-002", "ışık Elektrik", 200.5, 0, 5, 0},
-        {"T-003", "Ankara Yapı", 99.0, 10, 10, 0},        {"T-004", "IŞIK Ltd", 3000.0, 20, -1, 0},
-        {"T-005", "istanbul Gıda", 0.0, 30, 0, 5},         {"T-006", "%50 İndirim 'Özel'", 10.0, 10, -10, 0},
+        {"T-001", "İSTANBUL Makine", 1500.0, 10, -3, 1},
+        {"T-002", "ışık Elektrik", 200.5, 0, 5, 0},
+        {"T-003", "Ankara Yapı", 99.0, 10, 10, 0},
+        {"T-004", "IŞIK Ltd", 3000.0, 20, -1, 0},
+        {"T-005", "istanbul Gıda", 0.0, 30, 0, 5},
+        {"T-006", "%50 İndirim 'Özel'", 10.0, 10, -10, 0},
         {"T-007", "", 7.0, 0, 1, 0},
     };
     for (const R& r : satirlar) {
@@ -48,14 +59,16 @@ QStringList numaralar(const QAbstractItemModel& m) {
 }
 
 QList<TDegerOgesi> durumlar() {
-    return {{0, QStringLiteral("Taslak"), {}}, {10, QStringLiteral("Beklemede"), {}},
-            {20, QStringLiteral("Kabul"), {}}, {30, QStringLiteral("Red"), {}}};
+    return {{0, QStringLiteral("Taslak"), {}},
+            {10, QStringLiteral("Beklemede"), {}},
+            {20, QStringLiteral("Kabul"), {}},
+            {30, QStringLiteral("Red"), {}}};
 }
 }  // namespace
 
 class TstGridModel : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void modelTester();
     void satirFiltresi_data();
     void satirFiltresi();
@@ -100,8 +113,10 @@ void TstGridModel::satirFiltresi_data() {
     QTest::addColumn<int>("sutun");
     QTest::addColumn<QString>("metin");
     QTest::addColumn<QStringList>("beklenen");
-    QTest::newRow("istanbul-finds-upper") << int(cMusteri) << "istanbul" << QStringList{"T-001", "T-005"};
-    QTest::newRow("upper-finds-lower") << int(cMusteri) << "İSTANBUL" << QStringList{"T-001", "T-005"};
+    QTest::newRow("istanbul-finds-upper")
+        << int(cMusteri) << "istanbul" << QStringList{"T-001", "T-005"};
+    QTest::newRow("upper-finds-lower")
+        << int(cMusteri) << "İSTANBUL" << QStringList{"T-001", "T-005"};
     QTest::newRow("IŞIK-finds-ışık") << int(cMusteri) << "IŞIK" << QStringList{"T-002", "T-004"};
     QTest::newRow("wildcard-contains") << int(cMusteri) << "*yapı" << QStringList{"T-003"};
     QTest::newRow("percent-is-text") << int(cMusteri) << "%50" << QStringList{"T-006"};
@@ -109,8 +124,11 @@ void TstGridModel::satirFiltresi_data() {
     QTest::newRow("quote-is-text") << int(cMusteri) << "*'özel'" << QStringList{"T-006"};
     QTest::newRow("sql-is-text") << int(cMusteri) << "' OR '1'='1" << QStringList{};
     QTest::newRow("shown-amount") << int(cTutar) << "1.500" << QStringList{"T-001"};
-    QTest::newRow("status-by-name") << int(cDurum) << "bek" << QStringList{"T-001", "T-003", "T-006"};
-    QTest::newRow("empty-clears") << int(cMusteri) << "" << QStringList{"T-001", "T-002", "T-003", "T-004", "T-005", "T-006", "T-007"};
+    QTest::newRow("status-by-name")
+        << int(cDurum) << "bek" << QStringList{"T-001", "T-003", "T-006"};
+    QTest::newRow("empty-clears") << int(cMusteri) << ""
+                                  << QStringList{"T-001", "T-002", "T-003", "T-004",
+                                                 "T-005", "T-006", "T-007"};
 }
 
 void TstGridModel::satirFiltresi() {
@@ -139,28 +157,50 @@ void TstGridModel::sutunVeKodFiltresi() {
     p.setDegerListesi(cDurum, durumlar());
     // "Süresi Geçenler": pending and past validity.
     TKosulGrubu kod;
-    kod.kosullar << TKosul{QStringLiteral("PK_TEKLIF_DURUMLAR"), TIslec::Esit, 10, QStringLiteral("Beklemede"), false, 0}
+    kod.kosullar << TKosul{QStringLiteral("PK_TEKLIF_DURUMLAR"), TIslec::Esit, 10,
+                           QStringLiteral("Beklemede"),          false,        0}
                  << TKosul{QStringLiteral("TEKLIF_MIAT"), TIslec::Kucuk, {}, {}, true, 0};
     p.setKodFiltresi(kod, QStringLiteral("Süresi Geçenler"));
     QCOMPARE(numaralar(p), (QStringList{"T-001", "T-006"}));
     QCOMPARE(p.filtreMetni(), QStringLiteral("Süresi Geçenler"));
     // Header list: blanks / non-blanks, on top of the code filter (AND).
     p.setKodFiltresi({});
-    p.setSutunFiltresi(cMusteri, {false, {TKosul{QStringLiteral("MUSTERI_AD"), TIslec::Bos, {}, {}, false, 0}}});
+    p.setSutunFiltresi(
+        cMusteri, {false, {TKosul{QStringLiteral("MUSTERI_AD"), TIslec::Bos, {}, {}, false, 0}}});
     QCOMPARE(numaralar(p), QStringList{"T-007"});
-    p.setSutunFiltresi(cMusteri, {false, {TKosul{QStringLiteral("MUSTERI_AD"), TIslec::BosDegil, {}, {}, false, 0}}});
+    p.setSutunFiltresi(
+        cMusteri,
+        {false, {TKosul{QStringLiteral("MUSTERI_AD"), TIslec::BosDegil, {}, {}, false, 0}}});
     QCOMPARE(p.rowCount(), 6);
     // Several values, and custom OR groups.
-    p.setSutunFiltresi(cDurum, {false, {TKosul{QStringLiteral("PK_TEKLIF_DURUMLAR"), TIslec::Icinde, QVariantList{20, 30}, {}, false, 0}}});
+    p.setSutunFiltresi(cDurum, {false,
+                                {TKosul{QStringLiteral("PK_TEKLIF_DURUMLAR"),
+                                        TIslec::Icinde,
+                                        QVariantList{20, 30},
+                                        {},
+                                        false,
+                                        0}}});
     QCOMPARE(numaralar(p), (QStringList{"T-004", "T-005"}));
     p.setSutunFiltresi(cDurum, {});
-    p.setSutunFiltresi(cTutar, {true,
-                                {TKosul{QStringLiteral("TEKLIF_TUTAR"), TIslec::Buyuk, 1000, {}, false, 0},
-                                 TKosul{QStringLiteral("TEKLIF_TUTAR"), TIslec::KucukEsit, QStringLiteral("10"), {}, false, 0}}});
+    p.setSutunFiltresi(cTutar,
+                       {true,
+                        {TKosul{QStringLiteral("TEKLIF_TUTAR"), TIslec::Buyuk, 1000, {}, false, 0},
+                         TKosul{QStringLiteral("TEKLIF_TUTAR"),
+                                TIslec::KucukEsit,
+                                QStringLiteral("10"),
+                                {},
+                                false,
+                                0}}});
     QCOMPARE(numaralar(p), (QStringList{"T-001", "T-004", "T-005", "T-006"}));
     // Equality on a text column ignores Turkish case.
     p.setSutunFiltresi(cTutar, {});
-    p.setSutunFiltresi(cMusteri, {false, {TKosul{QStringLiteral("MUSTERI_AD"), TIslec::Esit, QStringLiteral("ışık elektrik"), {}, false, 0}}});
+    p.setSutunFiltresi(cMusteri, {false,
+                                  {TKosul{QStringLiteral("MUSTERI_AD"),
+                                          TIslec::Esit,
+                                          QStringLiteral("ışık elektrik"),
+                                          {},
+                                          false,
+                                          0}}});
     QCOMPARE(numaralar(p), QStringList{"T-002"});
     // A condition on a column that no longer exists does not filter.
     p.filtreyiTemizle();
@@ -194,8 +234,10 @@ void TstGridModel::degerListesiVeBicim() {
     QCOMPARE(p.index(0, cDurum).data().toString(), QStringLiteral("Beklemede"));
     QVERIFY(!qvariant_cast<QIcon>(p.index(0, cDurum).data(Qt::DecorationRole)).isNull());
     QCOMPARE(p.index(0, cTutar).data().toString(), QStringLiteral("1.500,00"));
-    QCOMPARE(p.index(0, cTutar).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight, int(Qt::AlignRight));
-    QCOMPARE(p.index(0, cMiat).data().toString(), QDate::currentDate().addDays(-3).toString(QStringLiteral("dd.MM.yyyy")));
+    QCOMPARE(p.index(0, cTutar).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight,
+             int(Qt::AlignRight));
+    QCOMPARE(p.index(0, cMiat).data().toString(),
+             QDate::currentDate().addDays(-3).toString(QStringLiteral("dd.MM.yyyy")));
     const auto farkli = p.farkliDegerler(cDurum);
     QCOMPARE(farkli.size(), 4);
     QCOMPARE(farkli[0].first, QStringLiteral("Taslak"));
@@ -208,15 +250,18 @@ void TstGridModel::siralama() {
     TGridProxy p;
     p.setSourceModel(m);
     p.sort(cTutar, Qt::AscendingOrder);
-    QCOMPARE(numaralar(p), (QStringList{"T-005", "T-007", "T-006", "T-003", "T-002", "T-001", "T-004"}));
+    QCOMPARE(numaralar(p),
+             (QStringList{"T-005", "T-007", "T-006", "T-003", "T-002", "T-001", "T-004"}));
     p.sort(cMusteri, Qt::AscendingOrder);
-    QCOMPARE(numaralar(p), (QStringList{"T-007", "T-006", "T-003", "T-002", "T-004", "T-005", "T-001"}));
+    QCOMPARE(numaralar(p),
+             (QStringList{"T-007", "T-006", "T-003", "T-002", "T-004", "T-005", "T-001"}));
     // Sorted and filtered together; narrowing and widening the filter keeps the order.
     p.sort(cTutar, Qt::DescendingOrder);
     p.setSatirMetni(cMusteri, QStringLiteral("ı"));  // dotless ı folds with i
     QCOMPARE(numaralar(p), (QStringList{"T-004", "T-001", "T-002", "T-005"}));
     p.setSatirMetni(cMusteri, QString());
-    QCOMPARE(numaralar(p), (QStringList{"T-004", "T-001", "T-002", "T-003", "T-006", "T-007", "T-005"}));
+    QCOMPARE(numaralar(p),
+             (QStringList{"T-004", "T-001", "T-002", "T-003", "T-006", "T-007", "T-005"}));
     // Data changes re-sort.
     m->item(6, cTutar)->setData(5000.0, Qt::EditRole);
     QCOMPARE(numaralar(p).first(), QStringLiteral("T-007"));
@@ -249,7 +294,8 @@ void TstGridModel::ozetler() {
 void TstGridModel::ikiSeviye() {
     QStandardItemModel* m = liste(this);
     QStandardItemModel alt(0, cSutunSayisi);
-    for (int s = 0; s < cSutunSayisi; ++s) alt.setHeaderData(s, Qt::Horizontal, m->headerData(s, Qt::Horizontal));
+    for (int s = 0; s < cSutunSayisi; ++s)
+        alt.setHeaderData(s, Qt::Horizontal, m->headerData(s, Qt::Horizontal));
     auto ekle = [&](const QString& nu, int key) {
         QList<QStandardItem*> l;
         for (int s = 0; s < cSutunSayisi; ++s) l << new QStandardItem;
@@ -287,7 +333,8 @@ void TstGridModel::kaynakDegisince() {
     p.setSourceModel(m);
     p.setSatirMetni(cMusteri, QStringLiteral("ank"));
     QCOMPARE(p.rowCount(), 1);
-    m->item(1, cMusteri)->setData(QStringLiteral("Ankaralı"), Qt::EditRole);  // cached texts must follow
+    m->item(1, cMusteri)
+        ->setData(QStringLiteral("Ankaralı"), Qt::EditRole);  // cached texts must follow
     QCOMPARE(p.rowCount(), 2);
     QList<QStandardItem*> l;
     for (int s = 0; s < cSutunSayisi; ++s) l << new QStandardItem;
@@ -323,7 +370,8 @@ void TstGridModel::disaAktar() {
     TGridProxy p;
     p.setSourceModel(&iki);
     p.setBicim(cTutar, QStringLiteral(",0.00"));
-    p.setSutunFiltresi(cTutar, {false, {TKosul{QStringLiteral("TEKLIF_TUTAR"), TIslec::Buyuk, 50, {}, false, 0}}});
+    p.setSutunFiltresi(
+        cTutar, {false, {TKosul{QStringLiteral("TEKLIF_TUTAR"), TIslec::Buyuk, 50, {}, false, 0}}});
     p.sort(cTutar, Qt::AscendingOrder);
     const QList<TAktarimSutunu> sutunlar{{cNu, QStringLiteral("Teklif Nu."), 80},
                                          {cMusteri, QStringLiteral("Müşteri"), 200},
@@ -337,8 +385,13 @@ void TstGridModel::disaAktar() {
     }
     QList<qint64> ilerleme;
     QString hata;
-    QVERIFY2(GridVerisiniYaz(t, p, sutunlar, dosya, &hata, [&](qint64 a, qint64) { ilerleme << a; return true; },
-                             QStringLiteral("Teklifler")),
+    QVERIFY2(GridVerisiniYaz(
+                 t, p, sutunlar, dosya, &hata,
+                 [&](qint64 a, qint64) {
+                     ilerleme << a;
+                     return true;
+                 },
+                 QStringLiteral("Teklifler")),
              qPrintable(hata));
     QVERIFY(!ilerleme.isEmpty());
     QFile f(dosya);
@@ -361,7 +414,8 @@ void TstGridModel::disaAktar() {
         const QStringList satirlar = s.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
         QCOMPARE(satirlar.size(), 6);
         QCOMPARE(satirlar[0], QStringLiteral("Teklif Nu.\tMüşteri\tTutar"));
-        for (const QString& x : satirlar) QCOMPARE(x.count(QLatin1Char('\t')), 2);  // tabs and breaks inside cells are blanks
+        for (const QString& x : satirlar)
+            QCOMPARE(x.count(QLatin1Char('\t')), 2);  // tabs and breaks inside cells are blanks
         QVERIFY(!s.contains(QLatin1Char('|')));
     } else if (t == TAktarimTuru::Html) {
         QVERIFY(s.contains(QStringLiteral("A &lt;b&gt;&amp;amp;&quot;x&quot;")));
@@ -374,7 +428,8 @@ void TstGridModel::disaAktar() {
             x.readNext();
             if (x.isStartElement() && x.name() == QLatin1String("Kayit")) ++kayit;
             if (x.isStartElement() && x.name() == QLatin1String("Alan") &&
-                x.attributes().value(QStringLiteral("ad")) == QLatin1String("MUSTERI_AD") && musteri.isEmpty()) {
+                x.attributes().value(QStringLiteral("ad")) == QLatin1String("MUSTERI_AD") &&
+                musteri.isEmpty()) {
                 const QString v = x.readElementText();
                 if (v.startsWith(QLatin1String("A <b>"))) musteri = v;
             }
@@ -386,7 +441,8 @@ void TstGridModel::disaAktar() {
 }
 
 void TstGridModel::excel() {
-    if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty()) QSKIP("unzip is not installed");
+    if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
+        QSKIP("unzip is not installed");
     QStandardItemModel* m = liste(this);
     TGridProxy p;
     p.setSourceModel(m);
@@ -398,12 +454,15 @@ void TstGridModel::excel() {
     const QString dosya = d.filePath(QStringLiteral("Teklifler.xlsx"));
     QString hata;
     QVERIFY2(GridVerisiniYaz(TAktarimTuru::Excel, p,
-                             {{cNu, QStringLiteral("Nu."), 60}, {cTutar, QStringLiteral("Tutar"), 80},
-                              {cDurum, QStringLiteral("Durumu"), 80}, {cMiat, QStringLiteral("Miat"), 70}},
+                             {{cNu, QStringLiteral("Nu."), 60},
+                              {cTutar, QStringLiteral("Tutar"), 80},
+                              {cDurum, QStringLiteral("Durumu"), 80},
+                              {cMiat, QStringLiteral("Miat"), 70}},
                              dosya, &hata, {}, QStringLiteral("Teklifler")),
              qPrintable(hata));
     QProcess unzip;
-    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), dosya, QStringLiteral("xl/worksheets/sheet1.xml")});
+    unzip.start(QStringLiteral("unzip"),
+                {QStringLiteral("-p"), dosya, QStringLiteral("xl/worksheets/sheet1.xml")});
     QVERIFY(unzip.waitForFinished(10000));
     QCOMPARE(unzip.exitCode(), 0);
     const QString sayfa = QString::fromUtf8(unzip.readAllStandardOutput());
@@ -412,7 +471,8 @@ void TstGridModel::excel() {
     QVERIFY(sayfa.contains(QStringLiteral("Kabul")));
     QVERIFY(sayfa.indexOf(QStringLiteral("T-004")) < sayfa.indexOf(QStringLiteral("T-002")));
     QVERIFY(!sayfa.contains(QStringLiteral("T-003")));
-    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), dosya, QStringLiteral("xl/styles.xml")});
+    unzip.start(QStringLiteral("unzip"),
+                {QStringLiteral("-p"), dosya, QStringLiteral("xl/styles.xml")});
     QVERIFY(unzip.waitForFinished(10000));
     QVERIFY(QString::fromUtf8(unzip.readAllStandardOutput()).contains(QStringLiteral("#,##0.00")));
     // No temporary file is left beside it.
@@ -423,10 +483,12 @@ void TstGridModel::yazilamayanDosya() {
     QStandardItemModel* m = liste(this);
     TGridProxy p;
     p.setSourceModel(m);
-    for (TAktarimTuru t : {TAktarimTuru::Excel, TAktarimTuru::Html, TAktarimTuru::Metin, TAktarimTuru::Xml}) {
+    for (TAktarimTuru t :
+         {TAktarimTuru::Excel, TAktarimTuru::Html, TAktarimTuru::Metin, TAktarimTuru::Xml}) {
         QString hata;
-        QVERIFY(!GridVerisiniYaz(t, p, {{cNu, QStringLiteral("Nu."), 60}},
-                                 QStringLiteral("/yok/boyle/bir/klasor/liste.") + AktarimUzantisi(t), &hata));
+        QVERIFY(!GridVerisiniYaz(
+            t, p, {{cNu, QStringLiteral("Nu."), 60}},
+            QStringLiteral("/yok/boyle/bir/klasor/liste.") + AktarimUzantisi(t), &hata));
         QVERIFY2(hata.contains(QStringLiteral("liste.")), qPrintable(hata));
     }
     // A cancelled export leaves nothing behind.
@@ -434,7 +496,8 @@ void TstGridModel::yazilamayanDosya() {
     for (TAktarimTuru t : {TAktarimTuru::Excel, TAktarimTuru::Html}) {
         const QString dosya = d.filePath(QStringLiteral("iptal.") + AktarimUzantisi(t));
         QString hata;
-        QVERIFY(!GridVerisiniYaz(t, p, {{cNu, QStringLiteral("Nu."), 60}}, dosya, &hata, [](qint64, qint64) { return false; }));
+        QVERIFY(!GridVerisiniYaz(t, p, {{cNu, QStringLiteral("Nu."), 60}}, dosya, &hata,
+                                 [](qint64, qint64) { return false; }));
         QVERIFY(!QFile::exists(dosya));
     }
     QCOMPARE(QDir(d.path()).entryList(QDir::Files | QDir::Hidden).size(), 0);
@@ -444,11 +507,21 @@ void TstGridModel::dosyaAdi_data() {
     QTest::addColumn<QString>("tur");
     QTest::addColumn<QString>("secilen");
     QTest::addColumn<QString>("beklenen");
-    QTest::newRow("htm-to-html") << "HTML" << "/tmp/liste.htm" << "/tmp/liste.html";
-    QTest::newRow("xls-to-xlsx") << "EXCEL" << "/tmp/Teklifler.xls" << "/tmp/Teklifler.xlsx";
-    QTest::newRow("no-extension") << "TEXT" << "/tmp/a/liste" << "/tmp/a/liste.txt";
-    QTest::newRow("dotted-folder") << "XML" << "/tmp/v1.2/liste" << "/tmp/v1.2/liste.xml";
-    QTest::newRow("wrong-extension") << "XML" << "liste.txt" << "liste.xml";
+    QTest::newRow("htm-to-html") << "HTML"
+                                 << "/tmp/liste.htm"
+                                 << "/tmp/liste.html";
+    QTest::newRow("xls-to-xlsx") << "EXCEL"
+                                 << "/tmp/Teklifler.xls"
+                                 << "/tmp/Teklifler.xlsx";
+    QTest::newRow("no-extension") << "TEXT"
+                                  << "/tmp/a/liste"
+                                  << "/tmp/a/liste.txt";
+    QTest::newRow("dotted-folder") << "XML"
+                                   << "/tmp/v1.2/liste"
+                                   << "/tmp/v1.2/liste.xml";
+    QTest::newRow("wrong-extension") << "XML"
+                                     << "liste.txt"
+                                     << "liste.xml";
 }
 
 void TstGridModel::dosyaAdi() {

@@ -11,7 +11,7 @@
 // The translators are process-wide, so the English case runs first.
 class TstTurkce : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void ingilizceKalir();
     void turkce();
 };
@@ -21,7 +21,8 @@ void TstTurkce::ingilizceKalir() {
     QCOMPARE(QCoreApplication::translate("TGrid", "(All)"), QStringLiteral("(All)"));
     QCOMPARE(IslecMetni(TIslec::IleBaslayan), QStringLiteral("begins with"));
     QDialogButtonBox b(QDialogButtonBox::Cancel);
-    QCOMPARE(b.button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&')), QStringLiteral("Cancel"));
+    QCOMPARE(b.button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&')),
+             QStringLiteral("Cancel"));
 }
 
 void TstTurkce::turkce() {
@@ -29,13 +30,16 @@ void TstTurkce::turkce() {
     QVERIFY(ArayuzuTurkcelestir(QLocale(QLocale::Turkish, QLocale::Turkey)));  // twice is harmless
     QCOMPARE(QCoreApplication::translate("TGrid", "(All)"), QStringLiteral("(Hepsi)"));
     QCOMPARE(QCoreApplication::translate("TGrid", "(Blanks)"), QStringLiteral("(Boş olanlar)"));
-    QCOMPARE(QCoreApplication::translate("TGrid", "(NonBlanks)"), QStringLiteral("(Boş olmayanlar)"));
+    QCOMPARE(QCoreApplication::translate("TGrid", "(NonBlanks)"),
+             QStringLiteral("(Boş olmayanlar)"));
     QCOMPARE(QCoreApplication::translate("TGrid", "(Custom...)"), QStringLiteral("(Özel...)"));
     QCOMPARE(IslecMetni(TIslec::IleBaslayan), QStringLiteral("ile başlayan"));
     // Qt's own dialogs: every Cancel reads "İptal".
     QDialogButtonBox b(QDialogButtonBox::Cancel | QDialogButtonBox::Ok);
-    QCOMPARE(b.button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&')), QStringLiteral("İptal"));
-    QCOMPARE(b.button(QDialogButtonBox::Ok)->text().remove(QLatin1Char('&')), QStringLiteral("Tamam"));
+    QCOMPARE(b.button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&')),
+             QStringLiteral("İptal"));
+    QCOMPARE(b.button(QDialogButtonBox::Ok)->text().remove(QLatin1Char('&')),
+             QStringLiteral("Tamam"));
     // The export dialog's filter follows the Excel format.
     TTestMesajlari mesajlar;
     QStandardItemModel m(1, 1);
@@ -45,8 +49,10 @@ void TstTurkce::turkce() {
     QCOMPARE(mesajlar.dosyaFiltreleri, QStringList{QStringLiteral("Excel Dosyası (*.xlsx)")});
     // The filter bar in words.
     TGridFiltre f;
-    f.setKodFiltresi({false, {TKosul{QStringLiteral("A"), TIslec::Esit, 1, QStringLiteral("Beklemede"), false, 0},
-                              TKosul{QStringLiteral("B"), TIslec::Kucuk, {}, {}, true, 0}}});
+    f.setKodFiltresi(
+        {false,
+         {TKosul{QStringLiteral("A"), TIslec::Esit, 1, QStringLiteral("Beklemede"), false, 0},
+          TKosul{QStringLiteral("B"), TIslec::Kucuk, {}, {}, true, 0}}});
     QCOMPARE(f.metin(), QStringLiteral("A = Beklemede VE B < bugün"));
 }
 

@@ -38,22 +38,23 @@ struct TKayitPenceresi {
         spin = new QSpinBox(&w);  // not one of the four kinds
         alan(spin, "TEKLIF_GECERLILIK", QStringLiteral("Geçerlilik"));
         auto* l = new QVBoxLayout(&w);
-        for (QWidget* e : {static_cast<QWidget*>(edKonu), static_cast<QWidget*>(edMusteri), static_cast<QWidget*>(edTelefon),
-                           static_cast<QWidget*>(edAdres), static_cast<QWidget*>(comboIlgili), static_cast<QWidget*>(spin)})
+        for (QWidget* e : {static_cast<QWidget*>(edKonu), static_cast<QWidget*>(edMusteri),
+                           static_cast<QWidget*>(edTelefon), static_cast<QWidget*>(edAdres),
+                           static_cast<QWidget*>(comboIlgili), static_cast<QWidget*>(spin)})
             l->addWidget(e);
     }
 };
 
 class TstZorunlu : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase();
     void isaretleVeDenetle();
     void saltOkunurHicIsaretlenmez();
     void yazdikcaGuncellenir();
     void tabloyaGore();
 
-private:
+  private:
     std::unique_ptr<TTestVeritabani> m_vt;
 };
 
@@ -61,9 +62,11 @@ void TstZorunlu::initTestCase() {
     m_vt = std::make_unique<TTestVeritabani>();
     QVERIFY2(m_vt->hazir(), qPrintable(m_vt->hata()));
     QVERIFY(dm1);
-    for (const char* a : {"TEKLIF_KONU", "MUSTERI_AD", "MUSTERI_TELEFON1", "MUSTERI_ADRES", "MUSTERI_ILGILI"})
-        QVERIFY(dm1->Calistir(QStringLiteral("UPDATE ALANLAR SET ALAN_ZORUNLU=1 WHERE TABLO_AD=? AND ALAN_AD=?"),
-                              {QStringLiteral("TEKLIFLER"), QString::fromLatin1(a)}));
+    for (const char* a :
+         {"TEKLIF_KONU", "MUSTERI_AD", "MUSTERI_TELEFON1", "MUSTERI_ADRES", "MUSTERI_ILGILI"})
+        QVERIFY(dm1->Calistir(
+            QStringLiteral("UPDATE ALANLAR SET ALAN_ZORUNLU=1 WHERE TABLO_AD=? AND ALAN_AD=?"),
+            {QStringLiteral("TEKLIFLER"), QString::fromLatin1(a)}));
 }
 
 void TstZorunlu::isaretleVeDenetle() {
@@ -83,7 +86,8 @@ void TstZorunlu::isaretleVeDenetle() {
             p.edMusteri->styleSheet().contains(QStringLiteral("#ff0000")));
     // Two marked editors: the message names the first in creation order, and the focus goes there.
     QVERIFY(!ZorunluAlanlariDenetle(&p.w));
-    QCOMPARE(mesajlar.uyarilar, QStringList{QStringLiteral("Lütfen \"Müşteri Adı\" alanını doldurun!")});
+    QCOMPARE(mesajlar.uyarilar,
+             QStringList{QStringLiteral("Lütfen \"Müşteri Adı\" alanını doldurun!")});
     QTRY_COMPARE(QApplication::focusWidget(), p.edMusteri);
     p.edMusteri->setText(QStringLiteral("Ankara Yapı"));
     QTest::keyClicks(p.edTelefon, QStringLiteral("3121234567"));

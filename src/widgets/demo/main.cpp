@@ -1,5 +1,5 @@
 // A window that shows the kit's grid with its features on a few thousand rows.
-//   dorvanta-grid-demo [--satir N] [--tr] [--ekran dosya.png] [--filtre]
+//   dorvanta-grid-demo [--satir N] [--tr] [--uzar] [--ekran dosya.png] [--filtre]
 #include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -31,8 +31,11 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QStringList a = app.arguments();
     int satir = 3000;
-    if (int i = a.indexOf(QStringLiteral("--satir")); i >= 0 && i + 1 < a.size()) satir = a[i + 1].toInt();
-    ArayuzuTurkcelestir(a.contains(QStringLiteral("--tr")) ? QLocale(QLocale::Turkish, QLocale::Turkey) : QLocale::system());
+    if (int i = a.indexOf(QStringLiteral("--satir")); i >= 0 && i + 1 < a.size())
+        satir = a[i + 1].toInt();
+    ArayuzuTurkcelestir(a.contains(QStringLiteral("--tr"))
+                            ? QLocale(QLocale::Turkish, QLocale::Turkey)
+                            : QLocale::system());
     UygulamaGorunumunuKur(app);
 
     TOrnekTablo teklifler(satir);
@@ -60,24 +63,31 @@ int main(int argc, char** argv) {
     grid->setCokluSecim(true);
     grid->setSutunSecici(true);
     grid->setAltSeviyeStili(styleZeminRevize);
-    grid->setGorunenSutunlar({QStringLiteral("TEKLIF_NU"), QStringLiteral("TEKLIF_TARIH"), QStringLiteral("TEKLIF_MIAT"),
-                              QStringLiteral("MUSTERI_AD"), QStringLiteral("TEKLIF_KONU"), QStringLiteral("TEKLIF_TUTAR"),
-                              QStringLiteral("TEKLIF_KUR_BIRIM"), QStringLiteral("PK_TEKLIF_DURUMLAR"),
+    grid->setGorunenSutunlar({QStringLiteral("TEKLIF_NU"), QStringLiteral("TEKLIF_TARIH"),
+                              QStringLiteral("TEKLIF_MIAT"), QStringLiteral("MUSTERI_AD"),
+                              QStringLiteral("TEKLIF_KONU"), QStringLiteral("TEKLIF_TUTAR"),
+                              QStringLiteral("TEKLIF_KUR_BIRIM"),
+                              QStringLiteral("PK_TEKLIF_DURUMLAR"),
                               QStringLiteral("TEKLIF_HAZIRLAYAN"), QStringLiteral("TEKLIF_NOT")});
     const QList<QPair<QString, QString>> basliklar{
-        {QStringLiteral("TEKLIF_NU"), QStringLiteral("Teklif Nu.")}, {QStringLiteral("TEKLIF_TARIH"), QStringLiteral("Tarih")},
-        {QStringLiteral("TEKLIF_MIAT"), QStringLiteral("Miat")},     {QStringLiteral("MUSTERI_AD"), QStringLiteral("Müşteri")},
-        {QStringLiteral("TEKLIF_KONU"), QStringLiteral("Konu")},     {QStringLiteral("TEKLIF_TUTAR"), QStringLiteral("Tutar")},
-        {QStringLiteral("TEKLIF_KUR_BIRIM"), QStringLiteral("Birim")}, {QStringLiteral("PK_TEKLIF_DURUMLAR"), QStringLiteral("Durumu")},
-        {QStringLiteral("TEKLIF_HAZIRLAYAN"), QStringLiteral("Hazırlayan")}, {QStringLiteral("TEKLIF_NOT"), QStringLiteral("Not")},
+        {QStringLiteral("TEKLIF_NU"), QStringLiteral("Teklif Nu.")},
+        {QStringLiteral("TEKLIF_TARIH"), QStringLiteral("Tarih")},
+        {QStringLiteral("TEKLIF_MIAT"), QStringLiteral("Miat")},
+        {QStringLiteral("MUSTERI_AD"), QStringLiteral("Müşteri")},
+        {QStringLiteral("TEKLIF_KONU"), QStringLiteral("Konu")},
+        {QStringLiteral("TEKLIF_TUTAR"), QStringLiteral("Tutar")},
+        {QStringLiteral("TEKLIF_KUR_BIRIM"), QStringLiteral("Birim")},
+        {QStringLiteral("PK_TEKLIF_DURUMLAR"), QStringLiteral("Durumu")},
+        {QStringLiteral("TEKLIF_HAZIRLAYAN"), QStringLiteral("Hazırlayan")},
+        {QStringLiteral("TEKLIF_NOT"), QStringLiteral("Not")},
         {QStringLiteral("REVIZE_ASLI"), QString()}};
     for (const auto& [ad, b] : basliklar) grid->setSutunBasligi(ad, b);
-    grid->setSutunGenisligi(QStringLiteral("TEKLIF_NU"), 70, 70);
-    grid->setSutunGenisligi(QStringLiteral("TEKLIF_TARIH"), 60, 65);
-    grid->setSutunGenisligi(QStringLiteral("TEKLIF_MIAT"), 60, 65);
+    grid->setSutunGenisligi(QStringLiteral("TEKLIF_NU"), 80, 80);
+    grid->setSutunGenisligi(QStringLiteral("TEKLIF_TARIH"), 70, 78);
+    grid->setSutunGenisligi(QStringLiteral("TEKLIF_MIAT"), 70, 78);
     grid->setSutunGenisligi(QStringLiteral("MUSTERI_AD"), 180, 80);
     grid->setSutunGenisligi(QStringLiteral("TEKLIF_KONU"), 140, 80);
-    grid->setSutunGenisligi(QStringLiteral("TEKLIF_TUTAR"), 80, 70);
+    grid->setSutunGenisligi(QStringLiteral("TEKLIF_TUTAR"), 90, 90);
     grid->setSutunGenisligi(QStringLiteral("TEKLIF_KUR_BIRIM"), 40, 40);
     grid->setSutunGenisligi(QStringLiteral("PK_TEKLIF_DURUMLAR"), 80, 80);
     grid->setSutunGenisligi(QStringLiteral("TEKLIF_HAZIRLAYAN"), 70, 60);
@@ -94,13 +104,15 @@ int main(int argc, char** argv) {
     grid->setHucreBoyayici([&teklifler](const QModelIndex& k, THucreGorunumu& g) {
         // Expired pending quotes: red validity date.
         if (k.model() != &teklifler || g.secili) return;
-        if (k.column() == TOrnekTablo::Miat && k.siblingAtColumn(TOrnekTablo::Durum).data().toInt() == 10 &&
+        if (k.column() == TOrnekTablo::Miat &&
+            k.siblingAtColumn(TOrnekTablo::Durum).data().toInt() == 10 &&
             k.data().toDate() < QDate::currentDate()) {
             g.yazi = QColor(200, 0, 0);
             g.kalin = true;
         }
     });
     grid->sirala(QStringLiteral("TEKLIF_NU"), Qt::DescendingOrder);
+    if (a.contains(QStringLiteral("--uzar"))) grid->setSatirlarUzar(true);
     grid->sayacBagla(sayac);
     l->addWidget(grid, 1);
 
@@ -109,10 +121,14 @@ int main(int argc, char** argv) {
     auto* buTemizle = new QPushButton(QStringLiteral("Toplam"), &w);
     auto* buAktar = new QPushButton(QStringLiteral("&Aktar"), &w);
     auto* menu = new QMenu(buAktar);
-    menu->addAction(QStringLiteral("&Excel Dosyasına Aktar..."), grid, [grid] { GridDisariAktar(QStringLiteral("EXCEL"), grid); });
-    menu->addAction(QStringLiteral("&HTML Dosyasına Aktar..."), grid, [grid] { GridDisariAktar(QStringLiteral("HTML"), grid); });
-    menu->addAction(QStringLiteral("&Metin Dosyasına Aktar..."), grid, [grid] { GridDisariAktar(QStringLiteral("TEXT"), grid); });
-    menu->addAction(QStringLiteral("&XML Dosyasına Aktar..."), grid, [grid] { GridDisariAktar(QStringLiteral("XML"), grid); });
+    menu->addAction(QStringLiteral("&Excel Dosyasına Aktar..."), grid,
+                    [grid] { GridDisariAktar(QStringLiteral("EXCEL"), grid); });
+    menu->addAction(QStringLiteral("&HTML Dosyasına Aktar..."), grid,
+                    [grid] { GridDisariAktar(QStringLiteral("HTML"), grid); });
+    menu->addAction(QStringLiteral("&Metin Dosyasına Aktar..."), grid,
+                    [grid] { GridDisariAktar(QStringLiteral("TEXT"), grid); });
+    menu->addAction(QStringLiteral("&XML Dosyasına Aktar..."), grid,
+                    [grid] { GridDisariAktar(QStringLiteral("XML"), grid); });
     buAktar->setMenu(menu);
     auto* buKapat = new QPushButton(QStringLiteral("&Kapat"), &w);
     butonlar->addWidget(buFiltre);
@@ -123,9 +139,11 @@ int main(int argc, char** argv) {
     l->addWidget(AyiriciCizgiOlustur(&w));
     l->addLayout(butonlar);
     auto sureGecen = [grid] {
-        grid->setKodFiltresi({false,
-                              {TKosul{QStringLiteral("PK_TEKLIF_DURUMLAR"), TIslec::Esit, 10, QStringLiteral("Beklemede"), false, 0},
-                               TKosul{QStringLiteral("TEKLIF_MIAT"), TIslec::Kucuk, {}, {}, true, 0}}});
+        grid->setKodFiltresi(
+            {false,
+             {TKosul{QStringLiteral("PK_TEKLIF_DURUMLAR"), TIslec::Esit, 10,
+                     QStringLiteral("Beklemede"), false, 0},
+              TKosul{QStringLiteral("TEKLIF_MIAT"), TIslec::Kucuk, {}, {}, true, 0}}});
     };
     QObject::connect(buFiltre, &QPushButton::clicked, grid, sureGecen);
     QObject::connect(buTemizle, &QPushButton::clicked, grid, [grid] { grid->filtreyiTemizle(); });
@@ -145,7 +163,8 @@ int main(int argc, char** argv) {
             }
             grid->gorunum()->expand(grid->proxy()->index(0, 0));
             for (int r = 0; r < grid->proxy()->rowCount() && r < 60; ++r)
-                if (grid->proxy()->hasChildren(grid->proxy()->index(r, 0))) grid->gorunum()->expand(grid->proxy()->index(r, 0));
+                if (grid->proxy()->hasChildren(grid->proxy()->index(r, 0)))
+                    grid->gorunum()->expand(grid->proxy()->index(r, 0));
             grid->odakla(teklifler.index(teklifler.rowCount() - 3, 0));
             QTimer::singleShot(100, &w, [&w, dosya] {
                 w.grab().save(dosya);

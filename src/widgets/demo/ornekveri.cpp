@@ -3,11 +3,18 @@
 #include <QRandomGenerator>
 
 namespace {
-const char* const kMusteriler[] = {"İSTANBUL Makine San. A.Ş.", "Işık Elektrik Ltd. Şti.", "Ankara Yapı Market",
-                                   "Çağdaş Otomasyon", "Güneş Enerji Sistemleri", "İzmir Liman İşletmeleri",
-                                   "Özgür Tekstil", "Şahin Gıda", "Ümit Mühendislik", "Bursa Döküm"};
-const char* const kKonular[] = {"Pompa ve vana teklifi", "Pano revizyonu", "Yedek parça", "Yıllık bakım sözleşmesi",
-                                "Kompresör", "Aydınlatma projesi"};
+const char* const kMusteriler[] = {"İSTANBUL Makine San. A.Ş.",
+                                   "Işık Elektrik Ltd. Şti.",
+                                   "Ankara Yapı Market",
+                                   "Çağdaş Otomasyon",
+                                   "Güneş Enerji Sistemleri",
+                                   "İzmir Liman İşletmeleri",
+                                   "Özgür Tekstil",
+                                   "Şahin Gıda",
+                                   "Ümit Mühendislik",
+                                   "Bursa Döküm"};
+const char* const kKonular[] = {"Pompa ve vana teklifi",   "Pano revizyonu", "Yedek parça",
+                                "Yıllık bakım sözleşmesi", "Kompresör",      "Aydınlatma projesi"};
 const char* const kKisiler[] = {"ADMIN", "AYŞE", "MEHMET", "İLKER"};
 const char* const kBirimler[] = {"TL", "USD", "EUR"};
 }  // namespace
@@ -18,9 +25,11 @@ TOrnekTablo::TOrnekTablo(int satir, bool revizyonlar, QObject* ust) : QAbstractT
     m_satirlar.reserve(satir);
     for (int i = 0; i < satir; ++i) {
         QVector<QVariant> v(SutunSayisi);
-        const int anahtar = revizyonlar ? 1 + int(r.bounded(qMax(1, satir * 4))) : i + 1;
-        v[Nu] = revizyonlar ? QStringLiteral("T%1-R%2").arg(anahtar, 6, 10, QLatin1Char('0')).arg(i % 3 + 1)
-                            : QStringLiteral("T%1").arg(anahtar, 6, 10, QLatin1Char('0'));
+        // Earlier versions hang under every fifth quote of a list ten times as long.
+        const int anahtar = revizyonlar ? 1 + 5 * int(r.bounded(qMax(1, satir * 2))) : i + 1;
+        v[Nu] = revizyonlar
+                    ? QStringLiteral("T%1-R%2").arg(anahtar, 6, 10, QLatin1Char('0')).arg(i % 3 + 1)
+                    : QStringLiteral("T%1").arg(anahtar, 6, 10, QLatin1Char('0'));
         const QDate tarih = bugun.addDays(-int(r.bounded(400)));
         v[Tarih] = tarih;
         v[Miat] = tarih.addDays(15 + int(r.bounded(30)));
@@ -30,9 +39,10 @@ TOrnekTablo::TOrnekTablo(int satir, bool revizyonlar, QObject* ust) : QAbstractT
         v[Birim] = QString::fromLatin1(kBirimler[r.bounded(3)]);
         v[Durum] = revizyonlar ? 90 : int(r.bounded(4)) * 10;
         v[Hazirlayan] = QString::fromUtf8(kKisiler[r.bounded(4)]);
-        v[Not] = i % 7 == 0 ? QStringLiteral("Fiyatlar %1 tarihli kura göre.\nTeslim: 3 hafta.").arg(tarih.toString(QStringLiteral("dd.MM.yyyy")))
+        v[Not] = i % 7 == 0 ? QStringLiteral("Fiyatlar %1 tarihli kura göre.\nTeslim: 3 hafta.")
+                                  .arg(tarih.toString(QStringLiteral("dd.MM.yyyy")))
                             : QString();
-        v[RevizeAsli] = revizyonlar ? anahtar : (i % 25 == 0 ? i + 1 : 0);
+        v[RevizeAsli] = revizyonlar ? anahtar : (i % 5 == 0 ? i + 1 : 0);
         m_satirlar.append(v);
     }
 }
@@ -43,9 +53,10 @@ QVariant TOrnekTablo::data(const QModelIndex& i, int role) const {
 }
 
 QString TOrnekTablo::alanAdi(int s) {
-    static const char* const adlar[] = {"TEKLIF_NU",        "TEKLIF_TARIH",       "TEKLIF_MIAT", "MUSTERI_AD",
-                                        "TEKLIF_KONU",      "TEKLIF_TUTAR",       "TEKLIF_KUR_BIRIM",
-                                        "PK_TEKLIF_DURUMLAR", "TEKLIF_HAZIRLAYAN", "TEKLIF_NOT", "REVIZE_ASLI"};
+    static const char* const adlar[] = {
+        "TEKLIF_NU",         "TEKLIF_TARIH", "TEKLIF_MIAT",      "MUSTERI_AD",
+        "TEKLIF_KONU",       "TEKLIF_TUTAR", "TEKLIF_KUR_BIRIM", "PK_TEKLIF_DURUMLAR",
+        "TEKLIF_HAZIRLAYAN", "TEKLIF_NOT",   "REVIZE_ASLI"};
     return QString::fromLatin1(adlar[s]);
 }
 
