@@ -4,7 +4,9 @@
 
 namespace {
 
-QString sayi(double d) { return QString::number(d, 'g', 12); }
+QString sayi(double d) {
+    return QString::number(d, 'g', 12);
+}
 
 const TCliKomut kKurIndir(
     QStringLiteral("rates fetch"),
@@ -13,7 +15,8 @@ const TCliKomut kKurIndir(
         QDate gun;
         QString adres;
         for (int i = 0; i < a.size(); ++i) {
-            if ((a[i] == QLatin1String("--date") || a[i] == QLatin1String("--url")) && i + 1 >= a.size()) {
+            if ((a[i] == QLatin1String("--date") || a[i] == QLatin1String("--url")) &&
+                i + 1 >= a.size()) {
                 o.err << a[i] << " bir değer bekliyor." << Qt::endl;
                 return 2;
             }
@@ -26,7 +29,8 @@ const TCliKomut kKurIndir(
             } else if (a[i] == QLatin1String("--url")) {
                 adres = a[++i];
             } else {
-                o.err << "Kullanım: dorvanta-cli rates fetch [--date YYYY-AA-GG] [--url ADRES]" << Qt::endl;
+                o.err << "Kullanım: dorvanta-cli rates fetch [--date YYYY-AA-GG] [--url ADRES]"
+                      << Qt::endl;
                 return 2;
             }
         }
@@ -43,12 +47,12 @@ const TCliKomut kKurIndir(
             o.err << "Kurlar indirilemedi: " << k.sonHata() << Qt::endl;
             return 1;
         }
-        o.out << "Kur tarihi " << k.sayfa().tarih.toString(QStringLiteral("yyyy-MM-dd")) << ", " << k.yazilanSatir()
-              << " döviz kaydedildi (" << adres << "):" << Qt::endl;
+        o.out << "Kur tarihi " << k.sayfa().tarih.toString(QStringLiteral("yyyy-MM-dd")) << ", "
+              << k.yazilanSatir() << " döviz kaydedildi (" << adres << "):" << Qt::endl;
         o.out << "KOD  DÖVİZ_ALIŞ  DÖVİZ_SATIŞ  EFEKTİF_ALIŞ  EFEKTİF_SATIŞ" << Qt::endl;
         for (const TKurSatiri& s : k.sayfa().satirlar)
-            o.out << s.kod << ' ' << sayi(s.dovizAlis) << ' ' << sayi(s.dovizSatis) << ' ' << sayi(s.efektifAlis)
-                  << ' ' << sayi(s.efektifSatis) << Qt::endl;
+            o.out << s.kod << ' ' << sayi(s.dovizAlis) << ' ' << sayi(s.dovizSatis) << ' '
+                  << sayi(s.efektifAlis) << ' ' << sayi(s.efektifSatis) << Qt::endl;
         return 0;
     });
 

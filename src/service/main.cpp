@@ -1,10 +1,77 @@
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
+#include <QSocketNotifier>
+#include <csignal>
 
 #include "core/dm1.h"
+#include "core/yollar.h"
+#include "service/zelvora.h"
 
-// The rate-update service; its ticks come with the service module.
+namespace {
+
+int sinyalSoketi[2] = {-1, -1};
+
+void sinyalGeldi(int) {
+    const char c = 1;
+    [[maybe_unused]] const ssize_t n = ::write(sinyalSoketi[0], &c, 1);
+}
+
+}  // namespace
+
+// The rate-update service. Without switches it runs until systemd stops it;
+// /install and /uninstall (also --install, --uninstall) register or remove it,
+// /silent suppresses the confirmation.
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    bool kur = false, kaldir = false, sessiz = false;
+    for (const QString& a : args) {
+        const QString s = a.toLower();
+        if (s == QLatin1String("/install") || s == QLatin1String("--install"))
+            kur = true;
+        else if (s == QLatin1String("/uninstall") || s == QLatin1String("--uninstall"))
+            kaldir = true;
+        else if (s == QLatin1String("/silent") || s == QLatin1String("--silent"))
+            sessiz = true;
+        else {
+            std::fprintf(
+                stderr,
+                "Bilinmeyen seçenek: %s\nKullanım: zelvora [/install | /uninstall] [/silent]\n",
+                a.toLocal8Bit().constData());
+            return 2;
+        }
+    }
     Tdm1 modul;
-    return 0;
+    if (kur && kaldir) {
+        std::fputs("/install ve /uninstall birlikte kullanılamaz.\n", stderr);
+        return 2;
+    }
+    if (kur) return Zelvora::Kur(QCoreApplication::applicationFilePath(), sessiz);
+    if (kaldir) return Zelvora::Kaldir(sessiz);
+
+    // systemd stops the service with SIGTERM: end the loop so the connection closes cleanly.
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, sinyalSoketi) == 0) {
+        auto* bildirim = new QSocketNotifier(sinyalSoketi[1], QSocketNotifier::Read, &app);
+        QObject::connect(bildirim, &QSocketNotifier::activated, &app, [] {
+            char c;
+            [[maybe_unused]] const ssize_t n = ::read(sinyalSoketi[1], &c, 1);
+            QCoreApplication::quit();
+        });
+        struct sigaction sa {};
+        sa.sa_handler = sinyalGeldi;
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = SA_RESTART;
+        sigaction(SIGTERM, &sa, nullptr);
+        sigaction(SIGINT, &sa, nullptr);
+        std::signal(SIGHUP, SIG_IGN);  // settings are read anew every tick anyway
+    }
+
+    TZelvora hizmet(modul, Yollar::KurulumAyarDosyasi());
+    hizmet.Baslat();
+    std::fprintf(stderr, "%s başladı.\n", Zelvora::GorunenAd().toUtf8().constData());
+    const int sonuc = app.exec();
+    modul.BaglantiyiKapat();
+    return sonuc;
 }

@@ -1,0 +1,180 @@
+#include "rates/kurlarmodeli.h"
+
+#include <QLocale>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include "core/dm1.h"
+#include "rates/kursayfasi.h"
+
+namespace {
+// The rate columns; the names never come from outside.
+const char* const kKurKolonlari[4] = {"DOVIZ_ALIS", "DOVIZ_SATIS", "EFEKTIF_ALIS", "EFEKTIF_SATIS"};
+}  // namespace
+
+TKurlarModeli::TKurlarModeli(Tdm1& dm, QObject* parent) : QAbstractTableModel(parent), m_dm(dm) {}
+
+bool TKurlarModeli::GunuYukle(const QDate& gun, QString* hata) {
+    beginResetModel();
+    m_gun = gun;
+    m_satirlar.clear();
+    bool ok = true;
+    {
+        QSqlQuery q(m_dm.baglanti());
+        q.setForwardOnly(true);
+        if (m_adlar.isEmpty() &&
+            q.exec(QStringLiteral("SELECT PK_DOVIZLER, DOVIZ_AD FROM DOVIZLER")))
+            while (q.next()) m_adlar.insert(q.value(0).toString().trimmed(), q.value(1).toString());
+        q.prepare(QStringLiteral(
+            "SELECT KUR_TARIH, PK_DOVIZLER, DOVIZ_ALIS, DOVIZ_SATIS, EFEKTIF_ALIS, EFEKTIF_SATIS, "
+            "KAYNAK FROM DOVIZ_KURLAR WHERE KUR_TARIH=?"));
+        q.addBindValue(gun);
+        if (!q.exec()) {
+            ok = false;
+            m_hata = Tdm1::HataMetni(q.lastError());
+            if (hata) *hata = m_hata;
+        }
+        while (ok && q.next()) {
+            Satir s;
+            s.tarih = q.value(0).toDate();
+            s.kod = q.value(1).toString();
+            for (int i = 0; i < 4; ++i) s.deger[i] = q.value(2 + i).toDouble();
+            s.kaynak = q.value(6).toInt();
+            m_satirlar << s;
+        }
+    }
+    // The published order of the currencies; codes the program does not fetch last.
+    const QStringList& sira = KurSayfasi::KurKodlari();
+    std::stable_sort(m_satirlar.begin(), m_satirlar.end(), [&](const Satir& a, const Satir& b) {
+        qsizetype x = sira.indexOf(a.kod.trimmed()), y = sira.indexOf(b.kod.trimmed());
+        if (x < 0) x = sira.size();
+        if (y < 0) y = sira.size();
+        return x < y;
+    });
+    endResetModel();
+    return ok;
+}
+
+QString TKurlarModeli::KurMetni(double d) {
+    return QLocale(QLocale::Turkish, QLocale::Turkey).toString(d, 'f', 5);
+}
+
+bool TKurlarModeli::KurMetniOku(const QString& metin, double* deger) {
+    const QString s = metin.trimmed();
+    bool ok = false;
+    double d = 0;
+    // A comma means the Turkish form; otherwise the plain form with "." as decimal point.
+    if (s.contains(QLatin1Char(',')))
+        d = QLocale(QLocale::Turkish, QLocale::Turkey).toDouble(s, &ok);
+    else
+        d = KurSayfasi::SayiOku(s, &ok);
+    if (!ok || d < 0 || !qIsFinite(d)) return false;
+    *deger = d;
+    return true;
+}
+
+QVariant TKurlarModeli::data(const QModelIndex& i, int role) const {
+    if (!i.isValid() || i.row() >= m_satirlar.size()) return {};
+    const Satir& s = m_satirlar[i.row()];
+    const int c = i.column();
+    if (role == HamRol) {
+        switch (c) {
+            case Kaynak:
+                return s.kaynak;
+            case Tarih:
+                return s.tarih;
+            case Doviz:
+                return s.kod;
+            default:
+                return s.deger[c - DovizAlis];
+        }
+    }
+    if (c == Kaynak) {
+        if (role == Qt::ToolTipRole || role == Qt::AccessibleTextRole)
+            return s.kaynak == 1 ? QStringLiteral("İnternetten") : QStringLiteral("Elle");
+        if (role == Qt::DecorationRole) return s.kaynak == 1 ? m_resimInternet : m_resimElle;
+        return {};
+    }
+    if (role == Qt::DisplayRole) {
+        switch (c) {
+            case Tarih:
+                return s.tarih.toString(QStringLiteral("dd.MM.yyyy"));
+            case Doviz:
+                return m_adlar.value(s.kod.trimmed(), s.kod);
+            default:
+                return KurMetni(s.deger[c - DovizAlis]);
+        }
+    }
+    if (role == Qt::EditRole && c >= DovizAlis) return KurMetni(s.deger[c - DovizAlis]);
+    if (role == Qt::TextAlignmentRole && c >= DovizAlis)
+        return int(Qt::AlignRight | Qt::AlignVCenter);
+    return {};
+}
+
+QVariant TKurlarModeli::headerData(int s, Qt::Orientation o, int role) const {
+    if (o != Qt::Horizontal || role != Qt::DisplayRole) return {};
+    switch (s) {
+        case Kaynak:
+            return QString();
+        case Tarih:
+            return QStringLiteral("Tarih");
+        case Doviz:
+            return QStringLiteral("Dövizin Cinsi");
+        case DovizAlis:
+            return QStringLiteral("Döviz Alış");
+        case DovizSatis:
+            return QStringLiteral("Döviz Satış");
+        case EfektifAlis:
+            return QStringLiteral("Efektif Alış");
+        case EfektifSatis:
+            return QStringLiteral("Efektif Satış");
+        default:
+            return {};
+    }
+}
+
+Qt::ItemFlags TKurlarModeli::flags(const QModelIndex& i) const {
+    if (!i.isValid()) return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (i.column() >= DovizAlis) f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool TKurlarModeli::setData(const QModelIndex& i, const QVariant& v, int role) {
+    m_hata.clear();
+    if (role != Qt::EditRole || !i.isValid() || i.column() < DovizAlis ||
+        i.row() >= m_satirlar.size())
+        return false;
+    double d = 0;
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int) {
+        d = v.toDouble();
+        if (d < 0) {
+            m_hata = QStringLiteral("Kur eksi olamaz.");
+            emit hataOlustu(m_hata);
+            return false;
+        }
+    } else if (!KurMetniOku(v.toString(), &d)) {
+        m_hata = QStringLiteral("\"%1\" geçerli bir kur değil. Örnek: 1,86120")
+                     .arg(v.toString().trimmed());
+        emit hataOlustu(m_hata);
+        return false;
+    }
+    Satir& s = m_satirlar[i.row()];
+    const int k = i.column() - DovizAlis;
+    if (d == s.deger[k]) return true;  // nothing changed, the source stays as it is
+    QSqlQuery q(m_dm.baglanti());
+    q.prepare(QStringLiteral("UPDATE DOVIZ_KURLAR SET ") + QLatin1String(kKurKolonlari[k]) +
+              QStringLiteral("=?, KAYNAK=0 WHERE KUR_TARIH=? AND PK_DOVIZLER=?"));
+    q.addBindValue(d);
+    q.addBindValue(s.tarih);
+    q.addBindValue(s.kod);
+    if (!q.exec()) {
+        m_hata = QStringLiteral("Kur kaydedilemedi: %1").arg(Tdm1::HataMetni(q.lastError()));
+        emit hataOlustu(m_hata);
+        return false;
+    }
+    s.deger[k] = d;
+    s.kaynak = 0;
+    emit dataChanged(index(i.row(), 0), index(i.row(), SutunSayisi - 1));
+    return true;
+}

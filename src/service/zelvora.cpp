@@ -1,0 +1,256 @@
+#include "service/zelvora.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSaveFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <cstdio>
+
+#include "core/hizmet.h"
+#include "core/yollar.h"
+#include "rates/kurindir.h"
+
+namespace Zelvora {
+
+QString HizmetAdi() {
+    return QStringLiteral("zelvora");
+}
+QString GorunenAd() {
+    return QStringLiteral("Dorvanta - Kur Güncelleme Hizmeti");
+}
+QString ProgramKlasoru() {
+    return Yollar::ProgramKlasoru();
+}
+QString ProgramYolu() {
+    return QDir(ProgramKlasoru()).filePath(HizmetAdi());
+}
+
+namespace {
+
+void satir(FILE* f, const QString& s) {
+    std::fputs((s + QLatin1Char('\n')).toUtf8().constData(), f);
+    std::fflush(f);
+}
+
+// Runs systemctl with the arguments and waits; the exit code, -1 when it did not run.
+int systemctl(const QStringList& argumanlar, QString* cikti = nullptr) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(Hizmet::SystemctlProgrami(), argumanlar);
+    if (!p.waitForStarted(10000)) return -1;
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished(1000);
+        return -1;
+    }
+    if (cikti) *cikti = QString::fromLocal8Bit(p.readAll()).trimmed();
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+// systemd expands "%" specifiers and "$" variables in these lines.
+QString kacir(QString s) {
+    s.replace(QLatin1Char('%'), QStringLiteral("%%"));
+    s.replace(QLatin1Char('$'), QStringLiteral("$$"));
+    return s;
+}
+
+}  // namespace
+
+QString UniteMetni(const QString& programYolu, QString* hata) {
+    const QString yol = QFileInfo(programYolu).absoluteFilePath();
+    for (QChar c : yol) {
+        if (c.unicode() < 0x20 || c == QLatin1Char('"') || c == QLatin1Char('\\')) {
+            if (hata)
+                *hata = QStringLiteral("Hizmet programının yolu bir systemd birimine yazılamaz: %1")
+                            .arg(yol);
+            return {};
+        }
+    }
+    const QString klasor = QFileInfo(yol).absolutePath();
+    return QStringLiteral(
+               "[Unit]\n"
+               "Description=%1\n"
+               "Wants=network-online.target\n"
+               "After=network-online.target\n"
+               "\n"
+               "[Service]\n"
+               "Type=simple\n"
+               "ExecStart=\"%2\"\n"
+               "WorkingDirectory=%3\n"
+               "Restart=on-failure\n"
+               "RestartSec=30\n"
+               "NoNewPrivileges=yes\n"
+               "PrivateTmp=yes\n"
+               "\n"
+               "[Install]\n"
+               "WantedBy=multi-user.target\n")
+        .arg(GorunenAd(), kacir(yol), kacir(klasor));
+}
+
+void ServiceAfterInstall() {
+    QProcess::startDetached(Hizmet::SystemctlProgrami(), {QStringLiteral("start"), HizmetAdi()});
+}
+
+int Kur(const QString& programYolu, bool sessiz) {
+    QString hata;
+    const QString metin = UniteMetni(programYolu, &hata);
+    if (metin.isEmpty()) {
+        satir(stderr, hata);
+        return 1;
+    }
+    const QString dosya = Hizmet::UniteDosyasi(HizmetAdi());
+    QDir().mkpath(QFileInfo(dosya).absolutePath());
+    QSaveFile f(dosya);
+    if (!f.open(QIODevice::WriteOnly) || f.write(metin.toUtf8()) < 0 || !f.commit()) {
+        satir(stderr,
+              QStringLiteral("Hizmet birimi yazılamadı (%1): %2").arg(dosya, f.errorString()));
+        return 1;
+    }
+    QFile::setPermissions(dosya, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                     QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    systemctl({QStringLiteral("daemon-reload")});
+    QString cikti;
+    if (systemctl({QStringLiteral("enable"), HizmetAdi()}, &cikti) != 0) {
+        satir(stderr, QStringLiteral("Hizmet etkinleştirilemedi: %1").arg(cikti));
+        return 1;
+    }
+    ServiceAfterInstall();
+    if (!sessiz)
+        satir(stdout, QStringLiteral("Hizmet kuruldu: %1 (%2)").arg(HizmetAdi(), GorunenAd()));
+    return 0;
+}
+
+int Kaldir(bool sessiz) {
+    systemctl({QStringLiteral("stop"), HizmetAdi()});
+    systemctl({QStringLiteral("disable"), HizmetAdi()});
+    const QString dosya = Hizmet::UniteDosyasi(HizmetAdi());
+    if (QFile::exists(dosya) && !QFile::remove(dosya)) {
+        satir(stderr, QStringLiteral("Hizmet birimi silinemedi: %1").arg(dosya));
+        return 1;
+    }
+    systemctl({QStringLiteral("daemon-reload")});
+    if (!sessiz) satir(stdout, QStringLiteral("Hizmet kaldırıldı: %1").arg(HizmetAdi()));
+    return 0;
+}
+
+}  // namespace Zelvora
+
+TZelvora::TZelvora(Tdm1& dm, QString ayarDosyasi, QObject* parent)
+    : QObject(parent), m_dm(dm), m_ayarDosyasi(std::move(ayarDosyasi)) {
+    m_timer1.setInterval(60000);
+    // A coarse timer may fire a little early; the ticks should keep to whole minutes.
+    m_timer1.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+}
+
+void TZelvora::Baslat() {
+    m_timer1.start();
+}
+
+QString TZelvora::varsayilanVeritabani() const {
+    return QFileInfo(m_ayarDosyasi).dir().filePath(QStringLiteral("VT/vt.fdb"));
+}
+
+void TZelvora::yaz(const QString& s) {
+    if (gunluk)
+        gunluk(s);
+    else
+        Zelvora::satir(stderr, s);
+}
+
+TBaglantiBilgisi TZelvora::ayarlardanBaglanti() {
+    // Read anew on every tick, so that a changed file takes effect at once.
+    m_dm.setOrtakAyarYolu(m_ayarDosyasi);
+    const TAyarDosyasi& ini = m_dm.reginifileOrtak();
+    TBaglantiBilgisi b;
+    b.sunucu =
+        ini.oku(QStringLiteral("DATABASE"), QStringLiteral("Sunucu"), QStringLiteral("localhost"));
+    b.veritabani =
+        ini.oku(QStringLiteral("DATABASE"), QStringLiteral("Veritabani"), varsayilanVeritabani());
+    b.yerel = ini.okuTamsayi(QStringLiteral("DATABASE"), QStringLiteral("Yerel"), 0) == 1;
+    b.kullanici = QStringLiteral("SYSDBA");
+    b.parola = m_dm.korunanAyarlar().VeritabaniParolasi();
+    return b;
+}
+
+void TZelvora::Timer1Timer() {
+    try {
+        tik();
+    } catch (...) {
+        // The service runs unattended: nothing of a tick may end it.
+    }
+}
+
+void TZelvora::tik() {
+    const TBaglantiBilgisi b = ayarlardanBaglanti();
+    if (m_dm.BagliMi()) {
+        const TBaglantiBilgisi& e = m_dm.baglantiBilgisi();
+        if (e.sunucu != b.sunucu || e.veritabani != b.veritabani || e.yerel != b.yerel ||
+            e.kullanici != b.kullanici || e.parola != b.parola)
+            m_dm.BaglantiyiKapat();
+    }
+    if (!m_dm.BagliMi()) {
+        QString hata;
+        if (!m_dm.Baglan(b, &hata)) {
+            // The same failure every minute says nothing new.
+            if (hata != m_sonBaglantiHatasi)
+                yaz(QStringLiteral("Veritabanına bağlanılamadı: %1").arg(hata));
+            m_sonBaglantiHatasi = hata;
+            return;
+        }
+        m_sonBaglantiHatasi.clear();
+        yaz(QStringLiteral("Veritabanına bağlanıldı: %1")
+                .arg(b.yerel ? b.veritabani : b.sunucu + QLatin1Char(':') + b.veritabani));
+    }
+
+    int oto = 0;
+    int dakika = 0;
+    {
+        QSqlQuery q(m_dm.baglanti());
+        q.setForwardOnly(true);
+        // A NULL time counts as 00:00; only hours and minutes matter.
+        if (!q.exec(QStringLiteral(
+                "SELECT KUR_GUNCELLE_OTO, COALESCE(EXTRACT(HOUR FROM KUR_GUNCELLE_SAAT) * 60 + "
+                "EXTRACT(MINUTE FROM KUR_GUNCELLE_SAAT), 0) FROM AYARLAR"))) {
+            // Most often a connection the server dropped: start afresh next tick.
+            yaz(QStringLiteral("Ayarlar okunamadı: %1").arg(Tdm1::HataMetni(q.lastError())));
+            q = QSqlQuery();
+            m_dm.BaglantiyiKapat();
+            return;
+        }
+        if (q.next()) {
+            oto = q.isNull(0) ? 0 : q.value(0).toInt();
+            dakika = q.value(1).toInt();
+        }
+    }
+    if (oto != 1) return;
+
+    const QDateTime simdi = saat();
+    const int suan = simdi.time().hour() * 60 + simdi.time().minute();
+    if (suan == dakika && !(m_sonTetikGun == simdi.date() && m_sonTetikDakika == dakika)) {
+        m_bekleyen = 1;
+        m_sonTetikGun = simdi.date();
+        m_sonTetikDakika = dakika;
+    }
+    if (!m_bekleyen) return;
+
+    const TKurAyarlari ka = TKurAyarlari::Oku(m_dm.reginifileOrtak());
+    TKurIndirici k(m_dm);
+    k.setZamanAsimi(ka.zamanAsimiMs);
+    ++m_deneme;
+    const QString adres = ka.BugununAdresi();
+    if (k.KurlariIndir(adres)) {
+        m_bekleyen = 0;
+        yaz(QStringLiteral("Kurlar indirildi: %1 döviz, kur tarihi %2 (%3)")
+                .arg(k.yazilanSatir())
+                .arg(k.sayfa().tarih.toString(QStringLiteral("dd.MM.yyyy")), adres));
+    } else {
+        yaz(QStringLiteral("Kurlar indirilemedi, bir dakika sonra yeniden denenecek: %1")
+                .arg(k.sonHata()));
+        if (k.veritabaniHatasi()) m_dm.BaglantiyiKapat();
+    }
+}

@@ -1,0 +1,68 @@
+#pragma once
+#include <QDate>
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <functional>
+
+#include "core/dm1.h"
+
+// The rate-update service: who it is, where it lives. The settings window and the
+// program's own install switches take these from here.
+namespace Zelvora {
+QString HizmetAdi();    // the systemd unit's name: "zelvora"
+QString GorunenAd();    // "Dorvanta - Kur Güncelleme Hizmeti"
+QString ProgramYolu();  // the service program beside the running program
+QString ProgramKlasoru();
+
+// The unit file text for the program at that path; empty (with the reason in
+// *hata) when the path cannot be written into a unit safely.
+QString UniteMetni(const QString& programYolu, QString* hata = nullptr);
+
+// "/install": writes the unit, enables it and starts the service (ServiceAfterInstall).
+// "/uninstall": stops and disables the service and removes the unit.
+// Without `sessiz`, a confirmation line goes to standard output; failures always
+// go to standard error. Answers the program's exit code.
+int Kur(const QString& programYolu, bool sessiz);
+int Kaldir(bool sessiz);
+// Starts the service right after it is installed; does not wait.
+void ServiceAfterInstall();
+}  // namespace Zelvora
+
+// The service module: a 60-second timer whose ticks read the settings file beside
+// the program, follow its connection settings and, at the configured minute of
+// the day, fetch today's rates until one fetch succeeds.
+class TZelvora : public QObject {
+  public:
+    TZelvora(Tdm1& dm, QString ayarDosyasi, QObject* parent = nullptr);
+
+    // Starts Timer1; ticks come every 60 s from then on.
+    void Baslat();
+    // One tick. Never raises and never shows anything.
+    void Timer1Timer();
+
+    // The clock of the ticks; tests set their own.
+    std::function<QDateTime()> saat = [] { return QDateTime::currentDateTime(); };
+    // Where the one line of a tick that did something goes (standard error by default).
+    std::function<void(const QString&)> gunluk;
+
+    int bekleyen() const { return m_bekleyen; }
+    int denemeSayisi() const { return m_deneme; }
+    // The database the service expects when the settings file names none.
+    QString varsayilanVeritabani() const;
+
+  private:
+    void tik();
+    void yaz(const QString& satir);
+    TBaglantiBilgisi ayarlardanBaglanti();
+
+    Tdm1& m_dm;
+    QString m_ayarDosyasi;
+    QTimer m_timer1;
+    int m_bekleyen = 0;  // the pending mark: set at the configured minute, cleared by a success
+    int m_deneme = 0;
+    QDate m_sonTetikGun;  // the configured minute sets the mark once
+    int m_sonTetikDakika = -1;
+    QString m_sonBaglantiHatasi;
+};

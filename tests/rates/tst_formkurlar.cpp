@@ -1,0 +1,246 @@
+#include <QAbstractItemView>
+#include <QCalendarWidget>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest>
+
+#include "httpsunucu.h"
+#include "rates/formkurlar.h"
+#include "testvt.h"
+#include "widgets/mesaj.h"
+
+// The exchange-rate window, driven through its controls.
+class TstFormKurlar : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TTestVeritabani> vt;
+    THttpSunucu http;
+    QTemporaryDir klasor;
+
+    static QByteArray sayfa() {
+        QFile f(QStringLiteral(DORVANTA_KUR_FIXTURES "/tcmb-20151204.html"));
+        if (!f.open(QIODevice::ReadOnly)) qFatal("fixture missing");
+        return f.readAll();
+    }
+    // The page of another day: its own date and a USD rate that tells the days apart.
+    static QByteArray gununSayfasi(const QDate& d) {
+        QByteArray b = sayfa();
+        b.replace("on 12/04/2015",
+                  QByteArray("on " + d.toString(QStringLiteral("MM/dd/yyyy")).toLatin1()));
+        b.replace("2.8921 ", QByteArray(QByteArray::number(2.8 + d.day() / 1000.0, 'f', 4) + ' '));
+        return b;
+    }
+    static QByteArray gunYolu(const QDate& d) {
+        return "/kurlar/" + d.toString(QStringLiteral("yyyyMM")).toLatin1() + "/" +
+               d.toString(QStringLiteral("ddMMyyyy")).toLatin1() + ".html";
+    }
+    int kurSayisi() {
+        return vt->dm().SorguTamsayi(QStringLiteral("SELECT COUNT(*) FROM DOVIZ_KURLAR"));
+    }
+
+  private slots:
+    void initTestCase() {
+        vt = std::make_unique<TTestVeritabani>();
+        QVERIFY2(vt->hazir(), qPrintable(vt->hata()));
+    }
+    void init() {
+        QVERIFY(dm1 == &vt->dm());
+        QVERIFY(vt->dm().Calistir(QStringLiteral("DELETE FROM DOVIZ_KURLAR")));
+        const QString ini = klasor.filePath(QStringLiteral("Dorvanta.ini"));
+        QFile::remove(ini);
+        vt->dm().setOrtakAyarYolu(ini);
+        QVERIFY(vt->dm().reginifileOrtak().yaz(QStringLiteral("KUR"), QStringLiteral("Site"),
+                                               http.kok()));
+        QVERIFY(vt->dm().reginifileOrtak().yaz(QStringLiteral("KUR"), QStringLiteral("Bicim"),
+                                               QStringLiteral("html")));
+        QVERIFY(vt->dm().reginifileOrtak().yaz(QStringLiteral("KUR"), QStringLiteral("ZamanAsimi"),
+                                               QStringLiteral("5")));
+        vt->dm().OturumAc(QStringLiteral("admin"), 1);
+        http.temizle();
+    }
+    void cleanupTestCase() { vt.reset(); }
+
+    void yetkiler_data() {
+        QTest::addColumn<int>("yetki");
+        QTest::addColumn<bool>("acik");
+        QTest::newRow("yönetici") << 1 << true;
+        QTest::newRow("satış") << 0 << false;
+        QTest::newRow("diğer") << 2 << false;
+    }
+    void yetkiler() {
+        QFETCH(int, yetki);
+        QFETCH(bool, acik);
+        vt->dm().OturumAc(QStringLiteral("x"), yetki);
+        TformKurlar f;
+        f.show();
+        QCOMPARE(f.buBugunkuKurlariAl->isEnabled(), acik);
+        QCOMPARE(f.buSeciliGunuInternettenGuncelle->isEnabled(), acik);
+        QVERIFY(f.buBuguneGit->isEnabled());
+        QCOMPARE(f.windowTitle(), Tdm1::ProgramAdi());
+    }
+
+    void bosTablo() {
+        TformKurlar f;
+        f.show();
+        QCOMPARE(f.laSonGuncelleme->text(),
+                 QStringLiteral("(Veritabanında kur bilgisi bulunmamaktadır.)"));
+        QCOMPARE(f.model()->rowCount(), 0);
+        QCOMPARE(f.gosterilenGun(), QDate::currentDate());
+        QCOMPARE(f.datenavigatorTakvim->firstDayOfWeek(), Qt::Monday);
+    }
+
+    // A whole week: five pages, no fetch and no message for the weekend; a missing
+    // day is told and the loop goes on.
+    void secilenHafta() {
+        TTestMesajlari m;
+        QList<QDate> hafta;
+        for (int i = 0; i < 7; ++i) hafta << QDate(2015, 11, 30).addDays(i);
+        for (const QDate& d : hafta) http.koy(gunYolu(d), gununSayfasi(d));
+        http.kaldir(gunYolu(QDate(2015, 12, 3)));  // a holiday: the server has no page
+        TformKurlar f;
+        f.show();
+        f.setSeciliGunler(hafta);
+        QCOMPARE(f.gosterilenGun(), QDate(2015, 11, 30));
+        f.buSeciliGunuInternettenGuncelleClick();
+        QCOMPARE(http.istekler().size(), 5);
+        QVERIFY(!http.istekler().contains(gunYolu(QDate(2015, 12, 5))));
+        QVERIFY(!http.istekler().contains(gunYolu(QDate(2015, 12, 6))));
+        QCOMPARE(m.uyarilar, QStringList{QStringLiteral(
+                                 "İnternet bağlantınızda sorun var!\nveya\n03.12.2015 gününe "
+                                 "ait kur bilgisi yok!")});
+        QCOMPARE(kurSayisi(), 64);
+        QCOMPARE(f.gosterilenGun(), QDate(2015, 12, 4));  // the last day that arrived
+        QCOMPARE(f.model()->rowCount(), 16);
+        QVERIFY(f.laSonGuncelleme->text().startsWith(
+            QStringLiteral("(En yeni kur tarihi: 04.12.2015\nKayıt tarihi: ")));
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+
+        f.setSeciliGunler({QDate(2015, 12, 1)});
+        QCOMPARE(f.model()->rowCount(), 16);
+        const QModelIndex usd = f.model()->index(0, TKurlarModeli::DovizAlis);
+        QCOMPARE(f.model()->data(f.model()->index(0, TKurlarModeli::Doviz)).toString(),
+                 QStringLiteral("A.B.D. Doları"));
+        QCOMPARE(usd.data().toString(), QStringLiteral("2,80100"));
+        QCOMPARE(f.model()->data(f.model()->index(0, TKurlarModeli::Tarih)).toString(),
+                 QStringLiteral("01.12.2015"));
+        QCOMPARE(
+            f.model()->data(f.model()->index(0, TKurlarModeli::Kaynak), Qt::ToolTipRole).toString(),
+            QStringLiteral("İnternetten"));
+
+        if (qEnvironmentVariableIsSet("DORVANTA_EKRAN_GORUNTUSU")) {
+            f.setSeciliGunler({QDate(2015, 12, 4)});
+            f.resize(1000, 600);
+            QTest::qWait(50);
+            f.grab().save(qEnvironmentVariable("DORVANTA_EKRAN_GORUNTUSU"));
+        }
+    }
+
+    void bugununKurlari() {
+        TTestMesajlari m;
+        http.koy("/kurlar/today.html", sayfa());  // today's page still carries an earlier day
+        TformKurlar f;
+        f.show();
+        f.setSeciliGunler({QDate(2015, 12, 1)});
+        f.buBugunkuKurlariAlClick();
+        QVERIFY(m.hepsi().isEmpty());
+        QCOMPARE(http.istekler(), QList<QByteArray>{"/kurlar/today.html"});
+        QCOMPARE(vt->dm().SorguTamsayi(
+                     QStringLiteral("SELECT COUNT(*) FROM DOVIZ_KURLAR WHERE KUR_TARIH=?"),
+                     {QDate(2015, 12, 4)}),
+                 16);
+        QCOMPARE(f.gosterilenGun(), QDate::currentDate());
+        QCOMPARE(f.seciliGunler(), QList<QDate>{QDate::currentDate()});
+        QVERIFY(f.laSonGuncelleme->text().contains(QLatin1String("04.12.2015")));
+
+        http.kaldir("/kurlar/today.html");
+        f.buBugunkuKurlariAlClick();
+        QCOMPARE(m.uyarilar.size(), 1);
+        QVERIFY(m.uyarilar[0].endsWith(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")) +
+                                       QStringLiteral(" gününe ait kur bilgisi yok!")));
+    }
+
+    void buguneGit() {
+        TformKurlar f;
+        f.show();
+        f.setSeciliGunler({QDate(2015, 12, 1), QDate(2015, 12, 2)});
+        QCOMPARE(f.gosterilenGun(), QDate(2015, 12, 1));
+        QTest::mouseClick(f.buBuguneGit, Qt::LeftButton);
+        QCOMPARE(f.gosterilenGun(), QDate::currentDate());
+        QCOMPARE(f.seciliGunler(), QList<QDate>{QDate::currentDate()});
+    }
+
+    // Shift extends the selection from the last plain click; Ctrl adds a day.
+    void takvimSecimi() {
+        TformKurlar f;
+        f.show();
+        f.datenavigatorTakvim->setSelectedDate(QDate(2015, 12, 7));
+        auto* gorunum = f.datenavigatorTakvim->findChild<QAbstractItemView*>();
+        QVERIFY(gorunum);
+        QTest::keyClick(gorunum, Qt::Key_Right, Qt::ShiftModifier);
+        QCOMPARE(f.seciliGunler(), (QList<QDate>{QDate(2015, 12, 7), QDate(2015, 12, 8)}));
+        QCOMPARE(f.gosterilenGun(), QDate(2015, 12, 7));
+        QTest::keyClick(gorunum, Qt::Key_Right);
+        QCOMPARE(f.seciliGunler(), QList<QDate>{QDate(2015, 12, 9)});
+    }
+
+    void elleDuzeltme() {
+        TTestMesajlari m;
+        http.koy("/kurlar/today.html", sayfa());
+        TformKurlar f;
+        f.show();
+        f.buBugunkuKurlariAlClick();
+        f.setSeciliGunler({QDate(2015, 12, 4)});
+        TKurlarModeli* md = f.model();
+        const QModelIndex i = md->index(3, TKurlarModeli::DovizSatis);  // EUR
+        QCOMPARE(md->data(md->index(3, TKurlarModeli::Doviz), TKurlarModeli::HamRol).toString(),
+                 QStringLiteral("EUR"));
+        QVERIFY(md->setData(i, QStringLiteral("3,2")));
+        QCOMPARE(vt->dm().SorguOndalik(QStringLiteral(
+                     "SELECT DOVIZ_SATIS FROM DOVIZ_KURLAR WHERE PK_DOVIZLER='EUR'")),
+                 3.2);
+        QCOMPARE(vt->dm().SorguTamsayi(
+                     QStringLiteral("SELECT KAYNAK FROM DOVIZ_KURLAR WHERE PK_DOVIZLER='EUR'")),
+                 0);
+        QCOMPARE(md->data(md->index(3, TKurlarModeli::Kaynak), Qt::ToolTipRole).toString(),
+                 QStringLiteral("Elle"));
+        QVERIFY(md->setData(i, QStringLiteral("1.234,5")));
+        QCOMPARE(vt->dm().SorguOndalik(QStringLiteral(
+                     "SELECT DOVIZ_SATIS FROM DOVIZ_KURLAR WHERE PK_DOVIZLER='EUR'")),
+                 1234.5);
+        QVERIFY(md->setData(i, QStringLiteral("3.25")));
+        QCOMPARE(vt->dm().SorguOndalik(QStringLiteral(
+                     "SELECT DOVIZ_SATIS FROM DOVIZ_KURLAR WHERE PK_DOVIZLER='EUR'")),
+                 3.25);
+        for (const char* kotu : {"abc", "-1", "1e9", ""}) {
+            QVERIFY(!md->setData(i, QString::fromLatin1(kotu)));
+            QCOMPARE(m.uyarilar.size(), 1);
+            m.uyarilar.clear();
+        }
+        QCOMPARE(vt->dm().SorguOndalik(QStringLiteral(
+                     "SELECT DOVIZ_SATIS FROM DOVIZ_KURLAR WHERE PK_DOVIZLER='EUR'")),
+                 3.25);
+        // Other rows keep their source.
+        QCOMPARE(vt->dm().SorguTamsayi(
+                     QStringLiteral("SELECT COUNT(*) FROM DOVIZ_KURLAR WHERE KAYNAK=1")),
+                 15);
+        QVERIFY(!(md->flags(md->index(0, TKurlarModeli::Doviz)) & Qt::ItemIsEditable));
+
+        // A later download overwrites the hand value.
+        f.buBugunkuKurlariAlClick();
+        QCOMPARE(vt->dm().SorguTamsayi(
+                     QStringLiteral("SELECT COUNT(*) FROM DOVIZ_KURLAR WHERE KAYNAK=1")),
+                 16);
+    }
+
+    void kapatEscape() {
+        TformKurlar f;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QTest::keyClick(&f, Qt::Key_Escape);
+        QCOMPARE(f.result(), int(QDialog::Rejected));
+        QVERIFY(!f.isVisible());
+    }
+};
+
+QTEST_MAIN(TstFormKurlar)
+#include "tst_formkurlar.moc"
