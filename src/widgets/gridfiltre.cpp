@@ -439,6 +439,18 @@ int DegerKarsilastir(const QVariant& a, const QVariant& b) {
         const QDateTime x = a.toDateTime(), y = b.toDateTime();
         return x < y ? -1 : (x > y ? 1 : 0);
     }
+    const bool tarihA = ta == QMetaType::QDate || ta == QMetaType::QDateTime;
+    const bool tarihB = tb == QMetaType::QDate || tb == QMetaType::QDateTime;
+    if (tarihA != tarihB && (ta == QMetaType::QString || tb == QMetaType::QString)) {
+        // A date against a typed text ("01.02.2026" or "2026-02-01"): compare as dates when it is
+        // one.
+        const QString m = (tarihA ? b : a).toString().trimmed();
+        QDate t = QDate::fromString(m, QStringLiteral("dd.MM.yyyy"));
+        if (!t.isValid()) t = QDate::fromString(m, QStringLiteral("d.M.yyyy"));
+        if (!t.isValid()) t = QDate::fromString(m, Qt::ISODate);
+        if (t.isValid())
+            return tarihA ? DegerKarsilastir(a, QVariant(t)) : DegerKarsilastir(QVariant(t), b);
+    }
     if (sayiMi(a) || sayiMi(b)) {
         // A number against a text (a typed filter value): compare as numbers when the text is one.
         bool ok = false;

@@ -141,7 +141,11 @@ bool TIkiSeviyeModel::setData(const QModelIndex& index, const QVariant& value, i
 
 Qt::ItemFlags TIkiSeviyeModel::flags(const QModelIndex& index) const {
     const QModelIndex k = kaynakIndeks(index);
-    return k.isValid() ? k.flags() : Qt::NoItemFlags;
+    if (!k.isValid()) return Qt::NoItemFlags;
+    // Table models (QSqlQueryModel too) say their rows never have children; here master rows may.
+    Qt::ItemFlags f = k.flags();
+    if (index.internalId() == 0) f &= ~Qt::ItemNeverHasChildren;
+    return f;
 }
 
 QVariant TIkiSeviyeModel::headerData(int section, Qt::Orientation o, int role) const {

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStandardItemModel>
+#include <QStringListModel>
 #include <QTemporaryDir>
 #include <QTreeView>
 #include <QtTest>
@@ -78,6 +79,7 @@ class TstGrid : public QObject {
     void aktarimDiyalogu();
     void filtreDosyasi();
     void altSeviye();
+    void tabloModelindeAcilir();
     void ozetVeSutunlar();
     void stiller();
 };
@@ -304,6 +306,21 @@ void TstGrid::altSeviye() {
     QCOMPARE(cift[0][1].toInt(), int(cTutar));
     p.grid->setAltSeviyeGorunur(false);
     QCOMPARE(p.grid->proxy()->rowCount(p.grid->proxy()->index(2, 0)), 0);
+}
+
+void TstGrid::tabloModelindeAcilir() {
+    // Table and list models (QSqlQueryModel among them) mark rows as never having children.
+    QStringListModel ana({QStringLiteral("T-1"), QStringLiteral("T-2")});
+    QStringListModel alt({QStringLiteral("T-2"), QStringLiteral("T-2")});
+    TPencere p;
+    p.grid->setModel(&ana);
+    p.grid->setAltSeviye(&alt, QString(), QString());
+    p.w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&p.w));
+    const QModelIndex t2 = p.grid->proxy()->index(1, 0);
+    p.grid->gorunum()->expand(t2);
+    QVERIFY(p.grid->gorunum()->isExpanded(t2));
+    QCOMPARE(p.grid->proxy()->rowCount(t2), 2);
 }
 
 void TstGrid::ozetVeSutunlar() {

@@ -98,6 +98,10 @@ void TstGridFiltre::degerKarsilastir_data() {
                                << QVariant(QStringLiteral("İSTANBUL")) << 0;
     QTest::newRow("text-turkish") << QVariant(QStringLiteral("çam"))
                                   << QVariant(QStringLiteral("dağ")) << -1;
+    QTest::newRow("date-vs-typed-text")
+        << QVariant(QDate(2026, 2, 1)) << QVariant(QStringLiteral("15.01.2026")) << 1;
+    QTest::newRow("date-vs-typed-iso")
+        << QVariant(QDate(2026, 2, 1)) << QVariant(QStringLiteral("2026-02-01")) << 0;
     QTest::newRow("number-vs-typed-text")
         << QVariant(1500.0) << QVariant(QStringLiteral("1.000,50")) << 1;
 }

@@ -312,6 +312,7 @@ void TstGridModel::ikiSeviye() {
     TGridProxy p;
     p.setSourceModel(&iki);
     QCOMPARE(p.rowCount(p.index(0, 0)), 2);
+    QVERIFY(!(p.index(0, 0).flags() & Qt::ItemNeverHasChildren));
     QCOMPARE(p.rowCount(p.index(1, 0)), 0);
     QCOMPARE(p.index(1, cNu, p.index(0, 0)).data().toString(), QStringLiteral("T-001-R2"));
     // The filter looks at master rows; their details follow them.
