@@ -55,7 +55,7 @@ void imleciKoy(TformMetin& f, int konum, int secimSonu = -1) {
 }
 
 // Drags a marker so that its left edge ends at hedef and drops it there.
-void surukle(QLabel* isaret, int hedef) {
+void surukle(QWidget* isaret, int hedef) {
     const int yarim = isaret->width() / 2;
     QTest::mousePress(isaret, Qt::LeftButton, {}, QPoint(yarim, 3));
     QMouseEvent hareket(QEvent::MouseMove, QPointF(hedef - isaret->x() + yarim, 3),
@@ -101,7 +101,7 @@ void TestFormMetin::olusturma() {
     QCOMPARE(f.windowTitle(), Tdm1::ProgramAdi());
     QCOMPARE(f.paBaslik->text(), QStringLiteral("Hazır Metin"));
     QCOMPARE(f.paCetvel->height(), 20);
-    for (QLabel* l : {f.FirstInd, f.LeftInd, f.RightInd}) QCOMPARE(l->width(), 10);
+    for (QWidget* l : {f.FirstInd, f.LeftInd, f.RightInd}) QCOMPARE(l->width(), 10);
     QCOMPARE(f.FirstInd->y(), 0);
     QCOMPARE(f.LeftInd->y(), 10);
     QCOMPARE(f.buTamam->text(), QStringLiteral("&Tamam"));

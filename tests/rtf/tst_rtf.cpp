@@ -353,7 +353,8 @@ void TestRtf::tablo() {
         "{\\rtf1\\ansi\\ansicpg1254{\\colortbl;\\red255\\green0\\blue0;\\red200\\green200\\blue200;"
         "}"
         "\\'d6nce\\par"
-        "\\trowd\\trgaph108\\clbrdrt\\brdrs\\brdrw15\\clbrdrb\\brdrdb\\brdrw30\\brdrcf1\\clcbpat2\\"
+        "\\trowd\\trgaph108\\trleft612\\trqc\\clbrdrt\\brdrs\\brdrw15\\clbrdrb\\brdrdb\\brdrw30\\br"
+        "drcf1\\clcbpat2\\"
         "cellx2000\\clvertalc\\cellx5000"
         "\\pard\\intbl \\'dcr\\'fcn\\cell Fiyat\\par ikinci\\cell\\row"
         "\\trowd\\cellx2000\\cellx5000\\pard\\intbl \\'c7elik\\cell 12,5\\cell\\row"
@@ -365,6 +366,9 @@ void TestRtf::tablo() {
     QTextTable* tb = t.first();
     QCOMPARE(tb->rows(), 2);
     QCOMPARE(tb->columns(), 2);
+    QCOMPARE(tb->format().alignment(), Qt::AlignHCenter);
+    QCOMPARE(tb->format().leftMargin(), 720 / 15.0);
+    QCOMPARE(tb->format().cellPadding(), 108 / 15.0);
     QCOMPARE(hucreMetni(tb, 0, 0), QStringLiteral("Ürün"));
     QCOMPARE(hucreMetni(tb, 0, 1), QStringLiteral("Fiyat\u2029ikinci"));
     QCOMPARE(hucreMetni(tb, 1, 0), QStringLiteral("Çelik"));
@@ -731,6 +735,8 @@ void ornekBelge(QTextDocument& d) {
     tf.setCellSpacing(0);
     tf.setBorder(0);
     tf.setCellPadding(4);
+    tf.setAlignment(Qt::AlignHCenter);
+    tf.setLeftMargin(12);
     tf.setColumnWidthConstraints(
         {QTextLength(QTextLength::FixedLength, 100), QTextLength(QTextLength::FixedLength, 150)});
     QTextTable* t = c.insertTable(2, 2, tf);
@@ -792,7 +798,8 @@ QString ozet(QTextDocument& d) {
         }
     }
     for (QTextTable* t : tablolar(&d)) {
-        s << "table " << t->rows() << 'x' << t->columns() << ' ' << t->format().cellPadding();
+        s << "table " << t->rows() << 'x' << t->columns() << ' ' << t->format().cellPadding() << ' '
+          << int(t->format().alignment()) << ' ' << t->format().leftMargin();
         for (const auto& l : t->format().columnWidthConstraints()) s << ' ' << l.rawValue();
         for (int r = 0; r < t->rows(); ++r)
             for (int k = 0; k < t->columns(); ++k) {

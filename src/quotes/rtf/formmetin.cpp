@@ -20,6 +20,7 @@
 #include "core/dm1.h"
 #include "metincetvel.h"
 #include "rtf.h"
+#include "widgets/gorunum.h"
 
 using namespace MetinCetvel;
 
@@ -53,6 +54,27 @@ void TCetvel::paintEvent(QPaintEvent*) {
     }
 }
 
+TCetvelIsareti::TCetvelIsareti(bool asagi, QWidget* ust) : QWidget(ust), asagi_(asagi) {
+    setFixedSize(IsaretGenislik, CetvelYukseklik / 2);
+    setCursor(Qt::SizeHorCursor);
+}
+
+void TCetvelIsareti::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QColor(40, 50, 70));
+    p.setBrush(QColor(150, 170, 205));
+    const qreal w = width() - 1, h = height() - 1, u = h * 0.45;
+    QPolygonF sekil;
+    if (asagi_)
+        sekil << QPointF(0, 0) << QPointF(w, 0) << QPointF(w, u) << QPointF(w / 2, h)
+              << QPointF(0, u);
+    else
+        sekil << QPointF(w / 2, 0) << QPointF(w, h - u) << QPointF(w, h) << QPointF(0, h)
+              << QPointF(0, h - u);
+    p.drawPolygon(sekil);
+}
+
 // ---------------------------------------------------------------- window
 
 namespace {
@@ -65,17 +87,10 @@ QAction* eylem(QToolBar* t, const QString& metin, const QString& ipucu, const QS
     return a;
 }
 
-QLabel* isaretOlustur(QWidget* ust, const QString& ad, const QString& ipucu) {
-    auto* l = new QLabel(ust);
+TCetvelIsareti* isaretOlustur(QWidget* ust, bool asagi, const QString& ad, const QString& ipucu) {
+    auto* l = new TCetvelIsareti(asagi, ust);
     l->setObjectName(ad);
-    l->setFixedSize(IsaretGenislik, CetvelYukseklik / 2);
     l->setToolTip(ipucu);
-    l->setCursor(Qt::SizeHorCursor);
-    l->setAutoFillBackground(true);
-    QPalette p = l->palette();
-    p.setColor(QPalette::Window, QColor(90, 110, 150));
-    l->setPalette(p);
-    l->setFrameShape(QFrame::Box);
     return l;
 }
 
@@ -165,14 +180,16 @@ TformMetin::TformMetin(QWidget* ust) : QDialog(ust) {
     resize(qMax(900, araclar->sizeHint().width()), 600);
 
     paCetvel = new TCetvel(this);
-    FirstInd =
-        isaretOlustur(paCetvel, QStringLiteral("FirstInd"), QStringLiteral("İlk satır girintisi"));
-    LeftInd = isaretOlustur(paCetvel, QStringLiteral("LeftInd"), QStringLiteral("Sol girinti"));
-    RightInd = isaretOlustur(paCetvel, QStringLiteral("RightInd"), QStringLiteral("Sağ girinti"));
+    FirstInd = isaretOlustur(paCetvel, true, QStringLiteral("FirstInd"),
+                             QStringLiteral("İlk satır girintisi"));
+    LeftInd =
+        isaretOlustur(paCetvel, false, QStringLiteral("LeftInd"), QStringLiteral("Sol girinti"));
+    RightInd =
+        isaretOlustur(paCetvel, false, QStringLiteral("RightInd"), QStringLiteral("Sağ girinti"));
     FirstInd->move(0, 0);
     LeftInd->move(0, CetvelYukseklik / 2);
     RightInd->move(0, CetvelYukseklik / 2);
-    for (QLabel* l : {FirstInd, LeftInd, RightInd}) l->installEventFilter(this);
+    for (QWidget* l : {FirstInd, LeftInd, RightInd}) l->installEventFilter(this);
     duzen->addWidget(paCetvel);
 
     editor1 = new QTextEdit(this);
@@ -434,9 +451,11 @@ void TformMetin::maddeExecute(bool acik) {
 // ---------------------------------------------------------------- ruler markers
 
 bool TformMetin::eventFilter(QObject* nesne, QEvent* e) {
-    auto* isaret = qobject_cast<QLabel*>(nesne);
-    if (!isaret || (isaret != FirstInd && isaret != LeftInd && isaret != RightInd))
-        return QDialog::eventFilter(nesne, e);
+    QWidget* isaret = nesne == FirstInd   ? FirstInd
+                      : nesne == LeftInd  ? LeftInd
+                      : nesne == RightInd ? RightInd
+                                          : nullptr;
+    if (!isaret) return QDialog::eventFilter(nesne, e);
     switch (e->type()) {
         case QEvent::MouseButtonPress: {
             const auto* me = static_cast<QMouseEvent*>(e);
@@ -465,7 +484,7 @@ bool TformMetin::eventFilter(QObject* nesne, QEvent* e) {
     return QDialog::eventFilter(nesne, e);
 }
 
-void TformMetin::isaretBirak(QLabel* isaret) {
+void TformMetin::isaretBirak(QWidget* isaret) {
     const Girinti simdiki = BicimdenGirinti(editor1->textCursor().blockFormat());
     if (isaret == RightInd) {
         girintiUygula(0, 0, SagGirintiBirak(RightInd->x(), surukleYarim_, paCetvel->width()), false,
@@ -510,6 +529,7 @@ void TformMetin::resizeEvent(QResizeEvent* e) {
 
 void TformMetin::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
+    FormStilUygula(this);
     editor1->setFocus();
     editor1PropertiesSelectionChange();
 }

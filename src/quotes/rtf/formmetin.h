@@ -22,6 +22,19 @@ class TCetvel : public QWidget {
     void paintEvent(QPaintEvent* e) override;
 };
 
+// A marker on the ruler: a small pointer, down for the first line, up for the others.
+class TCetvelIsareti : public QWidget {
+    Q_OBJECT
+  public:
+    TCetvelIsareti(bool asagi, QWidget* ust);
+
+  protected:
+    void paintEvent(QPaintEvent* e) override;
+
+  private:
+    bool asagi_;
+};
+
 // A small word processor for one formatted text (a quote's header or footer, a ready
 // text). The caller puts the RTF bytes in, shows the window modally and takes the
 // bytes out after OK; the window itself writes nothing anywhere.
@@ -62,7 +75,7 @@ class TformMetin : public QDialog {
             *actionIkiYana = nullptr;
     QAction* actionMadde = nullptr;
     TCetvel* paCetvel = nullptr;
-    QLabel *FirstInd = nullptr, *LeftInd = nullptr, *RightInd = nullptr;
+    TCetvelIsareti *FirstInd = nullptr, *LeftInd = nullptr, *RightInd = nullptr;
     QTextEdit* editor1 = nullptr;
     QPushButton *buTamam = nullptr, *buIptal = nullptr;
 
@@ -79,7 +92,7 @@ class TformMetin : public QDialog {
     void hizalamaGoster();
     void maddeExecute(bool acik);
     void hizala(Qt::Alignment h);
-    void isaretBirak(QLabel* isaret);
+    void isaretBirak(QWidget* isaret);
     void girintiUygula(int ilk, int sol, int sag, bool ilkSol, bool sagMi);
 
     bool guncelleniyor_ = false;

@@ -255,6 +255,10 @@ enum Kw {
     K_CLPADB,
     K_CLPADR,
     K_TRBRDR,
+    K_TRQL,
+    K_TRQC,
+    K_TRQR,
+    K_TRLEFT,
     // pictures
     K_PNGBLIP,
     K_JPEGBLIP,
@@ -491,6 +495,10 @@ const std::unordered_map<std::string_view, Kw>& kelimeler() {
         {"trbrdrr", K_TRBRDR},
         {"trbrdrh", K_TRBRDR},
         {"trbrdrv", K_TRBRDR},
+        {"trql", K_TRQL},
+        {"trqc", K_TRQC},
+        {"trqr", K_TRQR},
+        {"trleft", K_TRLEFT},
         {"pngblip", K_PNGBLIP},
         {"jpegblip", K_JPEGBLIP},
         {"emfblip", K_EMFBLIP},
@@ -1256,6 +1264,8 @@ class TRtfOkuyucu {
                 hucre_ = HucreTanim{};
                 kenarHedefi_ = nullptr;
                 trgaph_ = 0;
+                trleft_ = 0;
+                tabloHiza_ = Qt::AlignLeft;
                 break;
             case K_CELLX:
                 if (satirTanimi_.size() < 4 * kEnCokSutun) {
@@ -1289,6 +1299,18 @@ class TRtfOkuyucu {
                 break;
             case K_CLBRDRR:
                 kenarHedefi_ = &hucre_.kenar[3];
+                break;
+            case K_TRQL:
+                tabloHiza_ = Qt::AlignLeft;
+                break;
+            case K_TRQC:
+                tabloHiza_ = Qt::AlignHCenter;
+                break;
+            case K_TRQR:
+                tabloHiza_ = Qt::AlignRight;
+                break;
+            case K_TRLEFT:
+                trleft_ = s;
                 break;
             case K_TRBRDR:
                 kenarHedefi_ = nullptr;
@@ -1765,7 +1787,10 @@ class TRtfOkuyucu {
         tf.setBorder(0);
         tf.setCellSpacing(0);
         tf.setCellPadding(twipBirim(trgaph_));
-        tf.setAlignment(Qt::AlignLeft);
+        tf.setAlignment(tabloHiza_);
+        // The row's left edge; word processors put it half a gap left of the margin.
+        const qint64 sol = qint64(trleft_) + trgaph_;
+        if (sol > 0) tf.setLeftMargin(qMin<qreal>(twipBirim(sol), kEnBuyukResim));
         tablo_ = imlec_.insertTable(1, sutunlar, tf);
         hucreButcesi_ -= sutunlar;
         satir_ = 0;
@@ -2065,6 +2090,8 @@ class TRtfOkuyucu {
     HucreTanim hucre_;
     Kenar* kenarHedefi_ = nullptr;
     int trgaph_ = 0;
+    int trleft_ = 0;
+    Qt::Alignment tabloHiza_ = Qt::AlignLeft;
     qint64 hucreButcesi_ = 0;
     QHash<int, int> dikeyBaslangic_;
     QHash<qint64, int> dikeyBirlesmeler_;

@@ -449,7 +449,12 @@ class TRtfYazici {
         const qreal tabloKenar = tf.border();
         const int bosluk = birimTwip(tf.cellPadding());
         for (int r = 0; r < tablo->rows(); ++r) {
-            QByteArray satir = "\\trowd\\trgaph" + QByteArray::number(bosluk) + "\\trleft0";
+            QByteArray satir = "\\trowd\\trgaph" + QByteArray::number(bosluk) + "\\trleft" +
+                               QByteArray::number(birimTwip(tf.leftMargin()) - bosluk);
+            if (tf.alignment() & Qt::AlignHCenter)
+                satir += "\\trqc";
+            else if (tf.alignment() & Qt::AlignRight)
+                satir += "\\trqr";
             int sag = 0;
             for (int c = 0; c < sutunlar; ++c) {
                 const QTextTableCell h = tablo->cellAt(r, c);
