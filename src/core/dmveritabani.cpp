@@ -502,6 +502,12 @@ QString adim(int n, const QString& yoneticiHash) {
             cift(QStringLiteral("AYARLAR"), QStringLiteral("SATIS_KDV_ORAN"));
             return s;
         }
+        case 32:
+            // A quote's lines and a day's rates are looked up by these columns.
+            return QStringLiteral(
+                "CREATE INDEX IX_TEKLIF_URUNLER_TEKLIF ON TEKLIF_URUNLER (PK_TEKLIFLER);\n"
+                "CREATE INDEX IX_DOVIZ_KURLAR_TARIH ON DOVIZ_KURLAR (KUR_TARIH, PK_DOVIZLER);\n"
+                "CREATE INDEX IX_TEKLIFLER_TARIH ON TEKLIFLER (TEKLIF_TARIH);\n");
         default:
             return {};
     }
@@ -513,7 +519,7 @@ TdmVeritabani::TdmVeritabani(QString yoneticiParolasi)
     : m_yoneticiParolasi(std::move(yoneticiParolasi)) {}
 
 int TdmVeritabani::SonSurum() {
-    return 31;
+    return 32;
 }
 
 QString TdmVeritabani::SurumBetigi(int n) const {

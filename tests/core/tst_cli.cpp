@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include "core/dmveritabani.h"
+
 // dorvanta-cli as an administrator uses it: in a folder of its own, beside its settings.
 class TstCli : public QObject {
     Q_OBJECT
@@ -51,7 +53,7 @@ class TstCli : public QObject {
         QVERIFY(!s.out.contains(QLatin1String("4721")));
         s = calistir({"--embedded", "--database", vt, "db", "version"});
         QCOMPARE(s.kod, 0);
-        QCOMPARE(s.out.trimmed(), QStringLiteral("31"));
+        QCOMPARE(s.out.trimmed(), QString::number(TdmVeritabani::SonSurum()));
         s = calistir({"--embedded", "--database", vt, "db", "upgrade"});
         QCOMPARE(s.kod, 0);
         // An existing file is never overwritten.
@@ -68,7 +70,7 @@ class TstCli : public QObject {
         ini.close();
         const Sonuc s = calistir({"db", "version"});
         QCOMPARE(s.kod, 0);
-        QCOMPARE(s.out.trimmed(), QStringLiteral("31"));
+        QCOMPARE(s.out.trimmed(), QString::number(TdmVeritabani::SonSurum()));
     }
 
     void hatalar_data() {

@@ -158,6 +158,9 @@ class TstSema : public QObject {
         QCOMPARE(kolonTuru(QStringLiteral("DOVIZ_KURLAR"), QStringLiteral("DOVIZ_SATIS")), 27);
         QCOMPARE(kolonTuru(QStringLiteral("AYARLAR"), QStringLiteral("SATIS_KDV_ORAN")), 27);
         QCOMPARE(kolonTuru(QStringLiteral("URUNLER"), QStringLiteral("URUN_SATIS_FIYAT")), 27);
+        QVERIFY(dm1->SorguVarMi(QStringLiteral("SELECT 1 FROM RDB$INDEX_SEGMENTS S JOIN RDB$INDICES I ON "
+                                               "I.RDB$INDEX_NAME=S.RDB$INDEX_NAME WHERE I.RDB$RELATION_NAME="
+                                               "'TEKLIF_URUNLER' AND S.RDB$FIELD_NAME='PK_TEKLIFLER'")));
         // The euro and pound stay single WIN1254 characters.
         QCOMPARE(dm1->SorguTamsayi(QStringLiteral(
                      "SELECT OCTET_LENGTH(DOVIZ_SEMBOL) FROM DOVIZLER WHERE PK_DOVIZLER='EUR'")),
