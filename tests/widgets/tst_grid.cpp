@@ -1,11 +1,15 @@
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QStandardItemModel>
 #include <QStringListModel>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeView>
 #include <QtTest>
 
@@ -79,6 +83,9 @@ class TstGrid : public QObject {
     void aktarimDiyalogu();
     void filtreDosyasi();
     void altSeviye();
+    void baslikFiltreListesi_data();
+    void baslikFiltreListesi();
+    void ozelFiltre();
     void tabloModelindeAcilir();
     void ozetVeSutunlar();
     void stiller();
@@ -306,6 +313,67 @@ void TstGrid::altSeviye() {
     QCOMPARE(cift[0][1].toInt(), int(cTutar));
     p.grid->setAltSeviyeGorunur(false);
     QCOMPARE(p.grid->proxy()->rowCount(p.grid->proxy()->index(2, 0)), 0);
+}
+
+void TstGrid::baslikFiltreListesi_data() {
+    QTest::addColumn<int>("asagi");  // Down presses in the list
+    QTest::addColumn<QStringList>("beklenen");
+    // (All), (Custom...), (Blanks), (NonBlanks), then the values in Turkish order.
+    QTest::newRow("blanks") << 3 << QStringList{};
+    QTest::newRow("non-blanks") << 4 << QStringList{"T-001", "T-002", "T-003",
+                                                    "T-004", "T-005", "T-006"};
+    QTest::newRow("first-value") << 5 << QStringList{"T-003"};
+    QTest::newRow("second-value") << 6 << QStringList{"T-002"};
+    QTest::newRow("all") << 1 << QStringList{"T-001", "T-002", "T-003", "T-004", "T-005", "T-006"};
+}
+
+void TstGrid::baslikFiltreListesi() {
+    QFETCH(int, asagi);
+    QFETCH(QStringList, beklenen);
+    TPencere p;
+    p.grid->setModel(liste(&p.w));
+    GridAyarla(p.grid);
+    p.w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&p.w));
+    bool goruldu = false;
+    QTimer::singleShot(50, &p.w, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        goruldu = true;
+        for (int i = 0; i < asagi; ++i) QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    p.grid->baslikFiltreMenusu(cMusteri, p.w.mapToGlobal(QPoint(100, 40)));
+    QVERIFY(goruldu);
+    QCOMPARE(numaralar(*p.grid->proxy()), beklenen);
+}
+
+void TstGrid::ozelFiltre() {
+    TPencere p;
+    p.grid->setModel(liste(&p.w));
+    GridAyarla(p.grid);
+    p.w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&p.w));
+    bool dialog = false;
+    QTimer::singleShot(50, &p.w, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        QTimer::singleShot(100, &p.w, [&] {
+            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!d) return;
+            dialog = true;
+            auto* islec = d->findChild<QComboBox*>();
+            islec->setCurrentIndex(islec->findData(int(TIslec::Iceren)));
+            d->findChild<QLineEdit*>()->setText(QStringLiteral("ış"));
+            d->accept();
+        });
+        for (int i = 0; i < 2; ++i) QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    p.grid->baslikFiltreMenusu(cMusteri, p.w.mapToGlobal(QPoint(100, 40)));
+    QVERIFY(dialog);
+    QCOMPARE(numaralar(*p.grid->proxy()), (QStringList{"T-002", "T-004"}));
+    QCOMPARE(p.grid->filtreMetni(), QStringLiteral("MUSTERI_AD contains 'ış'"));
 }
 
 void TstGrid::tabloModelindeAcilir() {
