@@ -13,14 +13,16 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QStyle>
-#include <QTableView>
 #include <QTextCharFormat>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include "core/dm1.h"
 #include "rates/kurindir.h"
+#include "widgets/gorunum.h"
 #include "widgets/mesaj.h"
 #include "widgets/stiller.h"
+#include "widgets/tgrid.h"
 
 namespace {
 
@@ -57,36 +59,33 @@ TformKurlar::TformKurlar(QWidget* parent) : QDialog(parent) {
     kok->addLayout(orta, 1);
 
     m_model = new TKurlarModeli(*dm1, this);
-    m_model->setKaynakResimleri(style()->standardIcon(QStyle::SP_FileDialogContentsView),
-                                style()->standardIcon(QStyle::SP_DriveNetIcon));
     connect(m_model, &TKurlarModeli::hataOlustu, this,
             [this](const QString& m) { UyariVer(this, m); });
 
-    tvKurlar = new QTableView(this);
+    tvKurlar = new TGrid(this);
     tvKurlar->setObjectName(QStringLiteral("tvKurlar"));
     tvKurlar->setModel(m_model);
-    tvKurlar->setSortingEnabled(false);
-    tvKurlar->horizontalHeader()->setSectionsMovable(false);
-    tvKurlar->horizontalHeader()->setHighlightSections(false);
-    tvKurlar->verticalHeader()->hide();
-    tvKurlar->verticalHeader()->setDefaultSectionSize(tvKurlar->fontMetrics().height() + 8);
-    tvKurlar->setShowGrid(false);
-    tvKurlar->setStyleSheet(
-        QStringLiteral("QTableView#tvKurlar { background: %1; alternate-background-color: %1; }"
-                       "QTableView#tvKurlar::item { border-bottom: 1px solid #d8d8d8; }"
-                       "QTableView#tvKurlar::item:selected { background: %2; color: %3; }")
-            .arg(styleZeminSari.zemin.name(), styleSecim.zemin.name(), styleSecim.yazi.name()));
-    tvKurlar->setSelectionBehavior(QAbstractItemView::SelectItems);
-    tvKurlar->setSelectionMode(QAbstractItemView::SingleSelection);
-    tvKurlar->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                              QAbstractItemView::AnyKeyPressed);
-    tvKurlar->setTabKeyNavigation(false);
-    QHeaderView* h = tvKurlar->horizontalHeader();
-    h->setSectionResizeMode(QHeaderView::Stretch);
-    h->setSectionResizeMode(TKurlarModeli::Kaynak, QHeaderView::Fixed);
-    h->resizeSection(TKurlarModeli::Kaynak, 24);
-    h->setSectionResizeMode(TKurlarModeli::Tarih, QHeaderView::ResizeToContents);
-    h->setMinimumSectionSize(24);
+    tvKurlar->setBaslik(QStringLiteral("Döviz Kurları"));
+    GridAyarla(tvKurlar);
+    // One day has at most sixteen rows: no sorting, no moving; cells are edited one by one.
+    tvKurlar->setSiralama(false);
+    tvKurlar->setSutunTasinabilir(false);
+    tvKurlar->setFiltreSatiri(false);
+    tvKurlar->setHucreSecimi(true);
+    tvKurlar->setSutunDegerListesi(
+        QStringLiteral("KAYNAK"),
+        {{0, QString(), style()->standardIcon(QStyle::SP_FileDialogContentsView)},
+         {1, QString(), style()->standardIcon(QStyle::SP_DriveNetIcon)}});
+    tvKurlar->setSutunGenisligi(QStringLiteral("KAYNAK"), 3, 24);
+    tvKurlar->setSutunGenisligi(QStringLiteral("KUR_TARIH"), 10, 80);
+    tvKurlar->setSutunGenisligi(QStringLiteral("PK_DOVIZLER"), 22, 170);
+    for (const char* k : {"DOVIZ_ALIS", "DOVIZ_SATIS", "EFEKTIF_ALIS", "EFEKTIF_SATIS"}) {
+        tvKurlar->setSutunGenisligi(QLatin1String(k), 13, 90);
+        tvKurlar->setSutunDuzenlenebilir(QLatin1String(k), true);
+    }
+    tvKurlar->gorunum()->setEditTriggers(QAbstractItemView::DoubleClicked |
+                                         QAbstractItemView::EditKeyPressed |
+                                         QAbstractItemView::AnyKeyPressed);
     orta->addWidget(tvKurlar, 1);
 
     auto* paIslemler = new QGroupBox(QStringLiteral("İşlemler"), this);
@@ -169,6 +168,7 @@ void TformKurlar::showEvent(QShowEvent* e) {
     if (m_gosterildi) return;
     // FormShow
     m_gosterildi = true;
+    FormStilUygula(this);
     YetkiyiUygula(dm1 ? dm1->AktifYetki() : 0);
     SonGuncellemeyiGoster();
     tvKurlar->setFocus();
@@ -286,7 +286,7 @@ QString TformKurlar::yokMesaji(const QDate& gun) const {
 }
 
 void TformKurlar::yenidenCiz() {
-    tvKurlar->viewport()->update();
+    tvKurlar->gorunum()->viewport()->update();
     // Let the window draw the new rows before going on; the user's input waits.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }

@@ -10,7 +10,7 @@ class QCalendarWidget;
 class QLabel;
 class QProgressBar;
 class QPushButton;
-class QTableView;
+class TGrid;
 
 // The exchange-rate window: the stored rates of one day, hand corrections and
 // fetching today's publication or those of the days chosen in the calendar.
@@ -20,7 +20,7 @@ class TformKurlar : public QDialog {
     explicit TformKurlar(QWidget* parent = nullptr);
 
     // Controls, named as the window knows them; tests reach them here.
-    QTableView* tvKurlar = nullptr;
+    TGrid* tvKurlar = nullptr;
     QPushButton* buBugunkuKurlariAl = nullptr;
     QPushButton* buSeciliGunuInternettenGuncelle = nullptr;
     QPushButton* buBuguneGit = nullptr;

@@ -89,6 +89,18 @@ QVariant TKurlarModeli::data(const QModelIndex& i, int role) const {
                 return s.deger[c - DovizAlis];
         }
     }
+    if (role == Qt::EditRole) {
+        switch (c) {
+            case Kaynak:
+                return s.kaynak;
+            case Tarih:
+                return s.tarih;
+            case Doviz:
+                return s.kod;
+            default:
+                return KurMetni(s.deger[c - DovizAlis]);  // the editor shows the Turkish form
+        }
+    }
     if (c == Kaynak) {
         if (role == Qt::ToolTipRole || role == Qt::AccessibleTextRole)
             return s.kaynak == 1 ? QStringLiteral("İnternetten") : QStringLiteral("Elle");
@@ -105,14 +117,21 @@ QVariant TKurlarModeli::data(const QModelIndex& i, int role) const {
                 return KurMetni(s.deger[c - DovizAlis]);
         }
     }
-    if (role == Qt::EditRole && c >= DovizAlis) return KurMetni(s.deger[c - DovizAlis]);
     if (role == Qt::TextAlignmentRole && c >= DovizAlis)
         return int(Qt::AlignRight | Qt::AlignVCenter);
     return {};
 }
 
 QVariant TKurlarModeli::headerData(int s, Qt::Orientation o, int role) const {
-    if (o != Qt::Horizontal || role != Qt::DisplayRole) return {};
+    if (o != Qt::Horizontal) return {};
+    if (role == Qt::UserRole) {
+        // The column names the grid knows the columns by: the table's fields.
+        static const char* const adlar[SutunSayisi] = {
+            "KAYNAK",      "KUR_TARIH",    "PK_DOVIZLER",  "DOVIZ_ALIS",
+            "DOVIZ_SATIS", "EFEKTIF_ALIS", "EFEKTIF_SATIS"};
+        return s >= 0 && s < SutunSayisi ? QString::fromLatin1(adlar[s]) : QString();
+    }
+    if (role != Qt::DisplayRole) return {};
     switch (s) {
         case Kaynak:
             return QString();

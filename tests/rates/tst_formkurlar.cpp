@@ -1,14 +1,16 @@
 #include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
-#include <QTableView>
+#include <QTreeView>
 #include <QtTest>
 
 #include "httpsunucu.h"
 #include "rates/formkurlar.h"
 #include "testvt.h"
 #include "widgets/mesaj.h"
+#include "widgets/tgrid.h"
 
 // The exchange-rate window, driven through its controls.
 class TstFormKurlar : public QObject {
@@ -128,7 +130,7 @@ class TstFormKurlar : public QObject {
             QStringLiteral("İnternetten"));
 
         if (qEnvironmentVariableIsSet("DORVANTA_EKRAN_GORUNTUSU")) {
-            f.setSeciliGunler({QDate(2015, 12, 4)});
+            f.setSeciliGunler(hafta);
             f.resize(1000, 600);
             QTest::qWait(50);
             f.grab().save(qEnvironmentVariable("DORVANTA_EKRAN_GORUNTUSU"));
@@ -224,6 +226,24 @@ class TstFormKurlar : public QObject {
                      QStringLiteral("SELECT COUNT(*) FROM DOVIZ_KURLAR WHERE KAYNAK=1")),
                  15);
         QVERIFY(!(md->flags(md->index(0, TKurlarModeli::Doviz)) & Qt::ItemIsEditable));
+
+        // Typed into the grid's cell.
+        QTreeView* v = f.tvKurlar->gorunum();
+        const QModelIndex hucre =
+            v->model()->index(3, f.tvKurlar->sutun(QStringLiteral("DOVIZ_SATIS")));
+        v->setCurrentIndex(hucre);
+        v->setFocus();
+        v->edit(hucre);
+        auto* ed = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(ed);
+        QCOMPARE(ed->text(), QStringLiteral("3,25000"));
+        ed->setText(QStringLiteral("3,31"));
+        QTest::keyClick(ed, Qt::Key_Return);
+        QCoreApplication::processEvents();  // the grid stores the cell once the editor closes
+        QCOMPARE(vt->dm().SorguOndalik(QStringLiteral(
+                     "SELECT DOVIZ_SATIS FROM DOVIZ_KURLAR WHERE PK_DOVIZLER='EUR'")),
+                 3.31);
+        QCOMPARE(hucre.data().toString(), QStringLiteral("3,31000"));
 
         // A later download overwrites the hand value.
         f.buBugunkuKurlariAlClick();
