@@ -9,6 +9,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <cstdio>
+#include <utility>
 
 #include "core/hizmet.h"
 #include "core/yollar.h"
@@ -187,6 +188,15 @@ void TZelvora::Timer1Timer() {
 
 void TZelvora::tik() {
     const TBaglantiBilgisi b = ayarlardanBaglanti();
+    // One line per tick: a new connection is told together with what the tick did.
+    QString baglantiNotu;
+    struct Not {
+        TZelvora* z;
+        QString* metin;
+        ~Not() {
+            if (!metin->isEmpty()) z->yaz(metin->trimmed());
+        }
+    } kalanNot{this, &baglantiNotu};
     if (m_dm.BagliMi()) {
         const TBaglantiBilgisi& e = m_dm.baglantiBilgisi();
         if (e.sunucu != b.sunucu || e.veritabani != b.veritabani || e.yerel != b.yerel ||
@@ -203,8 +213,9 @@ void TZelvora::tik() {
             return;
         }
         m_sonBaglantiHatasi.clear();
-        yaz(QStringLiteral("Veritabanına bağlanıldı: %1")
-                .arg(b.yerel ? b.veritabani : b.sunucu + QLatin1Char(':') + b.veritabani));
+        baglantiNotu =
+            QStringLiteral("Veritabanına bağlanıldı (%1). ")
+                .arg(b.yerel ? b.veritabani : b.sunucu + QLatin1Char(':') + b.veritabani);
     }
 
     int oto = 0;
@@ -217,7 +228,8 @@ void TZelvora::tik() {
                 "SELECT KUR_GUNCELLE_OTO, COALESCE(EXTRACT(HOUR FROM KUR_GUNCELLE_SAAT) * 60 + "
                 "EXTRACT(MINUTE FROM KUR_GUNCELLE_SAAT), 0) FROM AYARLAR"))) {
             // Most often a connection the server dropped: start afresh next tick.
-            yaz(QStringLiteral("Ayarlar okunamadı: %1").arg(Tdm1::HataMetni(q.lastError())));
+            yaz(std::exchange(baglantiNotu, QString()) +
+                QStringLiteral("Ayarlar okunamadı: %1").arg(Tdm1::HataMetni(q.lastError())));
             q = QSqlQuery();
             m_dm.BaglantiyiKapat();
             return;
@@ -245,11 +257,13 @@ void TZelvora::tik() {
     const QString adres = ka.BugununAdresi();
     if (k.KurlariIndir(adres)) {
         m_bekleyen = 0;
-        yaz(QStringLiteral("Kurlar indirildi: %1 döviz, kur tarihi %2 (%3)")
+        yaz(std::exchange(baglantiNotu, QString()) +
+            QStringLiteral("Kurlar indirildi: %1 döviz, kur tarihi %2 (%3)")
                 .arg(k.yazilanSatir())
                 .arg(k.sayfa().tarih.toString(QStringLiteral("dd.MM.yyyy")), adres));
     } else {
-        yaz(QStringLiteral("Kurlar indirilemedi, bir dakika sonra yeniden denenecek: %1")
+        yaz(std::exchange(baglantiNotu, QString()) +
+            QStringLiteral("Kurlar indirilemedi, bir dakika sonra yeniden denenecek: %1")
                 .arg(k.sonHata()));
         if (k.veritabaniHatasi()) m_dm.BaglantiyiKapat();
     }

@@ -80,6 +80,9 @@ class TstZelvora : public QObject {
         tik(QTime(8, 0, 5), QDate(2015, 12, 8));  // the next day starts again
         QCOMPARE(http.sayi(kSayfa), 2);
         QVERIFY(gunluk.last().contains(QStringLiteral("16 döviz")));
+        // One line for each tick that did something: connecting, then the two fetches.
+        QCOMPARE(gunluk.size(), 3);
+        QVERIFY(gunluk[0].contains(QStringLiteral("bağlanıldı")));
     }
 
     void otomatikKapali() {
@@ -167,8 +170,27 @@ class TstZelvora : public QObject {
         ayar(vt->dm(), QStringLiteral("KUR_GUNCELLE_SAAT='08:02:00'"));
         tik(QTime(8, 2, 5));
         QCOMPARE(http.sayi(kSayfa), 1);
+        QCOMPARE(gunluk.size(), 2);  // connecting and fetching told in one line
+        QVERIFY(gunluk[1].contains(QStringLiteral("bağlanıldı")) &&
+                gunluk[1].contains(QStringLiteral("indirildi")));
         for (const QString& s : std::as_const(gunluk))
             QVERIFY(!s.contains(QLatin1String("gizli-parola")));
+    }
+
+    // systemd stops the service with SIGTERM; it ends cleanly with exit code 0.
+    void durdurulur() {
+        QTemporaryDir d;
+        const QString program = d.filePath(QStringLiteral("zelvora"));
+        QVERIFY(QFile::copy(QStringLiteral(DORVANTA_BIN_DIR "/zelvora"), program));
+        QProcess p;
+        p.start(program, {});
+        QVERIFY(p.waitForStarted());
+        QByteArray err;
+        QTRY_VERIFY((err += p.readAllStandardError()).contains("Kur G"));
+        p.terminate();
+        QVERIFY(p.waitForFinished(10000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 0);
     }
 
     void uniteMetni() {
