@@ -555,6 +555,9 @@ void TestRtf::bozukGirdi_data() {
     QTest::newRow("renk tablosu taşkın")
         << QByteArray("{\\rtf1{\\colortbl\\red99999;}\\cf1 a}") << QStringLiteral("a");
     QTest::newRow("sadece başlık") << QByteArray("{\\rtf") << QString();
+    // Found by the fuzzer: a list whose paragraphs are merged away inside a table.
+    QTest::newRow("tabloda dağılan liste")
+        << fixture("bozuk_liste_tablo.rtf") << QStringLiteral("A");
 }
 
 void TestRtf::bozukGirdi() {

@@ -2,6 +2,7 @@
 // text goes straight into the document through one cursor.
 #include <QHash>
 #include <QImage>
+#include <QPointer>
 #include <QStringDecoder>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -1694,7 +1695,7 @@ class TRtfOkuyucu {
         bekleyenSayfa_ = false;
         imlec_.setBlockCharFormat(karBicimi(d.kar));
         if (listede) {
-            QTextList* liste = listeler_.value(anahtar, nullptr);
+            QTextList* liste = listeler_.value(anahtar);
             if (liste) {
                 liste->add(imlec_.block());
             } else {
@@ -2079,7 +2080,8 @@ class TRtfOkuyucu {
     int listeId_ = 0;
     QHash<int, int> overrideler_;
     int overrideLs_ = 0, overrideListe_ = 0;
-    QHash<int, QTextList*> listeler_;
+    // A list whose last paragraph leaves it is deleted by the document.
+    QHash<int, QPointer<QTextList>> listeler_;
     QString listeMetni_;
     QString alanKomutu_;
 
