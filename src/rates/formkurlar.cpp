@@ -263,6 +263,7 @@ void TformKurlar::secimiBoya() {
     QTextCharFormat f;
     f.setBackground(palette().highlight().color().lighter(160));
     f.setFontWeight(QFont::Bold);
+    f.setForeground(palette().text());  // readable also on the days of the neighbouring months
     for (const QDate& d : std::as_const(m_secim)) datenavigatorTakvim->setDateTextFormat(d, f);
 }
 
