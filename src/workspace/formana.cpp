@@ -30,6 +30,7 @@
 #include "admin/formhakkinda.h"
 #include "admin/formsurumgecmisi.h"
 #include "core/dm1.h"
+#include "rates/formkurlar.h"
 #include "widgets/gorunum.h"
 #include "widgets/mesaj.h"
 #include "widgets/tgrid.h"
@@ -226,7 +227,6 @@ TformAna::TformAna(QWidget* parent) : QMainWindow(parent) {
     // Menus.
     menuProgram = menuBar()->addMenu(QStringLiteral("&Program"));
     actionKurlar = menuProgram->addAction(QStringLiteral("&Döviz Kurları..."));
-    actionKurlar->setEnabled(false);
     actionParolaDegistir = menuProgram->addAction(QStringLiteral("&Parola Değiştir..."));
     menuProgram->addSeparator();
     actionKapat = menuProgram->addAction(QStringLiteral("&Kapat"));
@@ -252,6 +252,7 @@ TformAna::TformAna(QWidget* parent) : QMainWindow(parent) {
     menuYardim->addSeparator();
     actionHakkinda = menuYardim->addAction(QStringLiteral("&Program Hakkında..."));
 
+    connect(actionKurlar, &QAction::triggered, this, &TformAna::actionKurlarExecute);
     connect(actionParolaDegistir, &QAction::triggered, this,
             &TformAna::actionParolaDegistirExecute);
     connect(actionKapat, &QAction::triggered, this, &QWidget::close);
@@ -668,6 +669,12 @@ void TformAna::actionYetkililerExecute() {
 
 void TformAna::actionSurumGecmisiExecute() {
     QPointer<TformSurumGecmisi> f = new TformSurumGecmisi(this);
+    f->exec();
+    delete f;
+}
+
+void TformAna::actionKurlarExecute() {
+    QPointer<TformKurlar> f = new TformKurlar(this);
     f->exec();
     delete f;
 }

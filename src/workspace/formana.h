@@ -148,6 +148,7 @@ class TformAna : public QMainWindow {
     void actionYetkililerExecute();
     void actionSurumGecmisiExecute();
     void actionHakkindaExecute();
+    void actionKurlarExecute();
 
     QTimer* m_saat = nullptr;
     bool m_tazeleMesgul = false;

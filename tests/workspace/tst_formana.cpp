@@ -17,6 +17,7 @@
 #include "access/formyetkililer.h"
 #include "admin/formhakkinda.h"
 #include "admin/formsurumgecmisi.h"
+#include "rates/formkurlar.h"
 #include "testvt.h"
 #include "widgets/mesaj.h"
 #include "workspace/formana.h"
@@ -85,7 +86,7 @@ class TstFormAna : public QObject {
         QCOMPARE(menuler, (QStringList{QStringLiteral("&Program"), QStringLiteral("&Yönetim"),
                                        QStringLiteral("&Eylemler"), QStringLiteral("&Yardım")}));
         // Windows that are not part of the program yet are offered disabled.
-        QVERIFY(!f.actionKurlar->isEnabled());
+        QVERIFY(f.actionKurlar->isEnabled());
         QVERIFY(!f.actionAyarlar->isEnabled());
         QVERIFY(f.actionYetkililer->isEnabled());
     }
@@ -243,6 +244,7 @@ class TstFormAna : public QObject {
         QVERIFY(modalAcilir<TformKullanici>(f.actionParolaDegistir));
         QVERIFY(modalAcilir<TformYetkililer>(f.actionYetkililer));
         QVERIFY(modalAcilir<TformHakkinda>(f.actionHakkinda));
+        QVERIFY(modalAcilir<TformKurlar>(f.actionKurlar));
         QVERIFY(modalAcilir<TformSurumGecmisi>(f.actionSurumGecmisi));
     }
 
