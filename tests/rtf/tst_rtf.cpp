@@ -555,6 +555,12 @@ void TestRtf::bozukGirdi_data() {
     QTest::newRow("renk tablosu taşkın")
         << QByteArray("{\\rtf1{\\colortbl\\red99999;}\\cf1 a}") << QStringLiteral("a");
     QTest::newRow("sadece başlık") << QByteArray("{\\rtf") << QString();
+    QTest::newRow("dev liste ve hücre sayıları")
+        << QByteArray(
+               "{\\rtf1\\ls2000000000\\ilvl8 "
+               "a\\par\\trowd\\cellx-2000000000\\cellx2000000000\\trleft2000000000"
+               "\\trgaph2000000000\\intbl b\\cell c\\cell\\row}")
+        << QStringLiteral("a");
     // Found by the fuzzer: a list whose paragraphs are merged away inside a table.
     QTest::newRow("tabloda dağılan liste")
         << fixture("bozuk_liste_tablo.rtf") << QStringLiteral("A");

@@ -28,6 +28,10 @@ constexpr qreal kEnBuyukResim = 20000;  // document units (1/96 inch)
 qreal twipBirim(qint64 twip) {
     return twip / 15.0;
 }
+// Lengths beyond any page (about 17 m) are taken as that much.
+int twip(int s) {
+    return qBound(-1000000, s, 1000000);
+}
 
 enum class Hedef {
     Metin,
@@ -1154,22 +1158,22 @@ class TRtfOkuyucu {
                 par.hiza = 3;
                 break;
             case K_LI:
-                par.li = s;
+                par.li = twip(s);
                 break;
             case K_RI:
-                par.ri = s;
+                par.ri = twip(s);
                 break;
             case K_FI:
-                par.fi = s;
+                par.fi = twip(s);
                 break;
             case K_SB:
-                par.sb = s;
+                par.sb = twip(s);
                 break;
             case K_SA:
-                par.sa = s;
+                par.sa = twip(s);
                 break;
             case K_SL:
-                par.sl = s;
+                par.sl = twip(s);
                 break;
             case K_SLMULT:
                 par.slmult = acik;
@@ -1186,7 +1190,7 @@ class TRtfOkuyucu {
             case K_TX:
                 if (par.sekmeler.size() < 256) {
                     QTextOption::Tab t(
-                        twipBirim(s), static_cast<QTextOption::TabType>(par.sekmeTuru),
+                        twipBirim(twip(s)), static_cast<QTextOption::TabType>(par.sekmeTuru),
                         par.sekmeTuru == QTextOption::DelimiterTab ? QChar(u',') : QChar());
                     par.sekmeler.append(t);
                 }
@@ -1270,7 +1274,7 @@ class TRtfOkuyucu {
                 break;
             case K_CELLX:
                 if (satirTanimi_.size() < 4 * kEnCokSutun) {
-                    hucre_.sag = s;
+                    hucre_.sag = twip(s);
                     satirTanimi_.push_back(hucre_);
                 }
                 hucre_ = HucreTanim{};
@@ -1311,7 +1315,7 @@ class TRtfOkuyucu {
                 tabloHiza_ = Qt::AlignRight;
                 break;
             case K_TRLEFT:
-                trleft_ = s;
+                trleft_ = twip(s);
                 break;
             case K_TRBRDR:
                 kenarHedefi_ = nullptr;
@@ -1673,7 +1677,7 @@ class TRtfOkuyucu {
         const Durum& d = durum();
         const ParOz& p = d.par;
         QTextListFormat::Style stil = QTextListFormat::ListStyleUndefined;
-        int anahtar = 0;
+        qint64 anahtar = 0;
         if (p.ls > 0) {
             const int listeId = overrideler_.value(p.ls, 0);
             const auto it = listeTanimlari_.constFind(listeId);
@@ -1685,7 +1689,7 @@ class TRtfOkuyucu {
             } else {
                 stil = QTextListFormat::ListDisc;
             }
-            anahtar = p.ls * 16 + p.ilvl;
+            anahtar = qint64(p.ls) * 16 + p.ilvl;
         } else if (p.pnStil != 0) {
             stil = static_cast<QTextListFormat::Style>(p.pnStil);
             anahtar = -(1000 - p.pnStil * 16 + p.ilvl);
@@ -1835,10 +1839,10 @@ class TRtfOkuyucu {
         const int tanimSayisi = qMin(static_cast<int>(satirTanimi_.size()), sutunlar);
         if (!genislikVar_ && tanimSayisi > 0) {
             QList<QTextLength> gen;
-            int onceki = 0;
+            qint64 onceki = 0;
             for (int i = 0; i < sutunlar; ++i) {
                 if (i < tanimSayisi) {
-                    const int sag = satirTanimi_[i].sag;
+                    const qint64 sag = satirTanimi_[i].sag;
                     gen.append(
                         QTextLength(QTextLength::FixedLength,
                                     qBound<qreal>(1, twipBirim(sag - onceki), kEnBuyukResim)));
@@ -2081,7 +2085,7 @@ class TRtfOkuyucu {
     QHash<int, int> overrideler_;
     int overrideLs_ = 0, overrideListe_ = 0;
     // A list whose last paragraph leaves it is deleted by the document.
-    QHash<int, QPointer<QTextList>> listeler_;
+    QHash<qint64, QPointer<QTextList>> listeler_;
     QString listeMetni_;
     QString alanKomutu_;
 

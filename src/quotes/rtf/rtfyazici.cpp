@@ -19,8 +19,9 @@ namespace {
 // Text width of an A4 page with 2 cm margins, for widths given as a share of the page.
 constexpr int kSayfaTwip = 9638;
 
+// Clamped, so that no length, however odd, overflows a control word's number.
 int birimTwip(qreal birim) {
-    return qRound(birim * 15.0);
+    return qRound(qBound<qreal>(-1e9, birim * 15.0, 1e9));
 }
 
 class TRtfYazici {
@@ -189,7 +190,7 @@ class TRtfYazici {
         qreal pt = font.pointSizeF();
         if (pt <= 0 && font.pixelSize() > 0) pt = font.pixelSize() * 0.75;
         if (pt <= 0) pt = 12;
-        r += "\\fs" + QByteArray::number(qRound(pt * 2));
+        r += "\\fs" + QByteArray::number(qRound(qBound<qreal>(1, pt * 2, 1e6)));
         if (font.bold()) r += "\\b";
         if (font.italic()) r += "\\i";
         switch (f.underlineStyle()) {
@@ -272,8 +273,10 @@ class TRtfYazici {
             r += "\\sa" + QByteArray::number(birimTwip(f.bottomMargin()));
         switch (f.lineHeightType()) {
             case QTextBlockFormat::ProportionalHeight:
-                if (qRound(f.lineHeight()) != 100 && f.lineHeight() > 0)
-                    r += "\\sl" + QByteArray::number(qRound(f.lineHeight() * 2.4)) + "\\slmult1";
+                if (f.lineHeight() != 100 && f.lineHeight() > 0)
+                    r += "\\sl" +
+                         QByteArray::number(qRound(qBound<qreal>(0, f.lineHeight() * 2.4, 1e6))) +
+                         "\\slmult1";
                 break;
             case QTextBlockFormat::FixedHeight:
                 r += "\\sl-" + QByteArray::number(birimTwip(f.lineHeight())) + "\\slmult0";
@@ -428,21 +431,22 @@ class TRtfYazici {
         const int sutunlar = tablo->columns();
         const QList<QTextLength> kisitlar = tf.columnWidthConstraints();
         QList<int> genislikler;
-        int sabit = 0, serbest = 0;
+        qint64 sabit = 0;
+        int serbest = 0;
         for (int c = 0; c < sutunlar; ++c) {
             const QTextLength l = c < kisitlar.size() ? kisitlar.at(c) : QTextLength();
             int g = 0;
             if (l.type() == QTextLength::FixedLength)
                 g = birimTwip(l.rawValue());
             else if (l.type() == QTextLength::PercentageLength)
-                g = qRound(kSayfaTwip * l.rawValue() / 100.0);
+                g = qRound(qBound<qreal>(0, kSayfaTwip * l.rawValue() / 100.0, 1e9));
             if (g > 0)
                 sabit += g;
             else
                 ++serbest;
             genislikler.append(g);
         }
-        const int pay = serbest > 0 ? qMax(300, (kSayfaTwip - sabit) / serbest) : 0;
+        const int pay = serbest > 0 ? int(qMax<qint64>(300, (kSayfaTwip - sabit) / serbest)) : 0;
         for (int& g : genislikler)
             if (g <= 0) g = pay;
 
@@ -455,7 +459,7 @@ class TRtfYazici {
                 satir += "\\trqc";
             else if (tf.alignment() & Qt::AlignRight)
                 satir += "\\trqr";
-            int sag = 0;
+            qint64 sag = 0;
             for (int c = 0; c < sutunlar; ++c) {
                 const QTextTableCell h = tablo->cellAt(r, c);
                 if (h.row() != r)
