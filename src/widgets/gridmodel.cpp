@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <algorithm>
+#include <numeric>
 
 #include "core/metin.h"
 
@@ -225,6 +226,12 @@ TGridProxy::TGridProxy(QObject* parent)
         if (!p.isValid()) say();
     });
     connect(this, &QAbstractItemModel::modelReset, this, say);
+    auto satirlarDegisti = [this] { m_gorunenGecerli = false; };
+    connect(this, &QAbstractItemModel::rowsInserted, this, satirlarDegisti);
+    connect(this, &QAbstractItemModel::rowsRemoved, this, satirlarDegisti);
+    connect(this, &QAbstractItemModel::rowsMoved, this, satirlarDegisti);
+    connect(this, &QAbstractItemModel::layoutChanged, this, satirlarDegisti);
+    connect(this, &QAbstractItemModel::modelReset, this, satirlarDegisti);
 }
 
 TGridProxy::~TGridProxy() = default;
@@ -246,6 +253,7 @@ void TGridProxy::setSourceModel(QAbstractItemModel* m) {
         connect(m, &QAbstractItemModel::rowsMoved, this, bosalt);
         connect(m, &QAbstractItemModel::dataChanged, this, bosalt);
     }
+    m_duzKaynak = qobject_cast<QAbstractTableModel*>(m) || qobject_cast<QAbstractListModel*>(m);
     QSortFilterProxyModel::setSourceModel(m);
     if (m) {
         // Filters and counts need every row, not the first batch of a lazy query model.
@@ -262,8 +270,11 @@ void TGridProxy::setSourceModel(QAbstractItemModel* m) {
 
 void TGridProxy::onbellegiBosalt() {
     m_katlanmis.clear();
-    m_siralama.clear();
-    m_siraSon = nullptr;
+    m_derece.clear();
+    m_ozetSayilari.clear();
+    m_gorunenGecerli = false;
+    m_dereceSon = nullptr;
+    m_dereceSonSutun = -1;
 }
 
 QString TGridProxy::sutunAdi(int s) const {
@@ -572,13 +583,24 @@ QVariant TGridProxy::ozetDegeri(int i) const {
     const TOzet& o = m_ozetler[i];
     const int s = sutun(o.sutun);
     if (s < 0) return {};
-    const int n = rowCount();
     const QAbstractItemModel* m = sourceModel();
     double toplam = 0;
     qint64 adet = 0;
     QVariant uc;
-    for (int r = 0; r < n; ++r) {
-        const int kr = mapToSource(index(r, 0)).row();
+    if (o.tur == TOzetTuru::Toplam || o.tur == TOzetTuru::Ortalama || o.tur == TOzetTuru::Adet) {
+        // Same values added in the same (view) order as below, read from a packed copy:
+        // on a sorted grid the view order jumps around the source's rows.
+        const QVector<TOzetHucresi>& v = ozetSutunu(s);
+        for (const int kr : gorunenKaynakSatirlari()) {
+            if (kr >= v.size() || v[kr].bos) continue;
+            ++adet;
+            toplam += v[kr].sayi;
+        }
+        if (o.tur == TOzetTuru::Adet) return adet;
+        if (o.tur == TOzetTuru::Toplam) return toplam;
+        return adet ? QVariant(toplam / double(adet)) : QVariant();
+    }
+    for (const int kr : gorunenKaynakSatirlari()) {
         const QVariant v = m->index(kr, s).data(Qt::EditRole);
         if (bosDeger(v)) continue;
         ++adet;
@@ -607,6 +629,32 @@ QVariant TGridProxy::ozetDegeri(int i) const {
         default:
             return uc;
     }
+}
+
+const QVector<TGridProxy::TOzetHucresi>& TGridProxy::ozetSutunu(int s) const {
+    auto it = m_ozetSayilari.find(s);
+    const QAbstractItemModel* m = sourceModel();
+    const int n = m ? m->rowCount() : 0;
+    if (it == m_ozetSayilari.end() || it->size() != n) {
+        QVector<TOzetHucresi> v(n);
+        for (int r = 0; r < n; ++r) {
+            const QVariant d = m->index(r, s).data(Qt::EditRole);
+            v[r].bos = bosDeger(d);
+            if (!v[r].bos) v[r].sayi = d.toDouble();
+        }
+        it = m_ozetSayilari.insert(s, std::move(v));
+    }
+    return *it;
+}
+
+const QVector<int>& TGridProxy::gorunenKaynakSatirlari() const {
+    const int n = rowCount();
+    if (!m_gorunenGecerli || m_gorunenSatirlar.size() != n) {
+        m_gorunenSatirlar.resize(n);
+        for (int r = 0; r < n; ++r) m_gorunenSatirlar[r] = mapToSource(index(r, 0)).row();
+        m_gorunenGecerli = true;
+    }
+    return m_gorunenSatirlar;
 }
 
 QString TGridProxy::ozetMetni(int i) const {
@@ -655,52 +703,73 @@ void TGridProxy::sort(int column, Qt::SortOrder order) {
     QSortFilterProxyModel::sort(column, order);
 }
 
-const QVector<TGridProxy::TSiraAnahtari>& TGridProxy::siralamaSutunu(int s) const {
-    auto it = m_siralama.find(s);
+QVector<TGridProxy::TSiraAnahtari> TGridProxy::siralamaAnahtarlari(int s) const {
     const QAbstractItemModel* m = sourceModel();
     const int n = m ? m->rowCount() : 0;
-    if (it == m_siralama.end() || it->size() != n) {
-        QVector<TSiraAnahtari> v(n);
-        const bool liste = m_degerler.contains(s);
-        for (int r = 0; r < n; ++r) {
-            const QModelIndex i = m->index(r, s);
-            const QVariant ham = i.data(Qt::EditRole);
-            if (bosDeger(ham)) continue;  // empty: first
-            const int t = ham.metaType().id();
-            TSiraAnahtari& k = v[r];
-            k.tur = 1;
-            if (sayisal(ham) || t == QMetaType::Bool)
-                k.sayi = ham.toDouble();
-            else if (t == QMetaType::QDate)
-                k.sayi = double(ham.toDate().toJulianDay()) * 86400000.0;
-            else if (t == QMetaType::QDateTime)
-                k.sayi = double(ham.toDateTime().date().toJulianDay()) * 86400000.0 +
-                         ham.toDateTime().time().msecsSinceStartOfDay();
-            else {
-                k.tur = 2;
-                k.metin = TurkceSiralamaAnahtari(liste ? gorunenMetin(i) : ham.toString());
-            }
+    QVector<TSiraAnahtari> v(n);
+    const bool liste = m_degerler.contains(s);
+    for (int r = 0; r < n; ++r) {
+        const QModelIndex i = m->index(r, s);
+        const QVariant ham = i.data(Qt::EditRole);
+        if (bosDeger(ham)) continue;  // empty: first
+        const int t = ham.metaType().id();
+        TSiraAnahtari& k = v[r];
+        k.tur = 1;
+        if (sayisal(ham) || t == QMetaType::Bool)
+            k.sayi = ham.toDouble();
+        else if (t == QMetaType::QDate)
+            k.sayi = double(ham.toDate().toJulianDay()) * 86400000.0;
+        else if (t == QMetaType::QDateTime)
+            k.sayi = double(ham.toDateTime().date().toJulianDay()) * 86400000.0 +
+                     ham.toDateTime().time().msecsSinceStartOfDay();
+        else {
+            k.tur = 2;
+            k.metin = TurkceSiralamaAnahtari(liste ? gorunenMetin(i) : ham.toString());
         }
-        it = m_siralama.insert(s, std::move(v));
-        m_siraSon = nullptr;
     }
-    return *it;
+    return v;
+}
+
+const QVector<int>& TGridProxy::siraDerecesi(int s) const {
+    const QAbstractItemModel* m = sourceModel();
+    const int n = m ? m->rowCount() : 0;
+    auto it = m_derece.find(s);
+    if (it != m_derece.end() && it->size() == n) return *it;
+    // The keys are only needed to rank the rows once; the ranks are what stays.
+    const QVector<TSiraAnahtari> k = siralamaAnahtarlari(s);
+    auto kucuk = [&k](int a, int b) {
+        const TSiraAnahtari& x = k[a];
+        const TSiraAnahtari& y = k[b];
+        if (x.tur != y.tur) return x.tur < y.tur;
+        if (x.tur == 1) return x.sayi < y.sayi;
+        if (x.tur == 2) return x.metin < y.metin;
+        return false;
+    };
+    QVector<int> sira(n);
+    std::iota(sira.begin(), sira.end(), 0);
+    std::stable_sort(sira.begin(), sira.end(), kucuk);  // merge sort: safe even with NaN keys
+    // Equal keys share a rank, so the base class's stable sort keeps their source order
+    // in both directions, as it did comparing keys.
+    QVector<int> d(n);
+    int derece = 0;
+    for (int i = 0; i < n; ++i) {
+        if (i > 0 && kucuk(sira[i - 1], sira[i])) ++derece;
+        d[sira[i]] = derece;
+    }
+    m_dereceSon = nullptr;
+    return *m_derece.insert(s, std::move(d));
 }
 
 bool TGridProxy::lessThan(const QModelIndex& a, const QModelIndex& b) const {
-    if (a.parent().isValid() || b.parent().isValid())
+    if (!m_duzKaynak && (a.parent().isValid() || b.parent().isValid()))
         return DegerKarsilastir(a.data(Qt::EditRole), b.data(Qt::EditRole)) < 0;
-    // Called n·log n times per sort: the keys of the column are looked up once.
-    if (!m_siraSon || m_siraSonSutun != a.column()) {
-        m_siraSon = &siralamaSutunu(a.column());
-        m_siraSonSutun = a.column();
+    // Called n·log n times per sort, on every filter change of a sorted grid too.
+    // The ranks are dropped with every source change, so the column check is enough here.
+    if (!m_dereceSon || m_dereceSonSutun != a.column()) {
+        m_dereceSon = &siraDerecesi(a.column());
+        m_dereceSonSutun = a.column();
     }
-    const QVector<TSiraAnahtari>& k = *m_siraSon;
-    if (a.row() >= k.size() || b.row() >= k.size()) return a.row() < b.row();
-    const TSiraAnahtari& x = k[a.row()];
-    const TSiraAnahtari& y = k[b.row()];
-    if (x.tur != y.tur) return x.tur < y.tur;
-    if (x.tur == 1) return x.sayi < y.sayi;
-    if (x.tur == 2) return x.metin < y.metin;
-    return false;
+    const QVector<int>& d = *m_dereceSon;
+    if (a.row() >= d.size() || b.row() >= d.size()) return a.row() < b.row();
+    return d[a.row()] < d[b.row()];
 }

@@ -133,7 +133,14 @@ class TGridProxy : public QSortFilterProxyModel {
         double sayi = 0;
         QString metin;
     };
-    const QVector<TSiraAnahtari>& siralamaSutunu(int sutun) const;
+    QVector<TSiraAnahtari> siralamaAnahtarlari(int sutun) const;
+    const QVector<int>& gorunenKaynakSatirlari() const;
+    struct TOzetHucresi {
+        double sayi = 0;
+        bool bos = true;
+    };
+    const QVector<TOzetHucresi>& ozetSutunu(int sutun) const;
+    const QVector<int>& siraDerecesi(int sutun) const;
     QString degerMetni(int sutun, const QVariant& ham, bool* bulundu = nullptr) const;
 
     TGridFiltre m_filtre;
@@ -144,7 +151,16 @@ class TGridProxy : public QSortFilterProxyModel {
     QList<TOzet> m_ozetler;
     bool m_sessiz = false;  // counts are told once at the end of a filter change
     mutable QHash<int, QVector<QString>> m_katlanmis;  // column → folded shown texts per source row
-    mutable QHash<int, QVector<TSiraAnahtari>> m_siralama;  // column → sort keys per source row
-    mutable const QVector<TSiraAnahtari>* m_siraSon = nullptr;  // the keys of the last column asked
-    mutable int m_siraSonSutun = -1;
+    // Column → rank of every source row in that column's order (equal keys, equal rank).
+    // A filter change on a sorted grid sorts the passing rows again; comparing two ints
+    // per step instead of two keys keeps that within a keystroke.
+    mutable QHash<int, QVector<int>> m_derece;
+    // The source rows in view order (top level), shared by the footer summaries; emptied
+    // whenever this model's rows change.
+    mutable QVector<int> m_gorunenSatirlar;
+    mutable QHash<int, QVector<TOzetHucresi>> m_ozetSayilari;  // column → raw values as numbers
+    mutable bool m_gorunenGecerli = false;
+    mutable const QVector<int>* m_dereceSon = nullptr;  // the ranks of the last column asked
+    mutable int m_dereceSonSutun = -1;
+    bool m_duzKaynak = false;  // a table or list model: no index has a parent
 };

@@ -64,6 +64,59 @@ QList<TDegerOgesi> durumlar() {
             {20, QStringLiteral("Kabul"), {}},
             {30, QStringLiteral("Red"), {}}};
 }
+
+// A plain table model: the grid takes a shorter path for sources whose rows have no parents.
+class TTablo : public QAbstractTableModel {
+  public:
+    explicit TTablo(const QAbstractItemModel& kopya, QObject* ust = nullptr)
+        : QAbstractTableModel(ust) {
+        for (int r = 0; r < kopya.rowCount(); ++r) {
+            QVector<QVariant> satir;
+            for (int s = 0; s < cSutunSayisi; ++s) satir << kopya.index(r, s).data(Qt::EditRole);
+            m_satirlar << satir;
+        }
+        for (int s = 0; s < cSutunSayisi; ++s)
+            m_adlar << kopya.headerData(s, Qt::Horizontal).toString();
+    }
+    int rowCount(const QModelIndex& p = {}) const override {
+        return p.isValid() ? 0 : int(m_satirlar.size());
+    }
+    int columnCount(const QModelIndex& p = {}) const override {
+        return p.isValid() ? 0 : cSutunSayisi;
+    }
+    QVariant data(const QModelIndex& i, int role) const override {
+        if (!i.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
+        return m_satirlar[i.row()][i.column()];
+    }
+    bool setData(const QModelIndex& i, const QVariant& v, int role) override {
+        if (!i.isValid() || role != Qt::EditRole) return false;
+        m_satirlar[i.row()][i.column()] = v;
+        emit dataChanged(i, i, {Qt::DisplayRole, Qt::EditRole});
+        return true;
+    }
+    QVariant headerData(int s, Qt::Orientation o, int role) const override {
+        if (o != Qt::Horizontal || role != Qt::DisplayRole) return {};
+        return m_adlar.value(s);
+    }
+    bool insertRows(int r, int n, const QModelIndex& p = {}) override {
+        if (p.isValid()) return false;
+        beginInsertRows({}, r, r + n - 1);
+        for (int i = 0; i < n; ++i) m_satirlar.insert(r, QVector<QVariant>(cSutunSayisi));
+        endInsertRows();
+        return true;
+    }
+    bool removeRows(int r, int n, const QModelIndex& p = {}) override {
+        if (p.isValid()) return false;
+        beginRemoveRows({}, r, r + n - 1);
+        m_satirlar.remove(r, n);
+        endRemoveRows();
+        return true;
+    }
+
+  private:
+    QVector<QVector<QVariant>> m_satirlar;
+    QStringList m_adlar;
+};
 }  // namespace
 
 class TstGridModel : public QObject {
@@ -76,6 +129,8 @@ class TstGridModel : public QObject {
     void filtreKapali();
     void degerListesiVeBicim();
     void siralama();
+    void siraliyken_data();
+    void siraliyken();
     void ozetler();
     void ikiSeviye();
     void kaynakDegisince();
@@ -268,6 +323,128 @@ void TstGridModel::siralama() {
     // Dates.
     p.sort(cMiat, Qt::AscendingOrder);
     QCOMPARE(numaralar(p).first(), QStringLiteral("T-006"));
+}
+
+// Filter, sort and source changes in turn, each step checked against the order a plain
+// stable sort of the passing rows gives (ties keep their source order, both directions).
+// A step: "f<text>" filter row on the customer, "s<column><a|d>" sort ("s-" unsorted),
+// "t<row>=<amount>" and "m<row>=<customer>" change a cell, "+<no>;<customer>;<amount>"
+// appends a row, "-<row>" removes one. Changed and added values are kept unique in the
+// sorted column: where a changed row lands among equal keys is the base class's choice.
+void TstGridModel::siraliyken_data() {
+    QTest::addColumn<bool>("tablo");
+    QTest::addColumn<QStringList>("adimlar");
+    const QList<QPair<const char*, QStringList>> durumlar{
+        {"tutar, daralt genislet", {"s2d", "fi", "fis", "fi", "f", "s2a", "fı", "f"}},
+        {"musteri, Turkce sira", {"s1a", "fi", "s1d", "f", "fa", "s1a", "f"}},
+        {"esit tutarlar", {"t6=99", "t1=10", "s2a", "fi", "f", "s2d", "fa", "f"}},
+        {"filtre sira filtre veri",
+         {"fi", "s2d", "fis", "t3=2500", "f", "t0=1", "fı", "+T-008;İzmir Işık;150", "f"}},
+        {"silme ve ekleme",
+         {"s1d", "fa", "-0", "f", "+T-009;Çorum Şeker;42", "fi", "-2", "f", "s-", "f"}},
+        {"durum listesi", {"s3a", "fi", "s3d", "f", "t4=5", "s4a", "fk", "f"}},
+        {"siralama kaldirilinca", {"s2d", "fi", "s-", "f", "s2a", "m1=Zonguldak", "f"}},
+        {"bos metin ve tarih", {"s4d", "fi", "f", "m6=Ağrı", "s1a", "f", "s-"}},
+    };
+    for (const auto& [ad, adimlar] : durumlar) {
+        QTest::addRow("%s, tablo", ad) << true << adimlar;
+        QTest::addRow("%s, oge", ad) << false << adimlar;
+    }
+}
+
+void TstGridModel::siraliyken() {
+    QFETCH(bool, tablo);
+    QFETCH(QStringList, adimlar);
+    QStandardItemModel* oge = liste(this);
+    QAbstractItemModel* m = tablo ? static_cast<QAbstractItemModel*>(new TTablo(*oge, this)) : oge;
+    TGridProxy p;
+    QAbstractItemModelTester t(&p, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    p.setSourceModel(m);
+    p.setDegerListesi(cDurum, durumlar());
+    p.setOzetler({{QStringLiteral("TEKLIF_TUTAR"), TOzetTuru::Toplam, {}},
+                  {QStringLiteral("TEKLIF_NU"), TOzetTuru::Adet, {}}});
+    int sutun = -1;
+    Qt::SortOrder yon = Qt::AscendingOrder;
+    auto hucre = [&](int r, int s) { return m->index(r, s).data(Qt::EditRole); };
+    // The key of a cell compared the slow way: empty first, numbers and dates by value
+    // (the status too: its raw values are numbers), texts in Turkish order.
+    auto kucuk = [&](int a, int b) {
+        auto anahtar = [&](int r) -> QPair<int, QVariant> {
+            const QVariant v = hucre(r, sutun);
+            if (v.isNull() || v.toString().isEmpty()) return {0, {}};
+            if (v.metaType().id() == QMetaType::QString)
+                return {2, TurkceSiralamaAnahtari(v.toString())};
+            if (v.metaType().id() == QMetaType::QDate) return {1, double(v.toDate().toJulianDay())};
+            return {1, v.toDouble()};
+        };
+        const auto x = anahtar(a), y = anahtar(b);
+        if (x.first != y.first) return x.first < y.first;
+        if (x.first == 1) return x.second.toDouble() < y.second.toDouble();
+        if (x.first == 2) return x.second.toString() < y.second.toString();
+        return false;
+    };
+    for (const QString& adim : adimlar) {
+        const QString arg = adim.mid(1);
+        switch (adim.at(0).unicode()) {
+            case 'f':
+                p.setSatirMetni(cMusteri, arg);
+                break;
+            case 's':
+                sutun = arg == QLatin1String("-") ? -1 : arg.left(1).toInt();
+                yon = arg.endsWith(QLatin1Char('d')) ? Qt::DescendingOrder : Qt::AscendingOrder;
+                p.sort(sutun, yon);
+                break;
+            case 't':
+            case 'm': {
+                const QStringList l = arg.split(QLatin1Char('='));
+                const int r = l[0].toInt();
+                if (adim.at(0) == QLatin1Char('t'))
+                    m->setData(m->index(r, cTutar), l[1].toDouble(), Qt::EditRole);
+                else
+                    m->setData(m->index(r, cMusteri), l[1], Qt::EditRole);
+                break;
+            }
+            case '+': {
+                const QStringList l = arg.split(QLatin1Char(';'));
+                const int r = m->rowCount();
+                QVERIFY(m->insertRows(r, 1));
+                m->setData(m->index(r, cNu), l[0], Qt::EditRole);
+                m->setData(m->index(r, cMusteri), l[1], Qt::EditRole);
+                m->setData(m->index(r, cTutar), l[2].toDouble(), Qt::EditRole);
+                m->setData(m->index(r, cDurum), 20, Qt::EditRole);
+                m->setData(m->index(r, cMiat), QDate(2000, 1, r + 1), Qt::EditRole);
+                break;
+            }
+            case '-':
+                QVERIFY(m->removeRows(arg.toInt(), 1));
+                break;
+            default:
+                QFAIL(qPrintable(adim));
+        }
+        QVector<int> beklenen;
+        for (int r = 0; r < m->rowCount(); ++r)
+            if (p.satirGecerMi(r)) beklenen << r;
+        if (sutun >= 0) {
+            if (yon == Qt::AscendingOrder)
+                std::stable_sort(beklenen.begin(), beklenen.end(), kucuk);
+            else
+                std::stable_sort(beklenen.begin(), beklenen.end(),
+                                 [&](int a, int b) { return kucuk(b, a); });
+        }
+        QStringList beklenenNu, gorunenNu;
+        double toplam = 0;
+        for (int r : beklenen) {
+            beklenenNu << hucre(r, cNu).toString();
+            toplam += hucre(r, cTutar).toDouble();
+        }
+        for (int r = 0; r < p.rowCount(); ++r)
+            gorunenNu << p.mapToSource(p.index(r, 0)).data(Qt::EditRole).toString();
+        QVERIFY2(gorunenNu == beklenenNu,
+                 qPrintable(adim + QStringLiteral(": ") + gorunenNu.join(QLatin1Char(' ')) +
+                            QStringLiteral(" / ") + beklenenNu.join(QLatin1Char(' '))));
+        QCOMPARE(p.ozetDegeri(0).toDouble(), toplam);
+        QCOMPARE(p.ozetDegeri(1).toLongLong(), qint64(beklenen.size()));
+    }
 }
 
 void TstGridModel::ozetler() {
