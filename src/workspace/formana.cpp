@@ -30,6 +30,7 @@
 #include "admin/formhakkinda.h"
 #include "admin/formsurumgecmisi.h"
 #include "core/dm1.h"
+#include "quotes/teklifdeposu.h"
 #include "rates/formkurlar.h"
 #include "widgets/gorunum.h"
 #include "widgets/mesaj.h"
@@ -315,6 +316,7 @@ TformAna::TformAna(QWidget* parent) : QMainWindow(parent) {
             [this] { emit teklifSuzgeciDegisti(); });
     connect(checkBenimTekliflerim, &QCheckBox::clicked, this,
             [this] { emit teklifSuzgeciDegisti(); });
+    connect(this, &TformAna::teklifSuzgeciDegisti, this, &TformAna::TeklifSayilariniGoster);
 
     resize(972 + 20, 508 + menuBar()->sizeHint().height() + 19);
     FormCreate();
@@ -458,6 +460,7 @@ void TformAna::FormCreate() {
     comboTekliflerFiltreleYillar->addItems(YilListesi(QDate::currentDate()));
     comboTekliflerFiltreleYillar->setCurrentIndex(0);
     OzellikleriOku();
+    TeklifSayilariniGoster();
 
     timerTazele->start();
     if (dm1->AktifYetki() == 1) timerGuncelle->start();
@@ -501,6 +504,20 @@ QStringList TformAna::YilListesi(const QDate& bugun) {
     QStringList l{QStringLiteral("Tüm yılları göster")};
     for (int i = 0; i < 5; ++i) l << QStringLiteral("%1 yılını göster").arg(bugun.year() - i);
     return l;
+}
+
+void TformAna::TeklifSayilariniGoster() {
+    TTeklifListeKosulu k;
+    k.yil = SeciliYil();
+    k.sadeceBenim = checkBenimTekliflerim->isChecked();
+    k.kullanici = dm1->AktifKullanici();
+    const TTeklifSayilari s = TTeklifDeposu().TeklifSayilari(k);
+    rakamTaslak->setText(QString::number(s.taslak));
+    rakamBeklemede->setText(QString::number(s.beklemede));
+    rakamSuresiGecenler->setText(QString::number(s.suresiGecen));
+    rakamKabul->setText(QString::number(s.kabul));
+    rakamRed->setText(QString::number(s.red));
+    rakamToplam->setText(QString::number(s.toplam));
 }
 
 int TformAna::SeciliYil() const {
@@ -645,7 +662,9 @@ bool TformAna::timerTazeleTimer() {
     if (m_tazeleMesgul) return false;
     // Never re-read the list under an open quote editor: it may hold the list's row.
     if (findChild<QWidget*>(QStringLiteral("formTeklif"))) return false;
-    if (aktifSayfa() != SayfaTeklifler || !actionTekliflerYenile->isEnabled()) return false;
+    if (aktifSayfa() != SayfaTeklifler) return false;
+    TeklifSayilariniGoster();
+    if (!actionTekliflerYenile->isEnabled()) return false;
     m_tazeleMesgul = true;
     struct Temizle {
         bool& b;

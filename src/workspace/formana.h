@@ -149,6 +149,8 @@ class TformAna : public QMainWindow {
     void actionSurumGecmisiExecute();
     void actionHakkindaExecute();
     void actionKurlarExecute();
+    // The counts of the status rows, for the year and owner chosen.
+    void TeklifSayilariniGoster();
 
     QTimer* m_saat = nullptr;
     bool m_tazeleMesgul = false;

@@ -261,6 +261,40 @@ class TstFormAna : public QObject {
         f.actionParolaDegistir->trigger();
         QVERIFY(acik);
     }
+
+    void durumSayilari() {
+        const QDate bugun = QDate::currentDate();
+        struct Satir {
+            int durum;
+            QDate miat;
+            const char* kullanici;
+        };
+        const Satir satirlar[] = {{0, bugun, "admin"},
+                                  {0, bugun, "ali"},
+                                  {10, bugun.addDays(5), "admin"},
+                                  {10, bugun.addDays(-1), "admin"},
+                                  {20, bugun, "ali"},
+                                  {30, bugun, "admin"}};
+        for (const Satir& r : satirlar)
+            QVERIFY(
+                dm1->Calistir(QStringLiteral("INSERT INTO TEKLIFLER (TEKLIF_TARIH, TEKLIF_MIAT, "
+                                             "PK_TEKLIF_DURUMLAR, KAYIT_KULLANICI, REVIZE) "
+                                             "VALUES (?, ?, ?, ?, 0)"),
+                              {bugun, r.miat, r.durum, QString::fromLatin1(r.kullanici)}));
+        TformAna f;
+        auto rakamlar = [&] {
+            return QStringList{f.rakamTaslak->text(), f.rakamBeklemede->text(),
+                               f.rakamSuresiGecenler->text(), f.rakamKabul->text(),
+                               f.rakamRed->text()};
+        };
+        QCOMPARE(rakamlar(), (QStringList{"2", "2", "1", "1", "1"}));
+        QCOMPARE(f.rakamToplam->text().toInt() >= 6, true);
+        // Only my own quotes.
+        f.checkBenimTekliflerim->click();
+        QCOMPARE(rakamlar(), (QStringList{"1", "2", "1", "0", "1"}));
+        f.checkBenimTekliflerim->click();
+        QVERIFY(dm1->Calistir(QStringLiteral("DELETE FROM TEKLIFLER")));
+    }
 };
 
 QTEST_MAIN(TstFormAna)
