@@ -17,23 +17,10 @@
 namespace {
 
 bool bos(const QVariant& v) {
-    return v.isNull() || !v.isValid() ||
-           (v.metaType().id() == QMetaType::QString && v.toString().isEmpty());
+    return DegerBosMu(v);
 }
 bool sayisal(const QVariant& v) {
-    switch (v.metaType().id()) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Double:
-        case QMetaType::Float:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-            return true;
-        default:
-            return false;
-    }
+    return DegerSayisalMi(v);
 }
 
 // One text per cell: what the grid shows, on one line.

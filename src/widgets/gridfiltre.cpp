@@ -398,12 +398,12 @@ QString TurkceSiralamaAnahtari(const QString& metin) {
     return s;
 }
 
-namespace {
-bool bosMu(const QVariant& v) {
+bool DegerBosMu(const QVariant& v) {
     return v.isNull() || !v.isValid() ||
            (v.metaType().id() == QMetaType::QString && v.toString().isEmpty());
 }
-bool sayiMi(const QVariant& v) {
+
+bool DegerSayisalMi(const QVariant& v, bool mantiksalDahil) {
     switch (v.metaType().id()) {
         case QMetaType::Int:
         case QMetaType::UInt:
@@ -413,11 +413,20 @@ bool sayiMi(const QVariant& v) {
         case QMetaType::Float:
         case QMetaType::Short:
         case QMetaType::UShort:
-        case QMetaType::Bool:
             return true;
+        case QMetaType::Bool:
+            return mantiksalDahil;
         default:
             return false;
     }
+}
+
+namespace {
+bool bosMu(const QVariant& v) {
+    return DegerBosMu(v);
+}
+bool sayiMi(const QVariant& v) {
+    return DegerSayisalMi(v, true);
 }
 }  // namespace
 

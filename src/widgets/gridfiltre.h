@@ -112,6 +112,10 @@ QString TurkceSiralamaAnahtari(const QString& metin);
 // Compares two raw cell values: numbers as numbers, dates as dates, texts in
 // Turkish order. NULL/empty sorts first.
 int DegerKarsilastir(const QVariant& a, const QVariant& b);
+// An empty cell value: null, invalid or an empty text.
+bool DegerBosMu(const QVariant& v);
+// A cell value of a number type (bool only when mantiksalDahil).
+bool DegerSayisalMi(const QVariant& v, bool mantiksalDahil = false);
 
 // Number and date display formats of the grids: ",0.00" (grouped, two decimals),
 // ",0" , "0 adet", ",0.00 USD", "dd.MM.yyyy". Written in the Turkish locale.

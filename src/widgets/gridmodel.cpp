@@ -157,23 +157,10 @@ QVariant TIkiSeviyeModel::headerData(int section, Qt::Orientation o, int role) c
 
 namespace {
 bool bosDeger(const QVariant& v) {
-    return v.isNull() || !v.isValid() ||
-           (v.metaType().id() == QMetaType::QString && v.toString().isEmpty());
+    return DegerBosMu(v);
 }
 bool sayisal(const QVariant& v) {
-    switch (v.metaType().id()) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Double:
-        case QMetaType::Float:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-            return true;
-        default:
-            return false;
-    }
+    return DegerSayisalMi(v);
 }
 bool metinIslemi(TIslec i) {
     switch (i) {
