@@ -30,14 +30,31 @@ void uygulamaHazirla() {
     ArayuzuTurkcelestir();
 }
 
+void gosterVeBekle(QWidget* w) {
+    w->show();
+    if (!QTest::qWaitForWindowExposed(w)) qWarning("pencere ekrana gelmedi");
+}
+
+// A database with the schema, and a per-user settings file of its own.
+std::unique_ptr<TTestVeritabani> veritabaniHazirla(benchmark::State& st) {
+    uygulamaHazirla();
+    auto vt = std::make_unique<TTestVeritabani>();
+    if (!vt->hazir()) {
+        st.SkipWithError(qPrintable(vt->hata()));
+        return nullptr;
+    }
+    vt->dm().reginifileKisisel().setYol(
+        QDir(vt->klasor()).filePath(QStringLiteral("kisi/Dorvanta.ini")));
+    return vt;
+}
+
 // The first iteration pays for the application object as a program start does.
 void BM_GirisPenceresiAcilir(benchmark::State& st) {
     for (auto _ : st) {
         uygulamaHazirla();
         Tdm1 modul;
         TformLogin f;
-        f.show();
-        QTest::qWaitForWindowExposed(&f);
+        gosterVeBekle(&f);
         benchmark::DoNotOptimize(f.isVisible());
     }
 }
@@ -48,14 +65,9 @@ BENCHMARK(BM_GirisPenceresiAcilir)
 BENCHMARK(BM_GirisPenceresiAcilir)->Unit(benchmark::kMillisecond)->Name("giris_penceresi");
 
 void BM_TamamdanAnaPencereye(benchmark::State& st) {
-    uygulamaHazirla();
-    TTestVeritabani vt;
-    if (!vt.hazir()) {
-        st.SkipWithError(qPrintable(vt.hata()));
-        return;
-    }
-    vt.dm().reginifileKisisel().setYol(
-        QDir(vt.klasor()).filePath(QStringLiteral("kisi/Dorvanta.ini")));
+    const auto vtp = veritabaniHazirla(st);
+    if (!vtp) return;
+    TTestVeritabani& vt = *vtp;
     TTestMesajlari m;
     qint64 sorgular = 0;
     for (auto _ : st) {
@@ -66,8 +78,7 @@ void BM_TamamdanAnaPencereye(benchmark::State& st) {
         giris->edVeritabani->setText(vt.bilgi().veritabani);
         giris->edKullaniciAdi->setText(QStringLiteral("admin"));
         giris->edKullaniciParola->setText(TTestVeritabani::yoneticiParolasi());
-        giris->show();
-        QTest::qWaitForWindowExposed(giris);
+        gosterVeBekle(giris);
         const qint64 once = vt.dm().sorguSayaci();
         st.ResumeTiming();
 
@@ -78,8 +89,7 @@ void BM_TamamdanAnaPencereye(benchmark::State& st) {
         }
         delete giris;
         auto* ana = new TformAna;
-        ana->show();
-        QTest::qWaitForWindowExposed(ana);
+        gosterVeBekle(ana);
 
         st.PauseTiming();
         sorgular = vt.dm().sorguSayaci() - once;
@@ -93,20 +103,14 @@ void BM_TamamdanAnaPencereye(benchmark::State& st) {
 BENCHMARK(BM_TamamdanAnaPencereye)->Unit(benchmark::kMillisecond)->Name("tamam_ana_pencere");
 // The main window's own start, signed in already.
 void BM_AnaPencere(benchmark::State& st) {
-    uygulamaHazirla();
-    TTestVeritabani vt;
-    if (!vt.hazir()) {
-        st.SkipWithError(qPrintable(vt.hata()));
-        return;
-    }
-    vt.dm().reginifileKisisel().setYol(
-        QDir(vt.klasor()).filePath(QStringLiteral("kisi/Dorvanta.ini")));
+    const auto vtp = veritabaniHazirla(st);
+    if (!vtp) return;
+    TTestVeritabani& vt = *vtp;
     vt.dm().OturumAc(QStringLiteral("admin"), 1);
     TTestMesajlari m;
     for (auto _ : st) {
         auto* ana = new TformAna;
-        ana->show();
-        QTest::qWaitForWindowExposed(ana);
+        gosterVeBekle(ana);
         st.PauseTiming();
         m.cevaplar << true;
         ana->close();

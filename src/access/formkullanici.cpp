@@ -48,13 +48,7 @@ TformKullanici::TformKullanici(QWidget* parent) : QDialog(parent) {
     form->addRow(QStringLiteral("Parola:"), parolaSatiri);
     form->addRow(QStringLiteral("Parola (tekrar):"), edParola2);
 
-    paMesaj = new QLabel(this);
-    paMesaj->setObjectName(QStringLiteral("paMesaj"));
-    paMesaj->setWordWrap(true);
-    paMesaj->setMinimumHeight(2 * fontMetrics().lineSpacing() + 6);
-    paMesaj->setFrameShape(QFrame::StyledPanel);
-    paMesaj->setStyleSheet(
-        QStringLiteral("#paMesaj { color: #c00000; font-weight: bold; padding: 2px 6px; }"));
+    paMesaj = MesajPaneliOlustur(this);
 
     buTamam = new QPushButton(QStringLiteral("&Tamam"), this);
     buTamam->setObjectName(QStringLiteral("buTamam"));

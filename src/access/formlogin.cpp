@@ -99,14 +99,7 @@ TformLogin::TformLogin(QWidget* parent) : QDialog(parent) {
             if (auto* it = f->itemAt(i, QFormLayout::LabelRole))
                 if (auto* w = it->widget()) w->setMinimumWidth(etiket);
 
-    paMesaj = new QLabel(this);
-    paMesaj->setObjectName(QStringLiteral("paMesaj"));
-    paMesaj->setWordWrap(true);
-    paMesaj->setMinimumHeight(2 * fontMetrics().lineSpacing() + 8);
-    paMesaj->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    paMesaj->setFrameShape(QFrame::StyledPanel);
-    paMesaj->setStyleSheet(
-        QStringLiteral("#paMesaj { color: #c00000; font-weight: bold; padding: 2px 6px; }"));
+    paMesaj = MesajPaneliOlustur(this);
 
     buTamam = new QPushButton(QStringLiteral("&Tamam"), this);
     buTamam->setObjectName(QStringLiteral("buTamam"));

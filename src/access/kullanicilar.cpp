@@ -71,9 +71,7 @@ QList<TKullanici> oku(const QString& sql, const QVariantList& p) {
     if (!dm1 || !dm1->BagliMi()) return liste;
     QSqlQuery q(dm1->baglanti());
     q.setForwardOnly(true);
-    if (!q.prepare(sql)) return liste;
-    for (const QVariant& v : p) q.addBindValue(v);
-    if (!q.exec()) return liste;
+    if (!SorguCalistir(q, sql, p)) return liste;
     while (q.next())
         liste.append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(),
                       q.value(3).isNull() ? 0 : q.value(3).toInt()});

@@ -122,15 +122,7 @@ bool Tdm1::tekDeger(const QString& sql, const QVariantList& p, F&& f) {
             QSqlQuery q(db);
             q.setForwardOnly(true);
             ++m_sayac;
-            if (!q.prepare(sql))
-                m_sonHata = HataMetni(q.lastError());
-            else {
-                for (const QVariant& v : p) q.addBindValue(v);
-                if (!q.exec())
-                    m_sonHata = HataMetni(q.lastError());
-                else
-                    ok = f(q);
-            }
+            if (SorguCalistir(q, sql, p, &m_sonHata)) ok = f(q);
         }
         if (kendiIslemi) {
             if (ok && !db.commit()) {
@@ -286,6 +278,19 @@ QString Tdm1::HataMetni(const QSqlError& e) {
     QString t = e.databaseText().trimmed();
     if (t.isEmpty()) t = e.driverText().trimmed();
     return QStringLiteral("Veritabanı hatası: %1").arg(t);
+}
+
+bool SorguCalistir(QSqlQuery& q, const QString& sql, const QVariantList& p, QString* hata) {
+    if (!q.prepare(sql)) {
+        if (hata) *hata = Tdm1::HataMetni(q.lastError());
+        return false;
+    }
+    for (const QVariant& v : p) q.addBindValue(v);
+    if (!q.exec()) {
+        if (hata) *hata = Tdm1::HataMetni(q.lastError());
+        return false;
+    }
+    return true;
 }
 
 TIslem::TIslem() {

@@ -104,6 +104,12 @@ class Tdm1 : public QObject {
 
 extern Tdm1* dm1;
 
+class QSqlQuery;
+// Prepares sql on q, binds the values in order and runs it. On failure the Turkish
+// text of the error goes to *hata and the answer is false.
+bool SorguCalistir(QSqlQuery& q, const QString& sql, const QVariantList& p,
+                   QString* hata = nullptr);
+
 // One transaction on the shared connection; rolled back unless committed. A TIslem
 // made while another is open joins it.
 class TIslem {

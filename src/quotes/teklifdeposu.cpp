@@ -105,15 +105,7 @@ bool TTeklifDeposu::sorgu(const QString& sql, const QVariantList& p, QVariant* s
     }
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.prepare(sql)) {
-        m_sonHata = Tdm1::HataMetni(q.lastError());
-        return false;
-    }
-    for (const QVariant& v : p) q.addBindValue(v);
-    if (!q.exec()) {
-        m_sonHata = Tdm1::HataMetni(q.lastError());
-        return false;
-    }
+    if (!SorguCalistir(q, sql, p, &m_sonHata)) return false;
     if (sonuc) *sonuc = q.next() ? q.value(0) : QVariant();
     return true;
 }
@@ -656,19 +648,7 @@ bool TTeklifDeposu::Sil(int anahtar) {
                                 : QStringLiteral("Veritabanına bağlı değil.");
         return false;
     }
-    auto calistir = [&](const QString& sql, const QVariantList& p) {
-        QSqlQuery q(db);
-        if (!q.prepare(sql)) {
-            m_sonHata = Tdm1::HataMetni(q.lastError());
-            return false;
-        }
-        for (const QVariant& v : p) q.addBindValue(v);
-        if (!q.exec()) {
-            m_sonHata = Tdm1::HataMetni(q.lastError());
-            return false;
-        }
-        return true;
-    };
+    auto calistir = [this](const QString& sql, const QVariantList& p) { return sorgu(sql, p); };
     QVariant asliV;
     bool ok = sorgu(QStringLiteral("SELECT REVIZE_ASLI FROM TEKLIFLER WHERE PK_TEKLIFLER = ?"),
                     {anahtar}, &asliV);

@@ -77,7 +77,7 @@ QVariant TKurlarModeli::data(const QModelIndex& i, int role) const {
     if (!i.isValid() || i.row() >= m_satirlar.size()) return {};
     const Satir& s = m_satirlar[i.row()];
     const int c = i.column();
-    if (role == HamRol) {
+    if (role == HamRol || role == Qt::EditRole) {
         switch (c) {
             case Kaynak:
                 return s.kaynak;
@@ -85,20 +85,11 @@ QVariant TKurlarModeli::data(const QModelIndex& i, int role) const {
                 return s.tarih;
             case Doviz:
                 return s.kod;
-            default:
-                return s.deger[c - DovizAlis];
-        }
-    }
-    if (role == Qt::EditRole) {
-        switch (c) {
-            case Kaynak:
-                return s.kaynak;
-            case Tarih:
-                return s.tarih;
-            case Doviz:
-                return s.kod;
-            default:
-                return KurMetni(s.deger[c - DovizAlis]);  // the editor shows the Turkish form
+            default: {
+                const double kur = s.deger[c - DovizAlis];
+                // The editor shows the Turkish form.
+                return role == HamRol ? QVariant(kur) : QVariant(KurMetni(kur));
+            }
         }
     }
     if (c == Kaynak) {

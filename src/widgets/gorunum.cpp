@@ -57,6 +57,18 @@ QFrame* AyiriciCizgiOlustur(QWidget* ust) {
     return f;
 }
 
+QLabel* MesajPaneliOlustur(QWidget* ust) {
+    auto* l = new QLabel(ust);
+    l->setObjectName(QStringLiteral("paMesaj"));
+    l->setWordWrap(true);
+    l->setMinimumHeight(2 * l->fontMetrics().lineSpacing() + 8);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    l->setFrameShape(QFrame::StyledPanel);
+    l->setStyleSheet(
+        QStringLiteral("#paMesaj { color: #c00000; font-weight: bold; padding: 2px 6px; }"));
+    return l;
+}
+
 void FormStilUygula(QWidget* pencere) {
     if (!pencere) return;
     const QList<QWidget*> hepsi = pencere->findChildren<QWidget*>();

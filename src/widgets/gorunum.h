@@ -24,6 +24,9 @@ void FormStilUygula(QWidget* pencere);
 // The green separator above a dialog's button row, ready to add to a layout.
 QFrame* AyiriciCizgiOlustur(QWidget* ust);
 
+// The red message panel of a dialog (paMesaj): bold red text, room for two lines.
+QLabel* MesajPaneliOlustur(QWidget* ust);
+
 // The standard grid options and styles: case-insensitive filter row that applies
 // as the user types, header filter lists, sorting, row indicator, cells one line
 // high with "…", columns fit the width, columns cannot be moved, no column chooser,

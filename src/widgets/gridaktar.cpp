@@ -16,13 +16,6 @@
 
 namespace {
 
-bool bos(const QVariant& v) {
-    return DegerBosMu(v);
-}
-bool sayisal(const QVariant& v) {
-    return DegerSayisalMi(v);
-}
-
 // One text per cell: what the grid shows, on one line.
 QString hucreMetni(const TGridProxy& m, const QModelIndex& i) {
     QString s = m.data(i, Qt::DisplayRole).toString();
@@ -160,12 +153,12 @@ bool excelYaz(const TGridProxy& m, const QList<TAktarimSutunu>& sutunlar, const 
             const QModelIndex h = m.index(i.row(), sutunlar[c].sutun, i.parent());
             const QVariant ham = m.mapToSource(h).data(Qt::EditRole);
             const lxw_col_t col = lxw_col_t(c);
-            if (bos(ham)) continue;
+            if (DegerBosMu(ham)) continue;
             const int t = ham.metaType().id();
             if (listeSutunu[c] || t == QMetaType::Bool) {
                 worksheet_write_string(ws, satir, col, m.data(h).toString().toUtf8().constData(),
                                        nullptr);
-            } else if (sayisal(ham)) {
+            } else if (DegerSayisalMi(ham)) {
                 worksheet_write_number(
                     ws, satir, col, ham.toDouble(),
                     bicimAl(excelBicimi(m.bicim(sutunlar[c].sutun), false, false)));

@@ -421,19 +421,10 @@ bool DegerSayisalMi(const QVariant& v, bool mantiksalDahil) {
     }
 }
 
-namespace {
-bool bosMu(const QVariant& v) {
-    return DegerBosMu(v);
-}
-bool sayiMi(const QVariant& v) {
-    return DegerSayisalMi(v, true);
-}
-}  // namespace
-
 int DegerKarsilastir(const QVariant& a, const QVariant& b) {
-    const bool ab = bosMu(a), bb = bosMu(b);
+    const bool ab = DegerBosMu(a), bb = DegerBosMu(b);
     if (ab || bb) return ab == bb ? 0 : (ab ? -1 : 1);
-    if (sayiMi(a) && sayiMi(b)) {
+    if (DegerSayisalMi(a, true) && DegerSayisalMi(b, true)) {
         const double x = a.toDouble(), y = b.toDouble();
         return x < y ? -1 : (x > y ? 1 : 0);
     }
@@ -460,16 +451,17 @@ int DegerKarsilastir(const QVariant& a, const QVariant& b) {
         if (t.isValid())
             return tarihA ? DegerKarsilastir(a, QVariant(t)) : DegerKarsilastir(QVariant(t), b);
     }
-    if (sayiMi(a) || sayiMi(b)) {
+    if (DegerSayisalMi(a, true) || DegerSayisalMi(b, true)) {
         // A number against a text (a typed filter value): compare as numbers when the text is one.
         bool ok = false;
-        const QVariant& metin = sayiMi(a) ? b : a;
+        const QVariant& metin = DegerSayisalMi(a, true) ? b : a;
         double t = metin.toString().trimmed().toDouble(&ok);
         if (!ok)
             t = QLocale(QLocale::Turkish, QLocale::Turkey)
                     .toDouble(metin.toString().trimmed(), &ok);
         if (ok) {
-            const double x = sayiMi(a) ? a.toDouble() : t, y = sayiMi(a) ? t : b.toDouble();
+            const double x = DegerSayisalMi(a, true) ? a.toDouble() : t,
+                         y = DegerSayisalMi(a, true) ? t : b.toDouble();
             return x < y ? -1 : (x > y ? 1 : 0);
         }
     }
@@ -493,7 +485,7 @@ QString BicimliMetin(const QVariant& deger, const QString& bicim) {
     }
     if (t == QMetaType::QTime)
         return tr.toString(deger.toTime(), bicim.isEmpty() ? QStringLiteral("HH:mm:ss") : bicim);
-    const bool sayi = sayiMi(deger) && t != QMetaType::Bool;
+    const bool sayi = DegerSayisalMi(deger);
     if (!sayi) return deger.toString();
     // Number pattern: prefix, [,][#0]+[.0+], suffix.
     const double x = deger.toDouble();

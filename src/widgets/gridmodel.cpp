@@ -156,12 +156,6 @@ QVariant TIkiSeviyeModel::headerData(int section, Qt::Orientation o, int role) c
 // ---------------------------------------------------------------- TGridProxy
 
 namespace {
-bool bosDeger(const QVariant& v) {
-    return DegerBosMu(v);
-}
-bool sayisal(const QVariant& v) {
-    return DegerSayisalMi(v);
-}
 bool metinIslemi(TIslec i) {
     switch (i) {
         case TIslec::Benzer:
@@ -308,7 +302,7 @@ QString TGridProxy::degerMetni(int s, const QVariant& ham, bool* bulundu) const 
     const auto it = m_degerler.constFind(s);
     if (it != m_degerler.constEnd()) {
         for (const TDegerOgesi& o : *it) {
-            if (DegerKarsilastir(o.deger, ham) == 0 && bosDeger(o.deger) == bosDeger(ham)) {
+            if (DegerKarsilastir(o.deger, ham) == 0 && DegerBosMu(o.deger) == DegerBosMu(ham)) {
                 if (bulundu) *bulundu = true;
                 return o.metin;
             }
@@ -344,7 +338,7 @@ QList<QPair<QString, QVariant>> TGridProxy::farkliDegerler(int s, int enFazla) c
     for (int r = 0; r < n && gorulen.size() < enFazla; ++r) {
         const QModelIndex i = m->index(r, s);
         const QVariant ham = i.data(Qt::EditRole);
-        if (bosDeger(ham)) continue;
+        if (DegerBosMu(ham)) continue;
         const QString g = gorunenMetin(i);
         if (g.isEmpty() || gorulen.contains(g)) continue;
         gorulen.insert(g, ham);
@@ -443,13 +437,14 @@ bool TGridProxy::satirGecerMi(int r) const {
                 }
             } else {
                 const QVariant ham = m->index(r, k.sutun).data(Qt::EditRole);
-                const bool bos = bosDeger(ham);
+                const bool bos = DegerBosMu(ham);
                 const QVariant deger =
                     k.bugun ? QVariant(QDate::currentDate().addDays(k.gun)) : k.deger;
                 auto esit = [&](const QVariant& x) {
-                    if (bosDeger(x)) return bos;
+                    if (DegerBosMu(x)) return bos;
                     if (bos) return false;
-                    if (!sayisal(x) && x.metaType().id() == QMetaType::QString && !sayisal(ham))
+                    if (!DegerSayisalMi(x) && x.metaType().id() == QMetaType::QString &&
+                        !DegerSayisalMi(ham))
                         return TurkceKatla(x.toString()) == TurkceKatla(ham.toString());
                     return DegerKarsilastir(ham, x) == 0;
                 };
@@ -589,7 +584,7 @@ QVariant TGridProxy::ozetDegeri(int i) const {
     }
     for (const int kr : gorunenKaynakSatirlari()) {
         const QVariant v = m->index(kr, s).data(Qt::EditRole);
-        if (bosDeger(v)) continue;
+        if (DegerBosMu(v)) continue;
         ++adet;
         switch (o.tur) {
             case TOzetTuru::Toplam:
@@ -626,7 +621,7 @@ const QVector<TGridProxy::TOzetHucresi>& TGridProxy::ozetSutunu(int s) const {
         QVector<TOzetHucresi> v(n);
         for (int r = 0; r < n; ++r) {
             const QVariant d = m->index(r, s).data(Qt::EditRole);
-            v[r].bos = bosDeger(d);
+            v[r].bos = DegerBosMu(d);
             if (!v[r].bos) v[r].sayi = d.toDouble();
         }
         it = m_ozetSayilari.insert(s, std::move(v));
@@ -659,7 +654,8 @@ QVariant TGridProxy::data(const QModelIndex& index, int role) const {
             if (it != m_degerler.constEnd()) {
                 const QVariant ham = mapToSource(index).data(Qt::EditRole);
                 for (const TDegerOgesi& o : *it)
-                    if (DegerKarsilastir(o.deger, ham) == 0 && bosDeger(o.deger) == bosDeger(ham))
+                    if (DegerKarsilastir(o.deger, ham) == 0 &&
+                        DegerBosMu(o.deger) == DegerBosMu(ham))
                         return o.resim;
                 return {};
             }
@@ -670,7 +666,7 @@ QVariant TGridProxy::data(const QModelIndex& index, int role) const {
             if (a.isValid()) return a;
             if (m_degerler.contains(index.column())) return int(Qt::AlignLeft | Qt::AlignVCenter);
             const QVariant ham = mapToSource(index).data(Qt::EditRole);
-            if (sayisal(ham)) return int(Qt::AlignRight | Qt::AlignVCenter);
+            if (DegerSayisalMi(ham)) return int(Qt::AlignRight | Qt::AlignVCenter);
             return int(Qt::AlignLeft | Qt::AlignVCenter);
         }
         default:
@@ -698,11 +694,11 @@ QVector<TGridProxy::TSiraAnahtari> TGridProxy::siralamaAnahtarlari(int s) const 
     for (int r = 0; r < n; ++r) {
         const QModelIndex i = m->index(r, s);
         const QVariant ham = i.data(Qt::EditRole);
-        if (bosDeger(ham)) continue;  // empty: first
+        if (DegerBosMu(ham)) continue;  // empty: first
         const int t = ham.metaType().id();
         TSiraAnahtari& k = v[r];
         k.tur = 1;
-        if (sayisal(ham) || t == QMetaType::Bool)
+        if (DegerSayisalMi(ham) || t == QMetaType::Bool)
             k.sayi = ham.toDouble();
         else if (t == QMetaType::QDate)
             k.sayi = double(ham.toDate().toJulianDay()) * 86400000.0;

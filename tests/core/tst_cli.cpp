@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "core/dmveritabani.h"
+#include "testprogram.h"
 
 // dorvanta-cli as an administrator uses it: in a folder of its own, beside its settings.
 class TstCli : public QObject {
@@ -8,19 +9,9 @@ class TstCli : public QObject {
     QTemporaryDir klasor;
     QString program;
 
-    struct Sonuc {
-        int kod;
-        QString out, err;
-    };
+    using Sonuc = TProgramSonucu;
     Sonuc calistir(const QStringList& args, const QByteArray& girdi = {}) {
-        QProcess p;
-        p.start(program, args);
-        p.write(girdi);
-        p.closeWriteChannel();
-        p.waitForFinished(60000);
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-                QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
+        return ProgramCalistir(program, args, girdi, 60000);
     }
 
   private slots:

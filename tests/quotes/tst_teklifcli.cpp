@@ -2,6 +2,7 @@
 #include <QtTest>
 
 #include "quotes/teklifdeposu.h"
+#include "testprogram.h"
 #include "testvt.h"
 
 class TstTeklifCli : public QObject {
@@ -9,18 +10,8 @@ class TstTeklifCli : public QObject {
     QTemporaryDir klasor;
     QString program;
 
-    struct Sonuc {
-        int kod;
-        QString out, err;
-    };
-    Sonuc calistir(const QStringList& args) {
-        QProcess p;
-        p.start(program, args);
-        p.waitForFinished(120000);
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-                QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
-    }
+    using Sonuc = TProgramSonucu;
+    Sonuc calistir(const QStringList& args) { return ProgramCalistir(program, args); }
 
   private slots:
     void initTestCase() {

@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "httpsunucu.h"
+#include "testprogram.h"
 #include "testvt.h"
 
 // "dorvanta-cli rates fetch" against a page server of the test's own.
@@ -13,23 +14,14 @@ class TstKurCli : public QObject {
     THttpSunucu http;
     std::unique_ptr<TTestVeritabani> vt;
 
-    struct Sonuc {
-        int kod = -1;
-        QString out, err;
-    };
-    // The page server answers from this process, so the wait keeps its event loop running.
+    using Sonuc = TProgramSonucu;
+    // The page server answers from this process; the wait keeps its event loop running.
     Sonuc calistir(QStringList args) {
         vt->dm().BaglantiyiKapat();  // the embedded engine lets one process at a time at the file
         args = QStringList{QStringLiteral("--embedded"), QStringLiteral("--database"),
                            vt->bilgi().veritabani} +
                args;
-        QProcess p;
-        QSignalSpy bitti(&p, &QProcess::finished);
-        p.start(program, args);
-        Sonuc s;
-        if (bitti.wait(60000) && p.exitStatus() == QProcess::NormalExit) s.kod = p.exitCode();
-        s.out = QString::fromUtf8(p.readAllStandardOutput());
-        s.err = QString::fromUtf8(p.readAllStandardError());
+        const Sonuc s = ProgramCalistir(program, args, {}, 60000);
         vt->dm().Baglan(vt->bilgi());
         return s;
     }

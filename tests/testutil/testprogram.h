@@ -1,0 +1,14 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+struct TProgramSonucu {
+    int kod = -1;  // -1: did not finish normally
+    QString out, err;
+};
+
+// Runs a program of ours and waits for it. The wait keeps this process's event loop
+// running, so a test may serve HTTP to the program meanwhile.
+TProgramSonucu ProgramCalistir(const QString& program, const QStringList& argumanlar,
+                               const QByteArray& girdi = {}, int zamanAsimiMs = 120000);
