@@ -92,6 +92,11 @@ const TCliKomut kVtParola(
         "config set-db-password     veritabanı yöneticisinin parolası (standart girdiden)"),
     [](const QStringList&, TCliOrtam& o) {
         const QString p = gizliOku();
+        // An empty line (or no input at all) is a slip, never a password: keep the old one.
+        if (p.isEmpty()) {
+            o.err << "Parola boş olamaz; kayıtlı parola değiştirilmedi." << Qt::endl;
+            return 1;
+        }
         QString hata;
         if (!dm1->korunanAyarlar().VeritabaniParolasiYaz(p, &hata)) {
             o.err << hata << Qt::endl;
@@ -107,7 +112,7 @@ const TCliKomut kYoneticiParola(
     [](const QStringList&, TCliOrtam& o) {
         const QString p = gizliOku();
         if (p.isEmpty()) {
-            o.err << "Parola boş olamaz." << Qt::endl;
+            o.err << "Parola boş olamaz; kayıtlı parola değiştirilmedi." << Qt::endl;
             return 1;
         }
         QString hata;

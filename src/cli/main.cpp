@@ -1,8 +1,8 @@
-#include <QCoreApplication>
 #include <QFile>
 #include <QMap>
 
 #include "cli/cli.h"
+#include "cli/uygulama.h"
 #include "core/yollar.h"
 
 namespace {
@@ -38,14 +38,14 @@ static void kullanimYaz(QTextStream& s) {
 }
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    const auto app = CliUygulamasiOlustur(argc, argv);
     QTextStream out(stdout), err(stderr);
     Tdm1 modul;
     // The command line reads the desktop program's shared settings in its own folder.
     modul.setOrtakAyarYolu(Yollar::KurulumAyarDosyasi());
     TCliOrtam ortam{modul.AyarlardanBaglanti(), out, err};
 
-    QStringList args = app.arguments().mid(1);
+    QStringList args = app->arguments().mid(1);
     QStringList kalan;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];

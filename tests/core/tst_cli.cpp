@@ -1,9 +1,15 @@
+#include <QFontDatabase>
+#include <QPainter>
 #include <QtTest>
 
+#include "cli/uygulama.h"
 #include "core/dmveritabani.h"
+#include "core/korunanayarlar.h"
 #include "testprogram.h"
 
-// dorvanta-cli as an administrator uses it: in a folder of its own, beside its settings.
+// dorvanta-cli as an administrator uses it: in a folder of its own, beside its settings,
+// on a machine without a display. This test program builds its application object
+// the way dorvanta-cli does.
 class TstCli : public QObject {
     Q_OBJECT
     QTemporaryDir klasor;
@@ -16,9 +22,50 @@ class TstCli : public QObject {
 
   private slots:
     void initTestCase() {
+        // Every run of dorvanta-cli below starts without a display or a platform.
+        for (const char* ad : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            QVERIFY(qEnvironmentVariableIsEmpty(ad));
         QVERIFY(klasor.isValid());
         program = klasor.filePath(QStringLiteral("dorvanta-cli"));
         QVERIFY(QFile::copy(QStringLiteral(DORVANTA_BIN_DIR "/dorvanta-cli"), program));
+    }
+
+    // Commands may draw text: the font database works, and text reaches the pixels.
+    void uygulamaYaziCizer() {
+        QVERIFY(qobject_cast<QGuiApplication*>(QCoreApplication::instance()));
+        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("offscreen"));
+        QVERIFY(!QFontDatabase::families().isEmpty());
+        QImage resim(200, 40, QImage::Format_RGB32);
+        resim.fill(Qt::white);
+        {
+            QPainter p(&resim);
+            p.setPen(Qt::black);
+            p.drawText(resim.rect(), Qt::AlignCenter, QStringLiteral("Teklif Tutarı"));
+        }
+        int koyu = 0;
+        for (int y = 0; y < resim.height(); ++y)
+            for (int x = 0; x < resim.width(); ++x) koyu += qGray(resim.pixel(x, y)) < 128;
+        QVERIFY2(koyu > 20, qPrintable(QString::number(koyu)));
+    }
+
+    // The offscreen platform only when nothing else is named or there.
+    void ekransizOrtam_data() {
+        QTest::addColumn<QStringList>("degiskenler");
+        QTest::addColumn<bool>("ekransiz");
+        QTest::newRow("nothing") << QStringList{} << true;
+        QTest::newRow("empty values") << QStringList{"DISPLAY=", "QT_QPA_PLATFORM="} << true;
+        QTest::newRow("X display") << QStringList{"DISPLAY=:0"} << false;
+        QTest::newRow("Wayland") << QStringList{"WAYLAND_DISPLAY=wayland-0"} << false;
+        QTest::newRow("platform named") << QStringList{"QT_QPA_PLATFORM=xcb"} << false;
+        QTest::newRow("other variables") << QStringList{"HOME=/root", "XDISPLAY=:1"} << true;
+    }
+    void ekransizOrtam() {
+        QFETCH(QStringList, degiskenler);
+        QFETCH(bool, ekransiz);
+        QProcessEnvironment o;
+        for (const QString& d : std::as_const(degiskenler))
+            o.insert(d.section(QLatin1Char('='), 0, 0), d.section(QLatin1Char('='), 1));
+        QCOMPARE(CliEkransizMi(o), ekransiz);
     }
 
     void parolasizOlusturulamaz() {
@@ -78,7 +125,43 @@ class TstCli : public QObject {
         QVERIFY(s.kod != 0);
         QVERIFY(!s.err.isEmpty());
     }
+
+    // An empty line or the end of the input is no password: the stored one stays.
+    void bosParolaReddedilir_data() {
+        QTest::addColumn<QString>("komut");
+        QTest::addColumn<QByteArray>("girdi");
+        for (const char* k : {"set-db-password", "set-admin-password"}) {
+            const QString komut = QString::fromLatin1(k);
+            QTest::addRow("%s, empty line", k) << komut << QByteArray("\n");
+            QTest::addRow("%s, CR LF", k) << komut << QByteArray("\r\n");
+            QTest::addRow("%s, end of input", k) << komut << QByteArray();
+        }
+    }
+    void bosParolaReddedilir() {
+        QFETCH(QString, komut);
+        QFETCH(QByteArray, girdi);
+        const auto saklanan = [&] {
+            const TKorunanAyarlar k(klasor.filePath(QStringLiteral("Dorvanta.gizli")));
+            return komut == QLatin1String("set-db-password") ? k.VeritabaniParolasi()
+                                                             : k.YoneticiIlkParolasi();
+        };
+        QCOMPARE(calistir({QStringLiteral("config"), komut}, "eski-deger\n").kod, 0);
+        QCOMPARE(saklanan(), QStringLiteral("eski-deger"));
+        const Sonuc s = calistir({QStringLiteral("config"), komut}, girdi);
+        QVERIFY(s.kod != 0);
+        QVERIFY2(s.err.contains(QStringLiteral("boş")), qPrintable(s.err));
+        QCOMPARE(s.err.trimmed().count(QLatin1Char('\n')), 0);
+        QCOMPARE(saklanan(), QStringLiteral("eski-deger"));
+    }
 };
 
-QTEST_GUILESS_MAIN(TstCli)
+int main(int argc, char** argv) {
+    for (const char* ad : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) qunsetenv(ad);
+    const auto app = CliUygulamasiOlustur(argc, argv);
+    // The platform is chosen; the programs this test starts must choose their own.
+    qunsetenv("QT_QPA_PLATFORM");
+    TstCli t;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&t, argc, argv);
+}
 #include "tst_cli.moc"
