@@ -293,8 +293,18 @@ void TformLogin::buTamamClick() {
                  yerel ? QStringLiteral("1") : QStringLiteral("0")))
         return;
 
-    // 6: the schema; a failed step leaves it as it is and the login goes on.
-    VeritabaniniGuncelle();
+    // 6: the schema. A failed step leaves it as it is and the login goes on; its
+    // reason is kept, since a sign-in that then fails most often fails because of it
+    // (a new database stops before its administrator is seeded).
+    QString guncellemeNedeni;
+    {
+        QString hata;
+        const int surum = VeritabaniniGuncelle(&hata);
+        if (surum < TdmVeritabani::SonSurum())
+            guncellemeNedeni = QStringLiteral("Veritabanı güncellenemedi (sürüm %1): %2")
+                                   .arg(surum)
+                                   .arg(hata.isEmpty() ? QStringLiteral("bilinmeyen hata") : hata);
+    }
 
     // 7-8: a newer program file in the database.
     if (UygulamayiGuncelle()) return;
@@ -304,7 +314,12 @@ void TformLogin::buTamamClick() {
     edKullaniciAdi->setText(ad);
     const TGirisSonucu giris = KullaniciGirisi(ad, edKullaniciParola->text());
     if (!giris.bulundu) {
-        MesajYaz(QStringLiteral("Kullanıcı adı veya parola hatalı!"));
+        if (!guncellemeNedeni.isEmpty())
+            MesajYaz(guncellemeNedeni);
+        else if (!giris.hata.isEmpty())
+            MesajYaz(giris.hata);
+        else
+            MesajYaz(QStringLiteral("Kullanıcı adı veya parola hatalı!"));
         return;
     }
     // 13: the sign-in state.
@@ -312,6 +327,21 @@ void TformLogin::buTamamClick() {
     // 14: what the next start offers.
     if (!ayarYaz(false, QStringLiteral("LOGIN"), QStringLiteral("KullaniciAdi"), ad)) return;
     if (!ayarYaz(true, kDATABASE, QStringLiteral("Sunucu"), edSunucuAdi->text())) return;
+
+    // Signed in, with something the user should know; the window closes right after,
+    // so the text also goes through the message interface.
+    QStringList uyarilar;
+    if (!guncellemeNedeni.isEmpty()) uyarilar << guncellemeNedeni;
+    if (!giris.uyari.isEmpty()) uyarilar << giris.uyari;
+    // Only an administrator can put the installation's file right.
+    if (giris.yetki == 1) {
+        const QString izin = dm1->korunanAyarlar().IzinUyarisi();
+        if (!izin.isEmpty()) uyarilar << izin;
+    }
+    if (!uyarilar.isEmpty()) {
+        MesajYaz(uyarilar.join(QLatin1Char('\n')));
+        UyariVer(this, uyarilar.join(QLatin1Char('\n')));
+    }
     accept();
 }
 

@@ -22,7 +22,10 @@ QString sagKirp(QString s) {
 
 TGirisSonucu KullaniciGirisi(const QString& ad, const QString& parola) {
     TGirisSonucu sonuc;
-    if (!dm1 || !dm1->BagliMi()) return sonuc;
+    if (!dm1 || !dm1->BagliMi()) {
+        sonuc.hata = QStringLiteral("Veritabanına bağlı değil.");
+        return sonuc;
+    }
     const QString anahtar = GirisAnahtari(ad);
     // An empty password is no check at all, whatever an older row may hold.
     if (anahtar.isEmpty() || parola.isEmpty()) return sonuc;
@@ -38,25 +41,45 @@ TGirisSonucu KullaniciGirisi(const QString& ad, const QString& parola) {
         // know the Turkish dotted and dotless i.
         QSqlQuery q(dm1->baglanti());
         q.setForwardOnly(true);
-        if (!q.exec(QStringLiteral("SELECT PK_YETKILILER, KULLANICI_AD, PAROLA, YETKI FROM "
-                                   "YETKILILER ORDER BY PK_YETKILILER")))
+        QString hata;
+        if (!SorguCalistir(q,
+                           QStringLiteral("SELECT PK_YETKILILER, KULLANICI_AD, PAROLA, YETKI FROM "
+                                          "YETKILILER ORDER BY PK_YETKILILER"),
+                           {}, &hata)) {
+            sonuc.hata = QStringLiteral("Kullanıcılar okunamadı: %1").arg(hata);
             return sonuc;
+        }
         while (q.next())
             satirlar.append(
                 {q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), q.value(3)});
     }
 
+    bool agirDenetim = false;  // an Argon2id check ran
     for (const Satir& s : satirlar) {
         if (GirisAnahtari(s.ad) != anahtar) continue;
+        agirDenetim = agirDenetim || ParolaSaklanmisMi(s.parola);
         const TParolaSonucu p = ParolaDogrula(parola, s.parola);
         if (!p.eslesti) continue;
         sonuc.bulundu = true;
         sonuc.kullanici = s.ad.trimmed();
-        if (p.duzMetin)
-            dm1->Calistir(QStringLiteral("UPDATE YETKILILER SET PAROLA=? WHERE PK_YETKILILER=?"),
-                          {ParolaSakla(parola), s.pk});
+        if (p.duzMetin) {
+            const QString saklanan = ParolaSakla(parola);
+            QString hata = saklanan.isEmpty() ? QStringLiteral("parola saklanamadı") : QString();
+            if (saklanan.isEmpty() ||
+                !dm1->Calistir(
+                    QStringLiteral("UPDATE YETKILILER SET PAROLA=? WHERE PK_YETKILILER=?"),
+                    {saklanan, s.pk}, &hata)) {
+                sonuc.uyari = QStringLiteral(
+                                  "\"%1\" kullanıcısının eski biçimdeki parolası "
+                                  "değiştirilemedi; bir sonraki girişte yeniden denenecek: %2")
+                                  .arg(sonuc.kullanici, hata);
+                qWarning("%s", qUtf8Printable(sonuc.uyari));
+            }
+        }
         break;
     }
+    // No Argon2id check ran (no such name, or only plain passwords): spend one.
+    if (!agirDenetim) SahteParolaDogrula(parola);
     if (!sonuc.bulundu) return sonuc;
 
     // The rights of the row whose name equals the signed-in name exactly.

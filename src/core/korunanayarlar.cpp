@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QSaveFile>
+#include <QSet>
 
 namespace {
 const char* kVtAnahtar = "VeritabaniParolasi=";
@@ -25,6 +27,7 @@ void TKorunanAyarlar::yukle() const {
     m_yoneticiParola.clear();
     QFile f(m_yol);
     if (m_yol.isEmpty() || !f.open(QIODevice::ReadOnly)) return;
+    izinDenetle();
     for (const QByteArray& ham : f.readAll().split('\n')) {
         const QByteArray satir = ham.trimmed();
         if (satir.startsWith(kVtAnahtar))
@@ -81,6 +84,24 @@ QString TKorunanAyarlar::IzinUyarisi() const {
     const auto izin = fi.permissions();
     if (izin & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup |
                 QFileDevice::WriteOther))
-        return QStringLiteral("Gizli ayar dosyasını başkaları da okuyabiliyor: %1").arg(m_yol);
+        return QStringLiteral(
+                   "Gizli ayar dosyasına sahibinden başkaları da erişebiliyor: %1 "
+                   "(izinleri 0600 olmalı: chmod 600)")
+            .arg(QDir::toNativeSeparators(m_yol));
     return {};
+}
+
+void TKorunanAyarlar::izinDenetle() const {
+    // The file is used all the same (the service must run); the warning is logged once
+    // per file and process, not at every minute's read.
+    static QMutex kilit;
+    static QSet<QString> uyarilanlar;
+    const QString uyari = IzinUyarisi();
+    if (uyari.isEmpty()) return;
+    {
+        QMutexLocker l(&kilit);
+        if (uyarilanlar.contains(m_yol)) return;
+        uyarilanlar.insert(m_yol);
+    }
+    qWarning("%s", qUtf8Printable(uyari));
 }

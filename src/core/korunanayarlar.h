@@ -22,11 +22,13 @@ class TKorunanAyarlar {
     bool VeritabaniParolasiYaz(const QString& parola, QString* hata = nullptr);
     bool YoneticiIlkParolasiYaz(const QString& parola, QString* hata = nullptr);
 
-    // Non-empty when the file exists but is readable by others than its owner.
+    // Non-empty when the file exists but others than its owner may read or write it.
+    // Reading the file logs this warning once per file and process.
     QString IzinUyarisi() const;
 
   private:
     void yukle() const;
+    void izinDenetle() const;
     bool kaydet(QString* hata) const;
 
     QString m_yol;

@@ -2,11 +2,22 @@
 
 #include <sodium.h>
 
+#include <atomic>
+
 namespace {
 const char kIsaret[] = "$argon2id$";
+std::atomic<qint64> g_dogrulamaSayisi{0};
+
 bool sodyumHazir() {
     static const bool hazir = sodium_init() >= 0;
     return hazir;
+}
+
+bool argon2Dogrula(const QByteArray& saklanan, const QString& girilen) {
+    ++g_dogrulamaSayisi;
+    const QByteArray p = girilen.toUtf8();
+    return crypto_pwhash_str_verify(saklanan.constData(), p.constData(),
+                                    static_cast<unsigned long long>(p.size())) == 0;
 }
 }  // namespace
 
@@ -26,21 +37,46 @@ QString ParolaSakla(const QString& parola) {
     return QString::fromLatin1(cikti);
 }
 
+bool SabitZamandaEsit(const QByteArray& a, const QByteArray& b) {
+    if (!sodyumHazir()) return false;
+    // A key of this process: the digests say nothing outside it.
+    static const QByteArray anahtar = [] {
+        QByteArray k(crypto_generichash_KEYBYTES, Qt::Uninitialized);
+        randombytes_buf(k.data(), static_cast<size_t>(k.size()));
+        return k;
+    }();
+    unsigned char oa[crypto_generichash_BYTES], ob[crypto_generichash_BYTES];
+    const auto ozet = [&](const QByteArray& s, unsigned char* o) {
+        crypto_generichash(o, sizeof oa, reinterpret_cast<const unsigned char*>(s.constData()),
+                           static_cast<unsigned long long>(s.size()),
+                           reinterpret_cast<const unsigned char*>(anahtar.constData()),
+                           static_cast<size_t>(anahtar.size()));
+    };
+    ozet(a, oa);
+    ozet(b, ob);
+    return sodium_memcmp(oa, ob, sizeof oa) == 0;
+}
+
 TParolaSonucu ParolaDogrula(const QString& girilen, const QString& saklanan) {
     TParolaSonucu s;
     if (!ParolaSaklanmisMi(saklanan)) {
         s.duzMetin = true;
-        const QByteArray a = girilen.toUtf8(), b = saklanan.toUtf8();
-        // Constant-time comparison of equal-length values.
-        s.eslesti = a.size() == b.size() &&
-                    (a.isEmpty() || sodium_memcmp(a.constData(), b.constData(),
-                                                  static_cast<size_t>(a.size())) == 0);
+        s.eslesti = SabitZamandaEsit(girilen.toUtf8(), saklanan.toUtf8());
         return s;
     }
     if (!sodyumHazir()) return s;
-    const QByteArray h = saklanan.toLatin1();
-    const QByteArray p = girilen.toUtf8();
-    s.eslesti = crypto_pwhash_str_verify(h.constData(), p.constData(),
-                                         static_cast<unsigned long long>(p.size())) == 0;
+    s.eslesti = argon2Dogrula(saklanan.toLatin1(), girilen);
     return s;
+}
+
+void SahteParolaDogrula(const QString& girilen) {
+    if (!sodyumHazir()) return;
+    // Made once: the same parameters as a real stored form, so the check costs the same.
+    static const QByteArray sahte = ParolaSakla(QStringLiteral("dorvanta-yok")).toLatin1();
+    if (sahte.isEmpty()) return;
+    argon2Dogrula(sahte, girilen);
+}
+
+qint64 ParolaDogrulamaSayisi() {
+    return g_dogrulamaSayisi.load();
 }

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -11,6 +13,7 @@
 #include "access/oturum.h"
 #include "core/dmveritabani.h"
 #include "core/parola.h"
+#include "core/vtolustur.h"
 #include "testvt.h"
 #include "widgets/mesaj.h"
 
@@ -50,7 +53,9 @@ class TstLogin : public QObject {
         g.ad = QStringLiteral("ali");
         g.tamAd = QStringLiteral("Ali Veli");
         g.parola = g.parolaTekrar = QStringLiteral("ali-parola");
-        QVERIFY(KullaniciKaydet(g) > 0);
+        vt->dm().OturumAc(QStringLiteral("admin"), 1);  // adding users is for administrators
+        QVERIFY(KullaniciKaydet(g).basarili());
+        vt->dm().OturumAc(QString(), 0);
     }
     void init() { ayarlariSifirla(); }
 
@@ -213,6 +218,40 @@ class TstLogin : public QObject {
         QVERIFY(!KullaniciGirisi(QStringLiteral("eski"), QStringLiteral("duz123")).bulundu);
     }
 
+    // Every attempt with a password costs one Argon2id check, whether the name exists
+    // or not and whatever form its password is stored in: the time of the answer
+    // does not tell which names exist.
+    void herGirisBirDenetim_data() {
+        QTest::addColumn<QString>("ad");
+        QTest::addColumn<QString>("parola");
+        QTest::addColumn<bool>("bulundu");
+        QTest::newRow("unknown name") << "veli"
+                                      << "ali-parola" << false;
+        QTest::newRow("unknown name, long password")
+            << "yok" << QString(500, QLatin1Char('x')) << false;
+        QTest::newRow("known name, wrong password") << "ali"
+                                                    << "yanlis" << false;
+        QTest::newRow("known name, right password") << "ALİ"
+                                                    << "ali-parola" << true;
+        QTest::newRow("plain password, wrong") << "duzkul"
+                                               << "yanlis" << false;
+    }
+    void herGirisBirDenetim() {
+        QFETCH(QString, ad);
+        QFETCH(QString, parola);
+        QFETCH(bool, bulundu);
+        if (vt->dm().SorguTamsayi(
+                QStringLiteral("SELECT COUNT(*) FROM YETKILILER WHERE KULLANICI_AD='duzkul'")) == 0)
+            QVERIFY(vt->dm().Calistir(QStringLiteral(
+                "INSERT INTO YETKILILER (KULLANICI_AD, KULLANICI_TAMAD, PAROLA, YETKI) "
+                "VALUES ('duzkul', 'Düz', 'duz9999', 0)")));
+        const qint64 once = ParolaDogrulamaSayisi();
+        const TGirisSonucu s = KullaniciGirisi(ad, parola);
+        QCOMPARE(s.bulundu, bulundu);
+        QVERIFY(s.hata.isEmpty());
+        QCOMPARE(ParolaDogrulamaSayisi() - once, 1);
+    }
+
     void bosSaklananParolaBosGirisleAcilmaz() {
         QVERIFY(vt->dm().Calistir(
             QStringLiteral("INSERT INTO YETKILILER (KULLANICI_AD, KULLANICI_TAMAD, PAROLA) "
@@ -277,6 +316,120 @@ class TstLogin : public QObject {
         }
         vt->dm().korunanAyarlar().YoneticiIlkParolasiYaz(QString());
         QVERIFY(vt->dm().Baglan(vt->bilgi()));
+    }
+
+    // A database without a schema and an installation without the administrator's
+    // initial password: the upgrade stops before the administrator is seeded, and
+    // the panel says so instead of blaming the password.
+    void guncellemeDurursaNedeniGorunur() {
+        const QString yeni = QDir(vt->klasor()).filePath(QStringLiteral("semasiz.fdb"));
+        TBaglantiBilgisi b;
+        b.yerel = true;
+        b.veritabani = yeni;
+        QString hata;
+        QVERIFY2(VeritabaniDosyasiOlustur(b, &hata), qPrintable(hata));
+        QVERIFY(vt->dm().korunanAyarlar().YoneticiIlkParolasi().isEmpty());
+        TTestMesajlari m;
+        {
+            TformLogin f;
+            doldur(f, QStringLiteral("admin"), QStringLiteral("ilk-5678"));
+            f.edVeritabani->setText(yeni);
+            f.buTamam->click();
+            QCOMPARE(f.result(), int(QDialog::Rejected));
+            QVERIFY2(f.Mesaj().startsWith(QStringLiteral("Veritabanı güncellenemedi")),
+                     qPrintable(f.Mesaj()));
+            QVERIFY2(f.Mesaj().contains(QStringLiteral("ilk parolası")), qPrintable(f.Mesaj()));
+            QVERIFY(!f.Mesaj().contains(QStringLiteral("parola hatalı")));
+            QVERIFY(vt->dm().VeritabaniSurumu() < TdmVeritabani::SonSurum());
+            // With the password in place the next press completes the schema and signs in.
+            QVERIFY(vt->dm().korunanAyarlar().YoneticiIlkParolasiYaz(QStringLiteral("ilk-5678")));
+            f.buTamam->click();
+            QCOMPARE(f.Mesaj(), QString());
+            QCOMPARE(f.result(), int(QDialog::Accepted));
+            QCOMPARE(vt->dm().VeritabaniSurumu(), TdmVeritabani::SonSurum());
+        }
+        QVERIFY(m.hepsi().isEmpty());
+        QVERIFY(vt->dm().korunanAyarlar().YoneticiIlkParolasiYaz(QString()));
+        QVERIFY(vt->dm().Baglan(vt->bilgi()));
+    }
+
+    // The database refuses to replace an old plain password: the user, whose password
+    // was right, still signs in, and the failure is told (on standard error and to
+    // the user), not swallowed.
+    void eskiParolaDegistirilemezse() {
+        QVERIFY(vt->dm().Calistir(
+            QStringLiteral("INSERT INTO YETKILILER (KULLANICI_AD, KULLANICI_TAMAD, PAROLA, YETKI) "
+                           "VALUES ('kilitli', 'Kilitli Kullanıcı', 'duz5678', 0)")));
+        QVERIFY(vt->dm().BetikCalistir(
+            QStringLiteral("CREATE EXCEPTION E_TEST_PAROLA 'parola yazilamaz';\n"
+                           "CREATE TRIGGER T_TEST_PAROLA FOR YETKILILER BEFORE UPDATE AS BEGIN "
+                           "EXCEPTION E_TEST_PAROLA; END;\n")));
+        static QStringList gunluk;
+        gunluk.clear();
+        const QtMessageHandler onceki =
+            qInstallMessageHandler([](QtMsgType tur, const QMessageLogContext&, const QString& s) {
+                if (tur == QtWarningMsg) gunluk << s;
+            });
+        TTestMesajlari m;
+        {
+            TformLogin f;
+            doldur(f, QStringLiteral("kilitli"), QStringLiteral("duz5678"));
+            f.buTamam->click();
+            QCOMPARE(f.result(), int(QDialog::Accepted));
+            QCOMPARE(vt->dm().AktifKullanici(), QStringLiteral("kilitli"));
+        }
+        qInstallMessageHandler(onceki);
+        QCOMPARE(m.uyarilar.size(), 1);
+        QVERIFY2(m.uyarilar[0].contains(QStringLiteral("parola")) &&
+                     m.uyarilar[0].contains(QStringLiteral("değiştirilemedi")),
+                 qPrintable(m.uyarilar[0]));
+        QVERIFY(!m.uyarilar[0].contains(QStringLiteral("duz5678")));
+        QVERIFY(std::any_of(gunluk.cbegin(), gunluk.cend(), [](const QString& s) {
+            return s.contains(QStringLiteral("değiştirilemedi")) && !s.contains("duz5678");
+        }));
+        QCOMPARE(vt->dm().SorguMetin(
+                     QStringLiteral("SELECT PAROLA FROM YETKILILER WHERE KULLANICI_AD='kilitli'")),
+                 QStringLiteral("duz5678"));
+        QVERIFY(vt->dm().BetikCalistir(
+            QStringLiteral("DROP TRIGGER T_TEST_PAROLA;\nDROP EXCEPTION E_TEST_PAROLA;\n")));
+        // Once the database takes the write again, the next sign-in replaces it.
+        QVERIFY(KullaniciGirisi(QStringLiteral("kilitli"), QStringLiteral("duz5678")).bulundu);
+        QVERIFY(ParolaSaklanmisMi(vt->dm().SorguMetin(
+            QStringLiteral("SELECT PAROLA FROM YETKILILER WHERE KULLANICI_AD='kilitli'"))));
+    }
+
+    // A protected settings file that others may read: the administrator is told on
+    // signing in; other users are not (the warning names a file they cannot fix).
+    void korunanDosyaOkunabilirse_data() {
+        QTest::addColumn<QString>("kullanici");
+        QTest::addColumn<QString>("parola");
+        QTest::addColumn<int>("kip");
+        QTest::addColumn<bool>("uyarir");
+        QTest::newRow("admin, 0644")
+            << "admin" << TTestVeritabani::yoneticiParolasi() << 0644 << true;
+        QTest::newRow("admin, 0640")
+            << "admin" << TTestVeritabani::yoneticiParolasi() << 0640 << true;
+        QTest::newRow("admin, 0600")
+            << "admin" << TTestVeritabani::yoneticiParolasi() << 0600 << false;
+        QTest::newRow("user, 0644") << "ali"
+                                    << "ali-parola" << 0644 << false;
+    }
+    void korunanDosyaOkunabilirse() {
+        QFETCH(QString, kullanici);
+        QFETCH(QString, parola);
+        QFETCH(int, kip);
+        QFETCH(bool, uyarir);
+        TKorunanAyarlar& k = vt->dm().korunanAyarlar();
+        QVERIFY(k.VeritabaniParolasiYaz(k.VeritabaniParolasi()));
+        QVERIFY(::chmod(QFile::encodeName(k.yol()).constData(), mode_t(kip)) == 0);
+        TTestMesajlari m;
+        TformLogin f;
+        doldur(f, kullanici, parola);
+        f.buTamam->click();
+        ::chmod(QFile::encodeName(k.yol()).constData(), 0600);
+        QCOMPARE(f.result(), int(QDialog::Accepted));
+        QCOMPARE(m.uyarilar.size(), uyarir ? 1 : 0);
+        if (uyarir) QVERIFY2(m.uyarilar[0].contains(k.yol()), qPrintable(m.uyarilar[0]));
     }
 
     void ilkParolaYoksaOlusturulmaz() {

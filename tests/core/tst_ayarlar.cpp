@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <QtTest>
 
 #include "core/ayardosyasi.h"
@@ -66,16 +68,39 @@ class TstAyarlar : public QObject {
         QVERIFY(!b.varMi(QStringLiteral("BASKA"), QStringLiteral("Y")));
     }
 
+    // Paths that nobody can write to, root included, so the case runs where CI runs.
+    void yazilamayanDosya_data() {
+        QTest::addColumn<QString>("klasorDosya");  // made a regular file
+        QTest::addColumn<QString>("ayarKlasor");   // made a folder
+        QTest::addColumn<QString>("yol");
+        QTest::newRow("the file's path is a folder") << ""
+                                                     << "a.ini"
+                                                     << "a.ini";
+        QTest::newRow("its folder is a file") << "klasor"
+                                              << ""
+                                              << "klasor/a.ini";
+        QTest::newRow("a folder above is a file") << "ust"
+                                                  << ""
+                                                  << "ust/alt/a.ini";
+    }
     void yazilamayanDosya() {
-        if (geteuid() == 0) QSKIP("root writes everywhere");
+        QFETCH(QString, klasorDosya);
+        QFETCH(QString, ayarKlasor);
+        QFETCH(QString, yol);
         QTemporaryDir d;
-        QFile::setPermissions(d.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        TAyarDosyasi a(d.filePath(QStringLiteral("a.ini")));
+        if (!klasorDosya.isEmpty()) {
+            QFile f(d.filePath(klasorDosya));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        if (!ayarKlasor.isEmpty()) QVERIFY(QDir(d.path()).mkpath(ayarKlasor));
+        TAyarDosyasi a(d.filePath(yol));
         QString hata;
         QVERIFY(!a.yaz(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("1"), &hata));
-        QVERIFY(hata.contains(QLatin1String("yazılamadı")));
-        QFile::setPermissions(
-            d.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QVERIFY2(hata.contains(QStringLiteral("yazılamadı")), qPrintable(hata));
+        // Nothing else was written beside it.
+        QCOMPARE(QDir(d.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QFileInfo(yol).path() == QLatin1String(".") ? yol
+                                                                         : yol.section('/', 0, 0)});
     }
 
     void korunanAyarlar() {
@@ -105,6 +130,46 @@ class TstAyarlar : public QObject {
         QFile::setPermissions(
             yol, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
         QVERIFY(!k.IzinUyarisi().isEmpty());
+    }
+
+    // A protected file that others may read is still used, with one warning per
+    // file and process on standard error (the service's log).
+    void korunanDosyaIzinleri_data() {
+        QTest::addColumn<int>("kip");
+        QTest::addColumn<bool>("uyarir");
+        QTest::newRow("0600") << 0600 << false;
+        QTest::newRow("0400") << 0400 << false;
+        QTest::newRow("0640 group reads") << 0640 << true;
+        QTest::newRow("0604 others read") << 0604 << true;
+        QTest::newRow("0644") << 0644 << true;
+    }
+    void korunanDosyaIzinleri() {
+        QFETCH(int, kip);
+        QFETCH(bool, uyarir);
+        QTemporaryDir d;
+        const QString yol = d.filePath(QStringLiteral("Dorvanta.gizli"));
+        QVERIFY(TKorunanAyarlar(yol).VeritabaniParolasiYaz(QStringLiteral("vt-7391")));
+        QVERIFY(::chmod(QFile::encodeName(yol).constData(), mode_t(kip)) == 0);
+
+        static QStringList uyarilar;
+        uyarilar.clear();
+        const QtMessageHandler onceki =
+            qInstallMessageHandler([](QtMsgType tur, const QMessageLogContext&, const QString& m) {
+                if (tur == QtWarningMsg) uyarilar << m;
+            });
+        TKorunanAyarlar k(yol);
+        const QString okunan = k.VeritabaniParolasi();
+        k.setYol(yol);  // read again, as the service does every minute
+        k.YoneticiIlkParolasi();
+        TKorunanAyarlar(yol).VeritabaniParolasi();
+        qInstallMessageHandler(onceki);
+
+        QCOMPARE(okunan, QStringLiteral("vt-7391"));  // used all the same
+        QCOMPARE(uyarilar.size(), uyarir ? 1 : 0);
+        if (uyarir) {
+            QVERIFY2(uyarilar[0].contains(yol), qPrintable(uyarilar[0]));
+            QVERIFY(!uyarilar[0].contains(QLatin1String("vt-7391")));
+        }
     }
 
     void yollarProgramAdiniIzler() {

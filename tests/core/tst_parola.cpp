@@ -53,6 +53,43 @@ class TstParola : public QObject {
         QVERIFY(s.duzMetin);
     }
 
+    // Equality of the constant-time comparison (its timing is not asserted here).
+    void sabitZamandaEsit_data() {
+        QTest::addColumn<QByteArray>("a");
+        QTest::addColumn<QByteArray>("b");
+        QTest::addColumn<bool>("esit");
+        const QByteArray uzun(1000, 'a');
+        QTest::newRow("equal") << QByteArray("1234") << QByteArray("1234") << true;
+        QTest::newRow("both empty") << QByteArray() << QByteArray() << true;
+        QTest::newRow("empty and not") << QByteArray() << QByteArray("x") << false;
+        QTest::newRow("prefix") << QByteArray("123") << QByteArray("1234") << false;
+        QTest::newRow("case") << QByteArray("Abc") << QByteArray("abc") << false;
+        QTest::newRow("long, last byte") << uzun + 'b' << uzun + 'c' << false;
+        QTest::newRow("long, equal") << uzun + 'b' << uzun + 'b' << true;
+        QTest::newRow("after a NUL") << QByteArray("a\0b", 3) << QByteArray("a\0c", 3) << false;
+        QTest::newRow("NUL at the end") << QByteArray("ab") << QByteArray("ab\0", 3) << false;
+    }
+    void sabitZamandaEsit() {
+        QFETCH(QByteArray, a);
+        QFETCH(QByteArray, b);
+        QFETCH(bool, esit);
+        QCOMPARE(SabitZamandaEsit(a, b), esit);
+        QCOMPARE(SabitZamandaEsit(b, a), esit);
+    }
+
+    // The dummy check is a real Argon2id check, every time (its stored form is made once).
+    void sahteDogrulama() {
+        for (int i = 0; i < 2; ++i) {
+            const qint64 once = ParolaDogrulamaSayisi();
+            SahteParolaDogrula(QStringLiteral("herhangi"));
+            QCOMPARE(ParolaDogrulamaSayisi(), once + 1);
+        }
+        const qint64 once = ParolaDogrulamaSayisi();
+        QVERIFY(ParolaDogrula(QStringLiteral("x"), ParolaSakla(QStringLiteral("x"))).eslesti);
+        QVERIFY(!ParolaDogrula(QStringLiteral("x"), QStringLiteral("x-duz")).eslesti);
+        QCOMPARE(ParolaDogrulamaSayisi(), once + 1);  // a plain comparison is no Argon2id check
+    }
+
     void bozukHash() {
         QVERIFY(!ParolaDogrula(QStringLiteral("x"), QStringLiteral("$argon2id$bozuk")).eslesti);
     }
