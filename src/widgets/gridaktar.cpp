@@ -11,6 +11,8 @@
 #include <QStringEncoder>
 #include <QUuid>
 #include <QXmlStreamWriter>
+#include <filesystem>
+#include <system_error>
 
 #include "widgets/gridmodel.h"
 
@@ -196,21 +198,8 @@ bool excelYaz(const TGridProxy& m, const QList<TAktarimSutunu>& sutunlar, const 
                         .arg(QDir::toNativeSeparators(dosya), QString::fromUtf8(lxw_strerror(e)));
         return false;
     }
-    if (QFile::exists(dosya) && !QFile::remove(dosya)) {
+    if (!DosyayiYerineKoy(gecici, dosya, hata)) {
         QFile::remove(gecici);
-        if (hata)
-            *hata = QCoreApplication::translate(
-                        "GridDisariAktar",
-                        "The file \"%1\" cannot be overwritten; it may be open in another program.")
-                        .arg(QDir::toNativeSeparators(dosya));
-        return false;
-    }
-    if (!QFile::rename(gecici, dosya)) {
-        QFile::remove(gecici);
-        if (hata)
-            *hata =
-                QCoreApplication::translate("GridDisariAktar", "The file \"%1\" cannot be written.")
-                    .arg(QDir::toNativeSeparators(dosya));
         return false;
     }
     return true;
@@ -404,4 +393,22 @@ bool GridVerisiniYaz(TAktarimTuru tur, const TGridProxy& model,
     }
     if (tur == TAktarimTuru::Excel) return excelYaz(model, sutunlar, dosya, hata, ilerleme, baslik);
     return metinYaz(tur, model, sutunlar, dosya, hata, ilerleme, baslik);
+}
+
+bool DosyayiYerineKoy(const QString& yeni, const QString& hedef, QString* hata) {
+    if (QFileInfo::exists(hedef) && QFileInfo(yeni).isFile())
+        QFile::setPermissions(yeni, QFile::permissions(hedef));
+    // rename(2) replaces the target in one step (MoveFileEx with REPLACE_EXISTING on
+    // Windows); removing the old file first would lose it when the move then fails.
+    std::error_code e;
+    std::filesystem::rename(std::filesystem::path(yeni.toStdU16String()),
+                            std::filesystem::path(hedef.toStdU16String()), e);
+    if (!e) return true;
+    if (hata)
+        *hata = QCoreApplication::translate(
+                    "GridDisariAktar",
+                    "The file \"%1\" cannot be overwritten; it may be open in another program.")
+                    .arg(QDir::toNativeSeparators(hedef)) +
+                QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(e.message()));
+    return false;
 }

@@ -31,3 +31,9 @@ bool GridVerisiniYaz(TAktarimTuru tur, const TGridProxy& model,
                      const QList<TAktarimSutunu>& sutunlar, const QString& dosya,
                      QString* hata = nullptr, const TAktarimIlerleme& ilerleme = {},
                      const QString& baslik = {});
+
+// Puts the finished file `yeni` in the place of `hedef` in one step: `hedef` is at
+// every moment either the old file or the new one, and after a failure still the
+// old one. The new file takes the old one's permissions. On failure `yeni` stays
+// where it is (the caller removes it) and *hata names `hedef`.
+bool DosyayiYerineKoy(const QString& yeni, const QString& hedef, QString* hata = nullptr);

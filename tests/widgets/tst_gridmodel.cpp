@@ -138,6 +138,8 @@ class TstGridModel : public QObject {
     void disaAktar();
     void excel();
     void yazilamayanDosya();
+    void yerineKoy_data();
+    void yerineKoy();
     void dosyaAdi_data();
     void dosyaAdi();
 };
@@ -679,6 +681,50 @@ void TstGridModel::yazilamayanDosya() {
         QVERIFY(!QFile::exists(dosya));
     }
     QCOMPARE(QDir(d.path()).entryList(QDir::Files | QDir::Hidden).size(), 0);
+}
+
+// The last step of an export: the old file is replaced in one step or kept.
+void TstGridModel::yerineKoy_data() {
+    QTest::addColumn<QString>("yeni");  // "dosya", "klasor" or "" (missing)
+    QTest::addColumn<bool>("eskiVar");
+    QTest::addColumn<bool>("basarili");
+    QTest::newRow("over the old file") << "dosya" << true << true;
+    QTest::newRow("no old file") << "dosya" << false << true;
+    QTest::newRow("new file gone: old one stays") << "" << true << false;
+    QTest::newRow("new one a folder: old one stays") << "klasor" << true << false;
+}
+
+void TstGridModel::yerineKoy() {
+    QFETCH(QString, yeni);
+    QFETCH(bool, eskiVar);
+    QFETCH(bool, basarili);
+    QTemporaryDir d;
+    const QString hedef = d.filePath(QStringLiteral("Teklifler.xlsx"));
+    const QString gecici = d.filePath(QStringLiteral(".Teklifler.xlsx.tmp"));
+    auto yaz = [](const QString& yol, const QByteArray& icerik) {
+        QFile f(yol);
+        return f.open(QIODevice::WriteOnly) && f.write(icerik) == icerik.size();
+    };
+    if (eskiVar) {
+        QVERIFY(yaz(hedef, "eski"));
+        QVERIFY(QFile::setPermissions(
+            hedef, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
+    }
+    if (yeni == QLatin1String("dosya")) QVERIFY(yaz(gecici, "yeni"));
+    if (yeni == QLatin1String("klasor")) QVERIFY(QDir().mkpath(gecici + QStringLiteral("/x")));
+    QString hata;
+    QCOMPARE(DosyayiYerineKoy(gecici, hedef, &hata), basarili);
+    QFile f(hedef);
+    QCOMPARE(f.open(QIODevice::ReadOnly), basarili || eskiVar);
+    QCOMPARE(f.readAll(), basarili ? QByteArray("yeni") : QByteArray("eski"));
+    if (basarili) {
+        QVERIFY(!QFileInfo::exists(gecici));
+        if (eskiVar)
+            QCOMPARE(QFile::permissions(hedef) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+                     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+    } else {
+        QVERIFY2(hata.contains(QStringLiteral("Teklifler.xlsx")), qPrintable(hata));
+    }
 }
 
 void TstGridModel::dosyaAdi_data() {
