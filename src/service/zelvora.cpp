@@ -52,26 +52,47 @@ int systemctl(const QStringList& argumanlar, QString* cikti = nullptr) {
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 
-// systemd expands "%" specifiers and "$" variables in these lines.
-QString kacir(QString s) {
+// "%" starts a specifier in every line of a unit; "%%" is a plain "%".
+QString belirtecKacir(QString s) {
     s.replace(QLatin1Char('%'), QStringLiteral("%%"));
-    s.replace(QLatin1Char('$'), QStringLiteral("$$"));
     return s;
+}
+
+// Runs systemctl and answers whether it succeeded; its words (or why it did not run) go
+// to *neden.
+bool systemctlBasarili(const QStringList& argumanlar, QString* neden) {
+    QString cikti;
+    const int kod = systemctl(argumanlar, &cikti);
+    if (kod == 0) return true;
+    if (neden)
+        *neden =
+            kod < 0 ? QStringLiteral("%1 çalıştırılamadı").arg(Hizmet::SystemctlProgrami()) : cikti;
+    return false;
 }
 
 }  // namespace
 
 QString UniteMetni(const QString& programYolu, QString* hata) {
-    const QString yol = QFileInfo(programYolu).absoluteFilePath();
-    for (QChar c : yol) {
-        if (c.unicode() < 0x20 || c == QLatin1Char('"') || c == QLatin1Char('\\')) {
-            if (hata)
-                *hata = QStringLiteral("Hizmet programının yolu bir systemd birimine yazılamaz: %1")
-                            .arg(yol);
-            return {};
-        }
-    }
+    const QString yol = QDir::cleanPath(QFileInfo(programYolu).absoluteFilePath());
     const QString klasor = QFileInfo(yol).absolutePath();
+    // systemd reads the two paths back differently:
+    // - ExecStart= takes a quoted word; it refuses a program path with quotes,
+    //   backslashes or control characters, and never expands "$" in the path (the
+    //   ":" prefix keeps "$" in the program's argv[0] literal too).
+    // - WorkingDirectory= takes the rest of the line as it is, trimmed at both ends,
+    //   without quotes or escapes; "$" is not special there either.
+    // Both resolve "%" specifiers. A path that cannot come back exactly is refused.
+    bool yazilamaz = klasor.isEmpty() || klasor.back().isSpace();
+    for (QChar c : yol)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f || c == QLatin1Char('"') ||
+            c == QLatin1Char('\'') || c == QLatin1Char('\\'))
+            yazilamaz = true;
+    if (yazilamaz) {
+        if (hata)
+            *hata = QStringLiteral("Hizmet programının yolu bir systemd birimine yazılamaz: %1")
+                        .arg(yol);
+        return {};
+    }
     return QStringLiteral(
                "[Unit]\n"
                "Description=%1\n"
@@ -80,7 +101,7 @@ QString UniteMetni(const QString& programYolu, QString* hata) {
                "\n"
                "[Service]\n"
                "Type=simple\n"
-               "ExecStart=\"%2\"\n"
+               "ExecStart=:\"%2\"\n"
                "WorkingDirectory=%3\n"
                "Restart=on-failure\n"
                "RestartSec=30\n"
@@ -89,11 +110,11 @@ QString UniteMetni(const QString& programYolu, QString* hata) {
                "\n"
                "[Install]\n"
                "WantedBy=multi-user.target\n")
-        .arg(GorunenAd(), kacir(yol), kacir(klasor));
+        .arg(GorunenAd(), belirtecKacir(yol), belirtecKacir(klasor));
 }
 
-void ServiceAfterInstall() {
-    QProcess::startDetached(Hizmet::SystemctlProgrami(), {QStringLiteral("start"), HizmetAdi()});
+bool ServiceAfterInstall(QString* cikti) {
+    return systemctlBasarili({QStringLiteral("start"), HizmetAdi()}, cikti);
 }
 
 int Kur(const QString& programYolu, bool sessiz) {
@@ -113,13 +134,23 @@ int Kur(const QString& programYolu, bool sessiz) {
     }
     QFile::setPermissions(dosya, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                      QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    systemctl({QStringLiteral("daemon-reload")});
-    QString cikti;
-    if (systemctl({QStringLiteral("enable"), HizmetAdi()}, &cikti) != 0) {
-        satir(stderr, QStringLiteral("Hizmet etkinleştirilemedi: %1").arg(cikti));
+    QString neden;
+    if (!systemctlBasarili({QStringLiteral("daemon-reload")}, &neden)) {
+        satir(stderr, QStringLiteral("Hizmet birimi yazıldı, ama systemd onu yeniden okuyamadı "
+                                     "(systemctl daemon-reload): %1")
+                          .arg(neden));
         return 1;
     }
-    ServiceAfterInstall();
+    if (!systemctlBasarili({QStringLiteral("enable"), HizmetAdi()}, &neden)) {
+        satir(stderr, QStringLiteral("Hizmet etkinleştirilemedi: %1").arg(neden));
+        return 1;
+    }
+    if (!ServiceAfterInstall(&neden)) {
+        satir(stderr, QStringLiteral("Hizmet kuruldu ve etkinleştirildi, ama başlatılamadı "
+                                     "(journalctl -u %1): %2")
+                          .arg(HizmetAdi(), neden));
+        return 1;
+    }
     if (!sessiz)
         satir(stdout, QStringLiteral("Hizmet kuruldu: %1 (%2)").arg(HizmetAdi(), GorunenAd()));
     return 0;
@@ -179,11 +210,17 @@ TBaglantiBilgisi TZelvora::ayarlardanBaglanti() {
 }
 
 void TZelvora::Timer1Timer() {
+    if (m_tikte) {
+        ++m_atlanan;
+        return;
+    }
+    m_tikte = true;
     try {
         tik();
     } catch (...) {
         // The service runs unattended: nothing of a tick may end it.
     }
+    m_tikte = false;
 }
 
 void TZelvora::tik() {

@@ -20,14 +20,18 @@ QString ProgramKlasoru();
 // *hata) when the path cannot be written into a unit safely.
 QString UniteMetni(const QString& programYolu, QString* hata = nullptr);
 
-// "/install": writes the unit, enables it and starts the service (ServiceAfterInstall).
+// "/install": writes the unit, reloads systemd, enables the service and starts it
+// (ServiceAfterInstall); the first step that fails ends it with a Turkish line on
+// standard error (with systemctl's own words) and a non-zero exit code.
 // "/uninstall": stops and disables the service and removes the unit.
 // Without `sessiz`, a confirmation line goes to standard output; failures always
 // go to standard error. Answers the program's exit code.
 int Kur(const QString& programYolu, bool sessiz);
 int Kaldir(bool sessiz);
-// Starts the service right after it is installed; does not wait.
-void ServiceAfterInstall();
+// Starts the service right after it is installed and waits for systemctl's answer
+// (for a simple service it comes once the process is started); false with
+// systemctl's words in *cikti when the start failed.
+bool ServiceAfterInstall(QString* cikti = nullptr);
 }  // namespace Zelvora
 
 // The service module: a 60-second timer whose ticks read the settings file beside
@@ -39,8 +43,13 @@ class TZelvora : public QObject {
 
     // Starts Timer1; ticks come every 60 s from then on.
     void Baslat();
-    // One tick. Never raises and never shows anything.
+    // The timer's interval; tests use a short one.
+    void setAralik(int ms) { m_timer1.setInterval(ms); }
+    // One tick. Never raises and never shows anything. A tick that comes while
+    // another is still running (the download waits in a nested event loop, where
+    // the timer fires again) is skipped.
     void Timer1Timer();
+    int atlananTik() const { return m_atlanan; }
 
     // The clock of the ticks; tests set their own.
     std::function<QDateTime()> saat = [] { return QDateTime::currentDateTime(); };
@@ -62,7 +71,9 @@ class TZelvora : public QObject {
     QTimer m_timer1;
     int m_bekleyen = 0;  // the pending mark: set at the configured minute, cleared by a success
     int m_deneme = 0;
-    QDate m_sonTetikGun;  // the configured minute sets the mark once
+    bool m_tikte = false;  // a tick is running
+    int m_atlanan = 0;     // ticks skipped because one was running
+    QDate m_sonTetikGun;   // the configured minute sets the mark once
     int m_sonTetikDakika = -1;
     QString m_sonBaglantiHatasi;
 };

@@ -17,6 +17,7 @@ class THttpSunucu : public QObject {
         QByteArray tur = "text/html";
         bool kes = false;     // close the connection without an answer
         bool sessiz = false;  // keep the connection open and never answer
+        int gecikmeMs = 0;    // answer only after this long (a slow server)
     };
 
     THttpSunucu() {
@@ -76,6 +77,13 @@ class THttpSunucu : public QObject {
                                    "\r\nContent-Type: " + y.tur +
                                    "\r\nContent-Length: " + QByteArray::number(y.govde.size()) +
                                    "\r\nConnection: close\r\n\r\n" + y.govde;
+                if (y.gecikmeMs > 0) {
+                    QTimer::singleShot(y.gecikmeMs, s, [s, cevap] {
+                        s->write(cevap);
+                        s->disconnectFromHost();
+                    });
+                    return;
+                }
                 s->write(cevap);
                 s->disconnectFromHost();
             });

@@ -3,8 +3,51 @@
 
 #include "../rates/httpsunucu.h"
 #include "core/hizmet.h"
+#include "core/korunanayarlar.h"
 #include "service/zelvora.h"
 #include "testvt.h"
+
+// A systemctl of the test's own: logs its arguments, fails the verb named in the
+// file "bozuk" with a message of its own.
+struct TSahteSystemctl {
+    QTemporaryDir d;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QString unite() const { return d.filePath(QStringLiteral("units")); }
+    QString kayit() const { return d.filePath(QStringLiteral("systemctl.log")); }
+    bool hazirla() {
+        const QString sc = d.filePath(QStringLiteral("systemctl"));
+        QFile f(sc);
+        if (!f.open(QIODevice::WriteOnly)) return false;
+        f.write(QStringLiteral("#!/bin/sh\necho \"$@\" >> '%1'\n"
+                               "if [ -f '%2' ] && [ \"$1\" = \"$(cat '%2')\" ]; then\n"
+                               "  echo \"Failed to $1 (test)\" >&2; exit 1\nfi\nexit 0\n")
+                    .arg(kayit(), d.filePath(QStringLiteral("bozuk")))
+                    .toUtf8());
+        f.close();
+        env.insert(QStringLiteral("DORVANTA_UNIT_DIR"), unite());
+        env.insert(QStringLiteral("DORVANTA_SYSTEMCTL"), sc);
+        return f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                QFileDevice::ExeOwner);
+    }
+    void boz(const QString& fiil) {
+        QFile f(d.filePath(QStringLiteral("bozuk")));
+        if (f.open(QIODevice::WriteOnly)) f.write(fiil.toUtf8());
+    }
+    int calistir(const QStringList& a, QString* out = nullptr, QString* err = nullptr) {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(DORVANTA_BIN_DIR "/zelvora"), a);
+        p.waitForFinished(30000);
+        if (out) *out = QString::fromUtf8(p.readAllStandardOutput());
+        if (err) *err = QString::fromUtf8(p.readAllStandardError());
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    }
+    QStringList satirlar() const {
+        QFile f(kayit());
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+};
 
 // The service's decisions, tick by tick on a clock the test moves, and its install switches.
 class TstZelvora : public QObject {
@@ -23,13 +66,15 @@ class TstZelvora : public QObject {
         return f.readAll();
     }
     QString ini() const { return klasor.filePath(QStringLiteral("Dorvanta.ini")); }
-    void iniYaz(const QString& veritabani) {
+    void iniYaz(const QString& veritabani, const QString& sunucu = {}) {
         QFile f(ini());
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(QStringLiteral("[DATABASE]\nSunucu=localhost\nVeritabani=%1\nYerel=1\n\n[KUR]"
+        f.write(QStringLiteral("[DATABASE]\nSunucu=%3\nVeritabani=%1\nYerel=%4\n\n[KUR]"
                                "\nSite=%2\nBicim=html\n"
                                "ZamanAsimi=3\n")
-                    .arg(veritabani, http.kok())
+                    .arg(veritabani, http.kok(),
+                         sunucu.isEmpty() ? QStringLiteral("localhost") : sunucu,
+                         sunucu.isEmpty() ? QStringLiteral("1") : QStringLiteral("0"))
                     .toUtf8());
     }
     void ayar(Tdm1& dm, const QString& set) {
@@ -135,6 +180,31 @@ class TstZelvora : public QObject {
         QCOMPARE(http.sayi(kSayfa), 1);
     }
 
+    // A slow page, and ticks coming much faster than the download (the service's own
+    // short timer and a second caller): a tick that comes while another waits for the
+    // page is skipped, not run inside it, so the page is asked for once. (Qt does not
+    // fire a timer again inside its own handler; the second caller is what re-enters.)
+    void tikIcIceBaslamaz() {
+        THttpSunucu::Yanit y{200, sayfa()};
+        y.gecikmeMs = 600;
+        http.koy(kSayfa, y);
+        z->saat = [] { return QDateTime(QDate(2015, 12, 7), QTime(8, 0, 5)); };
+        z->setAralik(20);
+        z->Baslat();
+        QTimer ikinci;
+        connect(&ikinci, &QTimer::timeout, this, [this] { z->Timer1Timer(); });
+        ikinci.start(15);
+        QTRY_VERIFY_WITH_TIMEOUT(z->bekleyen() == 0 && kurSayisi(vt->dm()) == 16, 10000);
+        QTest::qWait(100);  // ticks after the download find nothing to do
+        ikinci.stop();
+        QCOMPARE(http.sayi(kSayfa), 1);
+        QVERIFY2(z->atlananTik() > 0, "no tick came during the download");
+        int indirildi = 0;
+        for (const QString& s : std::as_const(gunluk))
+            indirildi += s.contains(QStringLiteral("indirildi"));
+        QCOMPARE(indirildi, 1);
+    }
+
     void dakikaKacarsaIndirmez() {
         tik(QTime(7, 59, 30));
         tik(QTime(8, 1, 30));  // the machine slept through 08:00
@@ -158,14 +228,26 @@ class TstZelvora : public QObject {
     }
 
     // A database that cannot be reached ends the tick quietly; the service carries on.
+    // The attempt is logged; the database password, which it used, is not.
+    void hatalarYutulur_data() {
+        QTest::addColumn<QString>("sunucu");  // empty: the embedded engine
+        QTest::newRow("missing file") << QString();
+        QTest::newRow("no server on the port") << QStringLiteral("127.0.0.1/1");
+    }
     void hatalarYutulur() {
-        QVERIFY(hdm->korunanAyarlar().VeritabaniParolasiYaz(QStringLiteral("gizli-parola-7391")));
-        iniYaz(klasor.filePath(QStringLiteral("yok/yok.fdb")));
+        QFETCH(QString, sunucu);
+        const QString gizli = klasor.filePath(QStringLiteral("Dorvanta.gizli"));
+        const QString parola = QStringLiteral("gizli-parola-7391");
+        QVERIFY(TKorunanAyarlar(gizli).VeritabaniParolasiYaz(parola));
+        iniYaz(klasor.filePath(QStringLiteral("yok/yok.fdb")), sunucu);
         tik(QTime(8, 0, 5));
         tik(QTime(8, 1, 5));
+        // The service read the password beside its settings file for the attempt.
+        QCOMPARE(hdm->korunanAyarlar().yol(), gizli);
+        QCOMPARE(hdm->korunanAyarlar().VeritabaniParolasi(), parola);
         QCOMPARE(http.sayi(kSayfa), 0);
         QCOMPARE(gunluk.size(), 1);  // the same failure is told once
-        QVERIFY(gunluk[0].contains(QStringLiteral("bağlanılamadı")));
+        QVERIFY2(gunluk[0].contains(QStringLiteral("bağlanılamadı")), qPrintable(gunluk[0]));
         iniYaz(vt->bilgi().veritabani);
         ayar(vt->dm(), QStringLiteral("KUR_GUNCELLE_SAAT='08:02:00'"));
         tik(QTime(8, 2, 5));
@@ -173,8 +255,8 @@ class TstZelvora : public QObject {
         QCOMPARE(gunluk.size(), 2);  // connecting and fetching told in one line
         QVERIFY(gunluk[1].contains(QStringLiteral("bağlanıldı")) &&
                 gunluk[1].contains(QStringLiteral("indirildi")));
-        for (const QString& s : std::as_const(gunluk))
-            QVERIFY(!s.contains(QLatin1String("gizli-parola")));
+        for (const QString& s : std::as_const(gunluk)) QVERIFY2(!s.contains(parola), qPrintable(s));
+        QVERIFY(QFile::remove(gizli));
     }
 
     // systemd stops the service with SIGTERM; it ends cleanly with exit code 0.
@@ -193,88 +275,150 @@ class TstZelvora : public QObject {
         QCOMPARE(p.exitCode(), 0);
     }
 
+    // systemd reads a unit's lines back in two ways: ExecStart= takes a quoted word
+    // with C escapes, "%" specifiers and, in the arguments, "$" variables; the
+    // program path itself is never expanded. WorkingDirectory= takes the rest of
+    // the line as it is, trimmed, with "%" specifiers only.
+    void uniteMetni_data() {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("execStart");  // empty: refused
+        QTest::addColumn<QString>("calismaKlasoru");
+        QTest::newRow("blank and percent") << "/opt/dorvanta 2/100%/zelvora"
+                                           << ":\"/opt/dorvanta 2/100%%/zelvora\""
+                                           << "/opt/dorvanta 2/100%%";
+        QTest::newRow("dollar") << "/opt/a$b/zelvora"
+                                << ":\"/opt/a$b/zelvora\""
+                                << "/opt/a$b";
+        QTest::newRow("dollar brace") << "/srv/${HOME}$$/zelvora"
+                                      << ":\"/srv/${HOME}$$/zelvora\""
+                                      << "/srv/${HOME}$$";
+        QTest::newRow("semicolon, Turkish") << "/opt/Şirket;Teklif/zelvora"
+                                            << ":\"/opt/Şirket;Teklif/zelvora\""
+                                            << "/opt/Şirket;Teklif";
+        QTest::newRow("leading blank of a folder") << "/ x/zelvora"
+                                                   << ":\"/ x/zelvora\""
+                                                   << "/ x";
+        QTest::newRow("double quote") << "/opt/a\"b/zelvora"
+                                      << ""
+                                      << "";
+        QTest::newRow("single quote") << "/opt/a'b/zelvora"
+                                      << ""
+                                      << "";
+        QTest::newRow("backslash") << "/opt/a\\b/zelvora"
+                                   << ""
+                                   << "";
+        QTest::newRow("line break") << "/opt/a\nExecStartPre=/bin/x/zelvora"
+                                    << ""
+                                    << "";
+        QTest::newRow("tab") << "/opt/a\tb/zelvora"
+                             << ""
+                             << "";
+        QTest::newRow("folder ends in a blank") << "/opt/a /zelvora"
+                                                << ""
+                                                << "";
+    }
     void uniteMetni() {
-        const QString m = Zelvora::UniteMetni(QStringLiteral("/opt/dorvanta 2/100%/zelvora"));
-        QVERIFY(m.contains(QStringLiteral("Description=Dorvanta - Kur Güncelleme Hizmeti\n")));
-        QVERIFY(m.contains(QStringLiteral("ExecStart=\"/opt/dorvanta 2/100%%/zelvora\"\n")));
-        QVERIFY(m.contains(QStringLiteral("WorkingDirectory=/opt/dorvanta 2/100%%\n")));
-        QVERIFY(m.contains(QStringLiteral("WantedBy=multi-user.target")));
+        QFETCH(QString, program);
+        QFETCH(QString, execStart);
+        QFETCH(QString, calismaKlasoru);
         QString hata;
-        QVERIFY(Zelvora::UniteMetni(QStringLiteral("/opt/a\"b/zelvora"), &hata).isEmpty());
-        QVERIFY(!hata.isEmpty());
-        QVERIFY(
-            Zelvora::UniteMetni(QStringLiteral("/opt/a\nExecStartPre=/bin/x/zelvora")).isEmpty());
+        const QString m = Zelvora::UniteMetni(program, &hata);
+        if (execStart.isEmpty()) {
+            QVERIFY2(m.isEmpty(), qPrintable(m));
+            QVERIFY(hata.contains(QStringLiteral("systemd")));
+            return;
+        }
+        QVERIFY(hata.isEmpty());
+        const QStringList satirlar = m.split(QLatin1Char('\n'));
+        QVERIFY(satirlar.contains(QStringLiteral("Description=Dorvanta - Kur Güncelleme Hizmeti")));
+        QVERIFY2(satirlar.contains(QStringLiteral("ExecStart=") + execStart), qPrintable(m));
+        QVERIFY2(satirlar.contains(QStringLiteral("WorkingDirectory=") + calismaKlasoru),
+                 qPrintable(m));
+        QVERIFY(satirlar.contains(QStringLiteral("WantedBy=multi-user.target")));
+    }
+
+    // systemd's own reader finds the program at a path full of its special characters.
+    void systemdOkur() {
+        const QString analyze = QStandardPaths::findExecutable(QStringLiteral("systemd-analyze"));
+        if (analyze.isEmpty()) QSKIP("systemd-analyze is not installed: the unit is not checked");
+        QTemporaryDir d;
+        const QString klasor = d.filePath(QStringLiteral("a$b ${HOME} 100%;Şirket"));
+        QVERIFY(QDir().mkpath(klasor));
+        const QString program = klasor + QStringLiteral("/zelvora");
+        QVERIFY(QFile::copy(QStringLiteral("/bin/true"), program));
+        QVERIFY(QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        QFile f(d.filePath(QStringLiteral("zelvora.service")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(Zelvora::UniteMetni(program).toUtf8());
+        f.close();
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(analyze, {QStringLiteral("verify"), f.fileName()});
+        QVERIFY(p.waitForFinished(30000));
+        const QString cikti = QString::fromUtf8(p.readAll());
+        QVERIFY2(cikti.trimmed().isEmpty(), qPrintable(cikti));
+        QCOMPARE(p.exitCode(), 0);
     }
 
     // The install switches against a unit folder and a systemctl of the test's own.
     void kurKaldir() {
-        QTemporaryDir d;
-        const QString unite = d.filePath(QStringLiteral("units"));
-        const QString kayit = d.filePath(QStringLiteral("systemctl.log"));
-        const QString sc = d.filePath(QStringLiteral("systemctl"));
-        {
-            QFile f(sc);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(QStringLiteral("#!/bin/sh\necho \"$@\" >> '%1'\n[ \"$1\" = enable ] && [ -f "
-                                   "'%2' ] && exit 1\nexit 0\n")
-                        .arg(kayit, d.filePath(QStringLiteral("bozuk")))
-                        .toUtf8());
-            f.close();
-            QVERIFY(f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                     QFileDevice::ExeOwner));
-        }
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DORVANTA_UNIT_DIR"), unite);
-        env.insert(QStringLiteral("DORVANTA_SYSTEMCTL"), sc);
+        TSahteSystemctl sc;
+        QVERIFY(sc.hazirla());
         const QString program = QStringLiteral(DORVANTA_BIN_DIR "/zelvora");
-        auto calistir = [&](const QStringList& a, QString* out = nullptr) {
-            QProcess p;
-            p.setProcessEnvironment(env);
-            p.start(program, a);
-            p.waitForFinished(30000);
-            if (out) *out = QString::fromUtf8(p.readAllStandardOutput());
-            return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        };
-        auto satirlar = [&] {
-            QFile f(kayit);
-            if (!f.open(QIODevice::ReadOnly)) return QStringList();
-            return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        };
 
         QString out;
-        QCOMPARE(calistir({QStringLiteral("/install"), QStringLiteral("/silent")}, &out), 0);
+        QCOMPARE(sc.calistir({QStringLiteral("/install"), QStringLiteral("/silent")}, &out), 0);
         QVERIFY(out.isEmpty());
-        const QString dosya = unite + QStringLiteral("/zelvora.service");
+        const QString dosya = sc.unite() + QStringLiteral("/zelvora.service");
         QFile f(dosya);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QString metin = QString::fromUtf8(f.readAll());
         QVERIFY(metin.contains(
-            QStringLiteral("ExecStart=\"%1\"").arg(QFileInfo(program).absoluteFilePath())));
+            QStringLiteral("ExecStart=:\"%1\"").arg(QFileInfo(program).absoluteFilePath())));
         QVERIFY(metin.contains(QStringLiteral("Description=Dorvanta - Kur Güncelleme Hizmeti")));
-        // ServiceAfterInstall starts the service without waiting for it.
-        QTRY_VERIFY(satirlar().contains(QStringLiteral("start zelvora")));
-        QVERIFY(satirlar().contains(QStringLiteral("enable zelvora")));
-        QVERIFY(satirlar().contains(QStringLiteral("daemon-reload")));
-        qputenv("DORVANTA_UNIT_DIR", unite.toLocal8Bit());
+        QCOMPARE(sc.satirlar(),
+                 (QStringList{QStringLiteral("daemon-reload"), QStringLiteral("enable zelvora"),
+                              QStringLiteral("start zelvora")}));
+        qputenv("DORVANTA_UNIT_DIR", sc.unite().toLocal8Bit());
         QVERIFY(Hizmet::KuruluMu(Zelvora::HizmetAdi()));
 
-        QFile::remove(kayit);
-        QCOMPARE(calistir({QStringLiteral("--uninstall")}, &out), 0);
+        QFile::remove(sc.kayit());
+        QCOMPARE(sc.calistir({QStringLiteral("--uninstall")}, &out), 0);
         QVERIFY(out.contains(QStringLiteral("kaldırıldı")));
         QVERIFY(!QFile::exists(dosya));
-        QCOMPARE(satirlar().mid(0, 2),
+        QCOMPARE(sc.satirlar().mid(0, 2),
                  (QStringList{QStringLiteral("stop zelvora"), QStringLiteral("disable zelvora")}));
         QVERIFY(!Hizmet::KuruluMu(Zelvora::HizmetAdi()));
 
-        QCOMPARE(calistir({QStringLiteral("--install")}, &out), 0);
+        QCOMPARE(sc.calistir({QStringLiteral("--install")}, &out), 0);
         QVERIFY(out.contains(QLatin1String("kuruldu")));
-        QCOMPARE(calistir({QStringLiteral("/uninstall"), QStringLiteral("/silent")}), 0);
-
-        // A failing systemctl is reported in the exit code.
-        QFile(d.filePath(QStringLiteral("bozuk"))).open(QIODevice::WriteOnly);
-        QVERIFY(calistir({QStringLiteral("/install"), QStringLiteral("/silent")}) != 0);
-        QVERIFY(calistir({QStringLiteral("/frobnicate")}) != 0);
+        QCOMPARE(sc.calistir({QStringLiteral("/uninstall"), QStringLiteral("/silent")}), 0);
+        QVERIFY(sc.calistir({QStringLiteral("/frobnicate")}) != 0);
         qunsetenv("DORVANTA_UNIT_DIR");
+    }
+
+    // Any systemctl step of the install that fails is reported: a Turkish line with
+    // systemctl's own words, a non-zero exit, never "kuruldu".
+    void kurulumHatasi_data() {
+        QTest::addColumn<QString>("fiil");
+        QTest::addColumn<QStringList>("cagrilar");  // what systemctl was asked, in order
+        QTest::newRow("daemon-reload") << "daemon-reload" << QStringList{"daemon-reload"};
+        QTest::newRow("enable") << "enable" << QStringList{"daemon-reload", "enable zelvora"};
+        QTest::newRow("start") << "start"
+                               << QStringList{"daemon-reload", "enable zelvora", "start zelvora"};
+    }
+    void kurulumHatasi() {
+        QFETCH(QString, fiil);
+        QFETCH(QStringList, cagrilar);
+        TSahteSystemctl sc;
+        QVERIFY(sc.hazirla());
+        sc.boz(fiil);
+        QString out, err;
+        QVERIFY(sc.calistir({QStringLiteral("--install")}, &out, &err) != 0);
+        QVERIFY2(!out.contains(QStringLiteral("kuruldu")), qPrintable(out));
+        QVERIFY2(err.contains(QStringLiteral("Failed to %1 (test)").arg(fiil)), qPrintable(err));
+        QVERIFY2(err.contains(QStringLiteral("Hizmet")), qPrintable(err));
+        QCOMPARE(sc.satirlar(), cagrilar);
     }
 };
 
