@@ -1,7 +1,9 @@
 // Reads RTF into a QTextDocument. One pass over the bytes with a stack of group states;
 // text goes straight into the document through one cursor.
+#include <QBuffer>
 #include <QHash>
 #include <QImage>
+#include <QImageReader>
 #include <QPointer>
 #include <QStringDecoder>
 #include <QTextCursor>
@@ -9,6 +11,7 @@
 #include <QTextList>
 #include <QTextTable>
 #include <QUrl>
+#include <algorithm>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -23,7 +26,8 @@ constexpr int kEnDerinGrup = 2000;  // deeper groups are read as part of their p
 constexpr int kEnCokSutun = 64;     // as many columns as word processors allow
 constexpr qint64 kEnBuyukSayi = 2000000000;
 constexpr int kEnCokUcAtla = 16;
-constexpr qreal kEnBuyukResim = 20000;  // document units (1/96 inch)
+constexpr qint64 kEnCokSilme = qint64(1) << 26;  // cell comparisons for removing spare rows
+constexpr qreal kEnBuyukResim = 20000;           // document units (1/96 inch)
 
 qreal twipBirim(qint64 twip) {
     return twip / 15.0;
@@ -610,6 +614,11 @@ class TRtfOkuyucu {
     void oku() {
         doc_->clear();
         imlec_ = QTextCursor(doc_);
+        // One edit for the whole text: the document rebuilds its frame structure (a scan
+        // of all its text) at the end of each edit, so each table, row batch or cell
+        // merge would cost a scan otherwise.
+        QTextCursor duzenleme(doc_);
+        duzenleme.beginEditBlock();
         hucreButcesi_ = v_.size() / 2 + 4096;
         yigin_.reserve(64);
         yigin_.push_back(Durum{});
@@ -645,6 +654,7 @@ class TRtfOkuyucu {
         baytlariBosalt();
         while (yigin_.size() > 1) grupKapat();
         belgeBitir();
+        duzenleme.endEditBlock();
     }
 
   private:
@@ -1699,14 +1709,17 @@ class TRtfOkuyucu {
         bekleyenSayfa_ = false;
         imlec_.setBlockCharFormat(karBicimi(d.kar));
         if (listede) {
-            QTextList* liste = listeler_.value(anahtar);
-            if (liste) {
-                liste->add(imlec_.block());
+            AcikListe& a = listeler_[anahtar];
+            if (a.liste && a.madde < kRtfListeParcasi) {
+                a.liste->add(imlec_.block());
+                ++a.madde;
             } else {
                 QTextListFormat lf;
                 lf.setStyle(stil);
                 lf.setIndent(p.ilvl + 1);
-                listeler_.insert(anahtar, imlec_.createList(lf));
+                if (a.liste) lf.setProperty(RtfListe::OncekiParca, a.liste->objectIndex());
+                a.liste = imlec_.createList(lf);
+                a.madde = 1;
             }
         } else if (!listeMetni_.isEmpty()) {
             // A marker written for readers without lists: keep it as text.
@@ -1749,8 +1762,8 @@ class TRtfOkuyucu {
                     return;
                 }
                 hucreButcesi_ -= tablo_->columns();
-                tablo_->appendRows(1);
                 ++satir_;
+                if (satir_ >= tablo_->rows()) satirEkle();
                 sutun_ = 0;
                 satirBitti_ = false;
                 hucreBekliyor_ = false;
@@ -1785,6 +1798,86 @@ class TRtfOkuyucu {
         }
     }
 
+    // Adding rows to a table costs time in the table's size (the table rebuilds its grid),
+    // so rows are added in batches that at most double the table, as many as the rows
+    // counted ahead in the text; rows added beyond the table's end are removed again.
+    void satirEkle() {
+        const qint64 sutunlar = tablo_->columns();
+        qint64 ek = qMin<qint64>(tablo_->rows(), 1 + hucreButcesi_ / sutunlar);
+        if (tahminiSatir_ < 0) tahminiSatir_ = satir_ + satirSay();
+        if (tahminiSatir_ > satir_) ek = qMin(ek, tahminiSatir_ - satir_);
+        tablo_->appendRows(static_cast<int>(qMax<qint64>(1, ek)));
+    }
+
+    // The \row words ahead up to the first text outside a table paragraph: the rows of the
+    // table being read, the current one included. Only \pard, \intbl and groups are
+    // followed, so a damaged text may be counted wrong; that costs time, not content.
+    qint64 satirSay() const {
+        const char* p = v_.constData();
+        const qsizetype n = v_.size();
+        qint64 satirlar = 0;
+        bool tabloda = true;
+        std::vector<bool> gruplar;  // \intbl before each group opened ahead
+        qsizetype kapanan = 0;      // groups of the reader's stack closed ahead
+        auto harf = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+        for (qsizetype i = konum_; i < n;) {
+            const char c = p[i++];
+            if (c == '{') {
+                gruplar.push_back(tabloda);
+                continue;
+            }
+            if (c == '}') {
+                if (!gruplar.empty()) {
+                    tabloda = gruplar.back();
+                    gruplar.pop_back();
+                } else {
+                    const qsizetype k = qsizetype(yigin_.size()) - 2 - kapanan++;
+                    if (k < 0) break;
+                    tabloda = yigin_[k].par.intbl;
+                }
+                continue;
+            }
+            if (c == '\r' || c == '\n') continue;
+            if (c != '\\') {
+                if (!tabloda) break;
+                continue;
+            }
+            if (i >= n) break;
+            if (!harf(p[i])) {
+                const char s = p[i++];
+                if (!tabloda && s != '*') break;  // a symbol or \'xx: text
+                continue;
+            }
+            const qsizetype bas = i;
+            while (i < n && harf(p[i])) ++i;
+            const std::string_view kelime(p + bas, i - bas);
+            const bool eksi = i < n && p[i] == '-';
+            if (eksi) ++i;
+            qint64 sayi = 0;
+            bool rakam = false;
+            while (i < n && p[i] >= '0' && p[i] <= '9') {
+                if (sayi < kEnBuyukSayi) sayi = sayi * 10 + (p[i] - '0');
+                ++i;
+                rakam = true;
+            }
+            if (i < n && p[i] == ' ') ++i;
+            if (kelime == "row") {
+                ++satirlar;
+            } else if (kelime == "pard") {
+                tabloda = false;
+            } else if (kelime == "intbl") {
+                tabloda = !rakam || sayi != 0;
+            } else if (kelime == "bin") {
+                if (rakam && !eksi) i += qMin<qint64>(n - i, sayi);
+            } else if (!tabloda &&
+                       (kelime == "par" || kelime == "sect" || kelime == "page" ||
+                        kelime == "line" || kelime == "tab" || kelime == "u" || kelime == "pict")) {
+                break;
+            }
+        }
+        return satirlar;
+    }
+
     void tabloBaslat() {
         const int sutunlar = qBound(1, static_cast<int>(satirTanimi_.size()), kEnCokSutun);
         QTextTableFormat tf;
@@ -1800,6 +1893,7 @@ class TRtfOkuyucu {
         hucreButcesi_ -= sutunlar;
         satir_ = 0;
         sutun_ = 0;
+        tahminiSatir_ = -1;
         satirBitti_ = false;
         genislikVar_ = false;
         dikeyBaslangic_.clear();
@@ -1919,6 +2013,11 @@ class TRtfOkuyucu {
 
     void tabloBitir() {
         if (!tablo_) return;
+        // Removing a cell looks for it among all cells of the table. Beyond that much work
+        // (only a damaged text counts rows wrongly) the rows stay, empty.
+        const qint64 fazla = qint64(tablo_->rows() - satir_ - 1) * tablo_->columns();
+        if (fazla > 0 && fazla * tablo_->rows() * tablo_->columns() <= kEnCokSilme)
+            tablo_->removeRows(satir_ + 1, tablo_->rows() - satir_ - 1);
         for (auto it = dikeyBirlesmeler_.constBegin(); it != dikeyBirlesmeler_.constEnd(); ++it) {
             const int sutun = int(it.key() >> 32);
             const int satir = int(it.key() & 0xFFFFFFFF);
@@ -1963,20 +2062,27 @@ class TRtfOkuyucu {
         }
     }
 
-    static const QImage& yerTutucu() {
-        static const QImage resim = [] {
-            QImage r(16, 16, QImage::Format_RGB32);
-            r.fill(QColor(220, 220, 220));
-            for (int i = 0; i < 16; ++i) {
-                r.setPixel(i, i, qRgb(128, 128, 128));
-                r.setPixel(15 - i, i, qRgb(128, 128, 128));
-                r.setPixel(i, 0, qRgb(128, 128, 128));
-                r.setPixel(i, 15, qRgb(128, 128, 128));
-                r.setPixel(0, i, qRgb(128, 128, 128));
-                r.setPixel(15, i, qRgb(128, 128, 128));
-            }
-            return r;
-        }();
+    // Decodes the picture at the size it is drawn (gen × yuk units), no wider than the
+    // page, within what is left of the document's budget; null when it is not decoded.
+    // ham is its size in the data, before any turn its own (Exif) data asks for.
+    QImage resimCoz(QImageReader& okuyucu, QSize ham, bool cevrik, qreal gen, qreal yuk) {
+        if (qint64(ham.width()) * ham.height() * 4 > RtfResim::kEnBuyukCozum) return {};
+        const QSize gorunen = cevrik ? ham.transposed() : ham;
+        const qreal olcek = std::min({qreal(1), qreal(RtfResim::kSayfaGenisligi) / gorunen.width(),
+                                      gen * RtfResim::kPikselBirim / gorunen.width(),
+                                      yuk * RtfResim::kPikselBirim / gorunen.height()});
+        const QSize hedef(qMax(1, qRound(ham.width() * olcek)),
+                          qMax(1, qRound(ham.height() * olcek)));
+        if (qint64(hedef.width()) * hedef.height() * 4 > resimButcesi_) return {};
+        if (hedef != ham) okuyucu.setScaledSize(hedef);
+        QImage resim = okuyucu.read();
+        if (resim.isNull()) return {};
+        // 16-bit PNGs decode to 8 bytes a pixel; the budget reckons with 4.
+        if (resim.depth() > 32)
+            resim.convertTo(resim.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                    : QImage::Format_RGB32);
+        if (resim.sizeInBytes() > resimButcesi_) return {};
+        resimButcesi_ -= resim.sizeInBytes();
         return resim;
     }
 
@@ -1984,19 +2090,30 @@ class TRtfOkuyucu {
         const bool gorunur = ustHedef == Hedef::Metin || ustHedef == Hedef::SekilDegeri;
         if (!gorunur || (resimTuru_.isEmpty() && resimVeri_.isEmpty())) return;
         if (resimTuru_.isEmpty()) resimTuru_ = "wmetafile8";
-        QImage resim;
-        if (resimTuru_ == "pngblip" || resimTuru_ == "jpegblip")
-            resim.loadFromData(resimVeri_, resimTuru_ == "pngblip" ? "PNG" : "JPEG");
-        const bool yer = resim.isNull();
+        // Only the header is read here; the picture is decoded once its drawn size is known.
+        QBuffer kaynak(&resimVeri_);
+        QImageReader okuyucu;
+        QSize ham;
+        bool cevrik = false;
+        if (resimTuru_ == "pngblip" || resimTuru_ == "jpegblip") {
+            kaynak.open(QIODevice::ReadOnly);
+            okuyucu.setDevice(&kaynak);
+            okuyucu.setFormat(resimTuru_ == "pngblip" ? "png" : "jpeg");
+            ham = okuyucu.size();
+            cevrik = okuyucu.autoTransform() &&
+                     (okuyucu.transformation() & QImageIOHandler::TransformationRotate90);
+        }
+        const bool baslikVar = ham.isValid() && !ham.isEmpty();
         const qreal ox = qBound(1, picscalex_, 10000) / 100.0;
         const qreal oy = qBound(1, picscaley_, 10000) / 100.0;
         qreal gen = 0, yuk = 0;
         if (picwgoal_ > 0 && pichgoal_ > 0) {
             gen = twipBirim(picwgoal_) * ox;
             yuk = twipBirim(pichgoal_) * oy;
-        } else if (!yer) {
-            gen = resim.width() * ox;
-            yuk = resim.height() * oy;
+        } else if (baslikVar) {
+            const QSize gorunen = cevrik ? ham.transposed() : ham;
+            gen = gorunen.width() * ox;
+            yuk = gorunen.height() * oy;
         } else if (picw_ > 0 && pich_ > 0) {
             // Metafile sizes are in hundredths of a millimetre.
             gen = picw_ * 96.0 / 2540.0 * ox;
@@ -2006,11 +2123,13 @@ class TRtfOkuyucu {
         }
         gen = qBound<qreal>(1, gen, kEnBuyukResim);
         yuk = qBound<qreal>(1, yuk, kEnBuyukResim);
+        const QImage resim = baslikVar ? resimCoz(okuyucu, ham, cevrik, gen, yuk) : QImage();
 
         metniBosalt();
         hazirla(durum().par.intbl);
         const QString ad = QStringLiteral("rtfresim:%1").arg(++resimSayisi_);
-        doc_->addResource(QTextDocument::ImageResource, QUrl(ad), yer ? yerTutucu() : resim);
+        doc_->addResource(QTextDocument::ImageResource, QUrl(ad),
+                          resim.isNull() ? RtfYerTutucu() : resim);
         QTextImageFormat f;
         f.setName(ad);
         f.setWidth(gen);
@@ -2084,13 +2203,19 @@ class TRtfOkuyucu {
     int listeId_ = 0;
     QHash<int, int> overrideler_;
     int overrideLs_ = 0, overrideListe_ = 0;
-    // A list whose last paragraph leaves it is deleted by the document.
-    QHash<qint64, QPointer<QTextList>> listeler_;
+    // The part of each list being filled. A list whose last paragraph leaves it is
+    // deleted by the document.
+    struct AcikListe {
+        QPointer<QTextList> liste;
+        int madde = 0;
+    };
+    QHash<qint64, AcikListe> listeler_;
     QString listeMetni_;
     QString alanKomutu_;
 
     QTextTable* tablo_ = nullptr;
     int satir_ = 0, sutun_ = 0;
+    qint64 tahminiSatir_ = -1;  // rows the table is expected to have, -1 not counted yet
     bool satirBitti_ = false, genislikVar_ = false;
     std::vector<HucreTanim> satirTanimi_;
     HucreTanim hucre_;
@@ -2106,9 +2231,27 @@ class TRtfOkuyucu {
     int resimNibble_ = -1;
     int picw_ = 0, pich_ = 0, picwgoal_ = 0, pichgoal_ = 0, picscalex_ = 100, picscaley_ = 100;
     int resimSayisi_ = 0;
+    qint64 resimButcesi_ = RtfResim::kBellekButcesi;
 };
 
 }  // namespace
+
+const QImage& RtfYerTutucu() {
+    static const QImage resim = [] {
+        QImage r(16, 16, QImage::Format_RGB32);
+        r.fill(QColor(220, 220, 220));
+        for (int i = 0; i < 16; ++i) {
+            r.setPixel(i, i, qRgb(128, 128, 128));
+            r.setPixel(15 - i, i, qRgb(128, 128, 128));
+            r.setPixel(i, 0, qRgb(128, 128, 128));
+            r.setPixel(i, 15, qRgb(128, 128, 128));
+            r.setPixel(0, i, qRgb(128, 128, 128));
+            r.setPixel(15, i, qRgb(128, 128, 128));
+        }
+        return r;
+    }();
+    return resim;
+}
 
 bool RtfMi(const QByteArray& veri) {
     qsizetype i = 0;

@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QHash>
 #include <QImage>
+#include <QImageReader>
 #include <QPixmap>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -15,9 +16,6 @@
 #include "rtfkodsayfasi.h"
 
 namespace {
-
-// Text width of an A4 page with 2 cm margins, for widths given as a share of the page.
-constexpr int kSayfaTwip = 9638;
 
 // Clamped, so that no length, however odd, overflows a control word's number.
 int birimTwip(qreal birim) {
@@ -95,9 +93,71 @@ class TRtfYazici {
     int listeNo(QTextList* l) {
         auto it = listeIndeks_.constFind(l);
         if (it != listeIndeks_.constEnd()) return *it;
-        listeler_.append(l->format());
+        // A further part of a long list (see kRtfListeParcasi) is the same list.
+        QTextListFormat f = l->format();
+        if (f.hasProperty(RtfListe::OncekiParca)) {
+            auto* onceki =
+                qobject_cast<QTextList*>(doc_->object(f.intProperty(RtfListe::OncekiParca)));
+            const auto o = onceki ? listeIndeks_.constFind(onceki) : listeIndeks_.constEnd();
+            if (o != listeIndeks_.constEnd()) {
+                const int no = *o;
+                listeIndeks_.insert(l, no);
+                ilkMadde_.insert(l, ilkMadde_.value(onceki) + onceki->count());
+                return no;
+            }
+            f.clearProperty(RtfListe::OncekiParca);
+        }
+        listeler_.append(f);
         listeIndeks_.insert(l, listeler_.size());
         return listeler_.size();
+    }
+
+    // The marker QTextList::itemText gives the item's paragraph, counted from the first part.
+    QString maddeMetni(QTextList* l, const QTextBlock& blok) {
+        listeNo(l);
+        const int once = ilkMadde_.value(l);
+        if (once == 0) return l->itemText(blok);
+        const int n = once + l->itemNumber(blok) + 1;
+        const QTextListFormat f = l->format();
+        QString sayi;
+        switch (f.style()) {
+            case QTextListFormat::ListLowerAlpha:
+            case QTextListFormat::ListUpperAlpha: {
+                const char16_t ilk = f.style() == QTextListFormat::ListUpperAlpha ? u'A' : u'a';
+                for (int c = n; c > 0; c /= 26) {
+                    --c;
+                    sayi.prepend(QChar(char16_t(ilk + c % 26)));
+                }
+                break;
+            }
+            case QTextListFormat::ListLowerRoman:
+            case QTextListFormat::ListUpperRoman: {
+                if (n >= 5000) {
+                    sayi = QStringLiteral("?");
+                    break;
+                }
+                static const int degerler[] = {1000, 900, 500, 400, 100, 90, 50,
+                                               40,   10,  9,   5,   4,   1};
+                static const char* const harfler[] = {"M",  "CM", "D",  "CD", "C",  "XC", "L",
+                                                      "XL", "X",  "IX", "V",  "IV", "I"};
+                QByteArray r;
+                int kalan = n;
+                for (int i = 0; i < 13; ++i)
+                    for (; kalan >= degerler[i]; kalan -= degerler[i]) r += harfler[i];
+                sayi = QString::fromLatin1(
+                    f.style() == QTextListFormat::ListLowerRoman ? r.toLower() : r);
+                break;
+            }
+            default:
+                sayi = QString::number(n);
+                break;
+        }
+        const QString on =
+            f.hasProperty(QTextFormat::ListNumberPrefix) ? f.numberPrefix() : QString();
+        const QString son =
+            f.hasProperty(QTextFormat::ListNumberSuffix) ? f.numberSuffix() : QStringLiteral(".");
+        return blok.blockFormat().layoutDirection() == Qt::RightToLeft ? son + sayi + on
+                                                                       : on + sayi + son;
     }
 
     static QByteArray listeTanimi(const QTextListFormat& f, int no) {
@@ -319,7 +379,7 @@ class TRtfYazici {
                     isaret = QString(QChar(0x25AA));
                     break;
                 default:
-                    isaret = liste->itemText(blok);
+                    isaret = maddeMetni(liste, blok);
                     break;
             }
             govde_ += "{\\listtext\\plain" + karOzellikleri(blok.charFormat()) + ' ';
@@ -370,7 +430,15 @@ class TRtfYazici {
             tur = "pngblip";
             boyut = resim.size();
         } else if (tur == "pngblip" || tur == "jpegblip") {
-            boyut = QImage::fromData(veri).size();
+            // From the header: decoding a big picture only for its size would cost its memory.
+            QBuffer kaynak(&veri);
+            kaynak.open(QIODevice::ReadOnly);
+            QImageReader okuyucu(&kaynak);
+            boyut = okuyucu.size();
+            if (okuyucu.autoTransform() &&
+                (okuyucu.transformation() & QImageIOHandler::TransformationRotate90))
+                boyut.transpose();
+            if (!boyut.isValid()) boyut = QSize(0, 0);  // as a picture that does not decode
         }
         qreal gen = f.width(), yuk = f.height();
         if (gen <= 0 && yuk <= 0) {
@@ -439,14 +507,14 @@ class TRtfYazici {
             if (l.type() == QTextLength::FixedLength)
                 g = birimTwip(l.rawValue());
             else if (l.type() == QTextLength::PercentageLength)
-                g = qRound(qBound<qreal>(0, kSayfaTwip * l.rawValue() / 100.0, 1e9));
+                g = qRound(qBound<qreal>(0, kRtfSayfaTwip * l.rawValue() / 100.0, 1e9));
             if (g > 0)
                 sabit += g;
             else
                 ++serbest;
             genislikler.append(g);
         }
-        const int pay = serbest > 0 ? int(qMax<qint64>(300, (kSayfaTwip - sabit) / serbest)) : 0;
+        const int pay = serbest > 0 ? int(qMax<qint64>(300, (kRtfSayfaTwip - sabit) / serbest)) : 0;
         for (int& g : genislikler)
             if (g <= 0) g = pay;
 
@@ -569,6 +637,7 @@ class TRtfYazici {
     QHash<QRgb, int> renkIndeks_;
     QList<QTextListFormat> listeler_;
     QHash<QTextList*, int> listeIndeks_;
+    QHash<QTextList*, int> ilkMadde_;  // items of the parts before a further part
 };
 
 }  // namespace
