@@ -62,13 +62,16 @@ void BM_YeniTeklifKaydet(benchmark::State& st) {
     for (auto _ : st) {
         st.PauseTiming();
         TTeklifBelgesi b;
-        depo.YeniTeklifHazirla(b);
+        if (const TSonuc h = depo.YeniTeklifHazirla(b); !h) {
+            st.SkipWithError(h.mesaj().toUtf8().constData());
+            break;
+        }
         b.satirlar = sablon.satirlar;
         b.TumunuHesapla();
         st.ResumeTiming();
         const TKayitSonucu r = depo.TeklifiKaydet(b);
         if (!r.basarili()) {
-            st.SkipWithError(r.mesaj.toUtf8().constData());
+            st.SkipWithError(r.mesaj().toUtf8().constData());
             break;
         }
     }
@@ -97,13 +100,17 @@ void BM_TeklifSayilari(benchmark::State& st) {
     TTeklifDeposu depo;
     TTeklifListeKosulu k;
     for (auto _ : st) {
-        const TTeklifSayilari s = depo.TeklifSayilari(k);
-        benchmark::DoNotOptimize(s.toplam);
+        const TDegerSonucu<TTeklifSayilari> s = depo.TeklifSayilari(k);
+        if (!s) {
+            st.SkipWithError(s.mesaj().toUtf8().constData());
+            break;
+        }
+        benchmark::DoNotOptimize(s->toplam);
     }
     k.yil = QDate::currentDate().year();
     k.sadeceBenim = true;
     k.kullanici = QStringLiteral("admin");
-    benchmark::DoNotOptimize(depo.TeklifSayilari(k).toplam);
+    benchmark::DoNotOptimize(depo.TeklifSayilari(k)->toplam);
 }
 BENCHMARK(BM_TeklifSayilari)
     ->ArgNames({"teklif", "sunucu"})

@@ -27,14 +27,14 @@ const TCliKomut kYenidenHesapla(
         TTeklifDeposu depo;
         depo.setKullanici(QStringLiteral("dorvanta-cli"));
         TTeklifBelgesi b;
-        if (!depo.Yukle(anahtar, b)) {
-            o.err << depo.SonHata() << Qt::endl;
+        if (const TSonuc y = depo.Yukle(anahtar, b); !y) {
+            o.err << y.mesaj() << Qt::endl;
             return 1;
         }
         b.TumunuHesapla();
         const TKayitSonucu r = depo.TeklifiKaydet(b);
         if (!r.basarili()) {
-            o.err << QString(r.mesaj).replace(QLatin1Char('\n'), QLatin1Char(' ')) << Qt::endl;
+            o.err << QString(r.mesaj()).replace(QLatin1Char('\n'), QLatin1Char(' ')) << Qt::endl;
             return 1;
         }
         const TTeklif& t = b.teklif;

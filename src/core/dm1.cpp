@@ -1,6 +1,8 @@
 #include "core/dm1.h"
 
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -79,11 +81,29 @@ bool Tdm1::Baglan(const TBaglantiBilgisi& bilgi, QString* hata) {
         return false;
     }
     ++m_sayac;
+    m_koptu = false;
     return true;
 }
 
+TSonuc Tdm1::BaglantiyiSagla() {
+    if (BagliMi() && !m_koptu) return {};
+    // A connection closed on purpose stays closed; only a lost one is mended.
+    if (!m_koptu) return TSonuc::hata(QStringLiteral("Veritabanına bağlı değil."));
+    if (TIslem::AcikMi(m_baglantiAdi))
+        return TSonuc::hata(QStringLiteral("Veritabanı bağlantısı koptu."));
+    if (m_bilgi.veritabani.isEmpty())
+        return TSonuc::hata(QStringLiteral("Veritabanına bağlı değil."));
+    const TBaglantiBilgisi b = m_bilgi;
+    QString h;
+    if (!Baglan(b, &h)) {
+        m_koptu = true;  // try again next time
+        return TSonuc::hata(h);
+    }
+    return {};
+}
+
 void Tdm1::BaglantiyiKapat() {
-    m_islemDerinligi = 0;
+    TIslem::BaglantiKapandi(m_baglantiAdi);
     if (!QSqlDatabase::contains(m_baglantiAdi)) return;
     {
         QSqlDatabase db = QSqlDatabase::database(m_baglantiAdi, false);
@@ -104,6 +124,16 @@ QSqlDatabase Tdm1::baglanti() const {
 template <typename F>
 bool Tdm1::tekDeger(const QString& sql, const QVariantList& p, F&& f) {
     try {
+        // Outside a transaction a lost connection is mended first: the next action
+        // after a server restart works again without a word.
+        const bool kendiIslemi = !TIslem::AcikMi(m_baglantiAdi);
+        if (kendiIslemi && m_koptu) {
+            const TSonuc s = BaglantiyiSagla();
+            if (!s) {
+                m_sonHata = s.mesaj();
+                return false;
+            }
+        }
         if (!BagliMi()) {
             m_sonHata = QStringLiteral("Veritabanına bağlı değil.");
             return false;
@@ -112,30 +142,52 @@ bool Tdm1::tekDeger(const QString& sql, const QVariantList& p, F&& f) {
         // Outside a TIslem every statement gets its own transaction, and its commit is
         // checked: the driver's own automatic commit drops a failing commit silently,
         // and a schema change is only carried out at commit.
-        const bool kendiIslemi = m_islemDerinligi == 0;
-        if (kendiIslemi && !db.transaction()) {
-            m_sonHata = HataMetni(db.lastError());
+        TIslem islem(db);
+        if (!islem.basladi()) {
+            m_sonHata = islem.hata();
+            if (BaglantiKoptuMu(db.lastError())) m_koptu = true;
             return false;
         }
         bool ok = false;
+        QSqlError hata;
         {
             QSqlQuery q(db);
             q.setForwardOnly(true);
             ++m_sayac;
-            if (SorguCalistir(q, sql, p, &m_sonHata)) ok = f(q);
+            if (SorguCalistir(q, sql, p, &m_sonHata))
+                ok = f(q);
+            else
+                hata = q.lastError();
         }
-        if (kendiIslemi) {
-            if (ok && !db.commit()) {
-                m_sonHata = HataMetni(db.lastError());
-                ok = false;
-            }
-            if (!ok) db.rollback();
+        if (!ok) {
+            if (BaglantiKoptuMu(hata)) m_koptu = true;
+            // Inside an open transaction the caller decides: a failed statement
+            // changes nothing in Firebird, and the caller may go on or roll back.
+            if (kendiIslemi)
+                islem.rollback();
+            else
+                islem.commit();
+            return false;
         }
-        return ok;
+        if (!islem.commit(&m_sonHata)) {
+            if (BaglantiKoptuMu(db.lastError())) m_koptu = true;
+            return false;
+        }
+        return true;
     } catch (...) {
         m_sonHata = QStringLiteral("Beklenmeyen hata.");
         return false;
     }
+}
+
+TDegerSonucu<QVariant> Tdm1::SorguDeger(const QString& sql, const QVariantList& p) {
+    QVariant sonuc;
+    if (!tekDeger(sql, p, [&](QSqlQuery& q) {
+            if (q.next()) sonuc = q.value(0);
+            return true;
+        }))
+        return TSonuc::hata(m_sonHata);
+    return sonuc;
 }
 
 qint64 Tdm1::SorguTamsayi64(const QString& sql, const QVariantList& p) {
@@ -280,12 +332,32 @@ QString Tdm1::HataMetni(const QSqlError& e) {
     return QStringLiteral("Veritabanı hatası: %1").arg(t);
 }
 
-bool SorguCalistir(QSqlQuery& q, const QString& sql, const QVariantList& p, QString* hata) {
+bool Tdm1::BaglantiKoptuMu(const QSqlError& e) {
+    if (!e.isValid()) return false;
+    // isc_network_error, isc_net_read_err, isc_net_write_err, isc_shutdown,
+    // isc_att_shutdown, isc_lost_db_connection
+    static const QStringList kodlar = {QStringLiteral("335544721"), QStringLiteral("335544726"),
+                                       QStringLiteral("335544727"), QStringLiteral("335544528"),
+                                       QStringLiteral("335544856"), QStringLiteral("335545004")};
+    if (kodlar.contains(e.nativeErrorCode())) return true;
+    const QString t = e.databaseText() + QLatin1Char(' ') + e.driverText();
+    for (const char* k : {"connection shutdown", "connection lost", "Error reading data from the",
+                          "Error writing data to the", "Unable to complete network request",
+                          "connection rejected by remote"})
+        if (t.contains(QLatin1String(k), Qt::CaseInsensitive)) return true;
+    return false;
+}
+
+bool SorguHazirla(QSqlQuery& q, const QString& sql, QString* hata) {
     if (!q.prepare(sql)) {
         if (hata) *hata = Tdm1::HataMetni(q.lastError());
         return false;
     }
-    for (const QVariant& v : p) q.addBindValue(v);
+    return true;
+}
+
+bool HazirSorguCalistir(QSqlQuery& q, const QVariantList& p, QString* hata) {
+    for (int i = 0; i < p.size(); ++i) q.bindValue(i, p[i]);
     if (!q.exec()) {
         if (hata) *hata = Tdm1::HataMetni(q.lastError());
         return false;
@@ -293,15 +365,56 @@ bool SorguCalistir(QSqlQuery& q, const QString& sql, const QVariantList& p, QStr
     return true;
 }
 
-TIslem::TIslem() {
-    if (dm1 && dm1->m_islemDerinligi > 0) {
-        // Inside another transaction: the outer one commits or rolls back.
-        m_basladi = true;
-        m_ic = true;
+bool SorguCalistir(QSqlQuery& q, const QString& sql, const QVariantList& p, QString* hata) {
+    return SorguHazirla(q, sql, hata) && HazirSorguCalistir(q, p, hata);
+}
+
+// ---------------------------------------------------------------------------
+// Transactions
+
+namespace {
+// The open transaction of each connection, by connection name. Connections are
+// used from the thread that opened them, but the table is shared, so it is locked.
+struct TAcikIslem {
+    int derinlik = 0;
+    bool mahkum = false;  // a nested part ended without commit
+};
+QMutex acikKilit;
+QHash<QString, TAcikIslem>& acikIslemler() {
+    static QHash<QString, TAcikIslem> h;
+    return h;
+}
+const QString kIcGeriAlindi =
+    QStringLiteral("İşlemin bir bölümü geri alındı; hiçbir değişiklik kaydedilmedi.");
+}  // namespace
+
+TIslem::TIslem() : TIslem(dm1 ? dm1->baglanti() : QSqlDatabase()) {}
+
+TIslem::TIslem(QSqlDatabase baglanti) : m_db(std::move(baglanti)), m_ad(m_db.connectionName()) {
+    if (!m_db.isValid() || !m_db.isOpen()) {
+        m_hata = QStringLiteral("Veritabanına bağlı değil.");
         return;
     }
-    m_basladi = dm1 && dm1->BagliMi() && dm1->baglanti().transaction();
-    if (m_basladi) ++dm1->m_islemDerinligi;
+    {
+        QMutexLocker k(&acikKilit);
+        auto it = acikIslemler().find(m_ad);
+        if (it != acikIslemler().end() && it->derinlik > 0) {
+            // Inside another transaction: the outer one commits or rolls back.
+            ++it->derinlik;
+            m_basladi = true;
+            m_ic = true;
+            return;
+        }
+    }
+    if (!m_db.transaction()) {
+        m_hata = Tdm1::HataMetni(m_db.lastError());
+        if (dm1 && m_ad == dm1->baglanti().connectionName()) dm1->HataGoruldu(m_db.lastError());
+        if (m_hata.endsWith(QLatin1String(": "))) m_hata += QStringLiteral("işlem başlatılamadı.");
+        return;
+    }
+    QMutexLocker k(&acikKilit);
+    acikIslemler().insert(m_ad, TAcikIslem{1, false});
+    m_basladi = true;
 }
 
 TIslem::~TIslem() {
@@ -309,27 +422,64 @@ TIslem::~TIslem() {
 }
 
 bool TIslem::commit(QString* hata) {
-    if (m_ic) return !m_bitti && (m_bitti = true);
-    if (!m_basladi || m_bitti) return false;
-    QSqlDatabase db = dm1->baglanti();
-    m_bitti = true;
-    --dm1->m_islemDerinligi;
-    if (!db.commit()) {
-        if (hata) *hata = Tdm1::HataMetni(db.lastError());
-        db.rollback();
+    auto hataVer = [&](const QString& m) {
+        m_hata = m;
+        if (hata) *hata = m;
         return false;
+    };
+    if (!m_basladi) return hataVer(m_hata.isEmpty() ? QStringLiteral("İşlem başlamadı.") : m_hata);
+    if (m_bitti) return hataVer(QStringLiteral("İşlem zaten bitti."));
+    m_bitti = true;
+    bool mahkum = false;
+    {
+        QMutexLocker k(&acikKilit);
+        auto it = acikIslemler().find(m_ad);
+        if (it == acikIslemler().end())
+            return hataVer(QStringLiteral("Veritabanı bağlantısı kapandı."));
+        mahkum = it->mahkum;
+        if (m_ic) {
+            --it->derinlik;
+            return mahkum ? hataVer(kIcGeriAlindi) : true;
+        }
+        acikIslemler().erase(it);
+    }
+    if (mahkum) {
+        m_db.rollback();
+        return hataVer(kIcGeriAlindi);
+    }
+    if (!m_db.commit()) {
+        const QString m = Tdm1::HataMetni(m_db.lastError());
+        if (dm1 && m_ad == dm1->baglanti().connectionName()) dm1->HataGoruldu(m_db.lastError());
+        m_db.rollback();
+        return hataVer(m);
     }
     return true;
 }
 
 void TIslem::rollback() {
-    if (m_ic) {
-        m_bitti = true;
-        return;
-    }
     if (!m_basladi || m_bitti) return;
     m_bitti = true;
-    if (!dm1) return;
-    --dm1->m_islemDerinligi;
-    if (dm1->BagliMi()) dm1->baglanti().rollback();
+    {
+        QMutexLocker k(&acikKilit);
+        auto it = acikIslemler().find(m_ad);
+        if (it == acikIslemler().end()) return;  // the connection was closed meanwhile
+        if (m_ic) {
+            --it->derinlik;
+            it->mahkum = true;
+            return;
+        }
+        acikIslemler().erase(it);
+    }
+    if (m_db.isOpen()) m_db.rollback();
+}
+
+bool TIslem::AcikMi(const QString& baglantiAdi) {
+    QMutexLocker k(&acikKilit);
+    const auto it = acikIslemler().constFind(baglantiAdi);
+    return it != acikIslemler().constEnd() && it->derinlik > 0;
+}
+
+void TIslem::BaglantiKapandi(const QString& baglantiAdi) {
+    QMutexLocker k(&acikKilit);
+    acikIslemler().remove(baglantiAdi);
 }

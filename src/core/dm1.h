@@ -8,6 +8,7 @@
 
 #include "core/ayardosyasi.h"
 #include "core/korunanayarlar.h"
+#include "core/sonuc.h"
 
 // Where and how to connect.
 struct TBaglantiBilgisi {
@@ -40,6 +41,16 @@ class Tdm1 : public QObject {
 
     // Connects the shared connection (closing an open one first).
     bool Baglan(const TBaglantiBilgisi& bilgi, QString* hata = nullptr);
+    // Makes sure the connection is usable: reconnects with the last connection
+    // settings when a statement met a lost connection (the server restarted, the
+    // attachment was killed). A connection closed on purpose stays closed. Never
+    // inside an open transaction.
+    TSonuc BaglantiyiSagla();
+    // A storage class that runs its own statements on this connection reports its
+    // errors here, so that a lost connection is mended at the next action.
+    void HataGoruldu(const QSqlError& e) {
+        if (BaglantiKoptuMu(e)) m_koptu = true;
+    }
     void BaglantiyiKapat();
     bool BagliMi() const;
     QSqlDatabase baglanti() const;
@@ -52,6 +63,9 @@ class Tdm1 : public QObject {
     QString SorguMetin(const QString& sql, const QVariantList& p = {});
     QStringList SorguListe(const QString& sql, const QVariantList& p = {});
     bool SorguVarMi(const QString& sql, const QVariantList& p = {});
+    // The first column of the first row (null when there is no row), or the
+    // reason why the query failed: for code that must tell a failure from a zero.
+    TDegerSonucu<QVariant> SorguDeger(const QString& sql, const QVariantList& p = {});
     // Runs one statement with bound values; the error, in Turkish, goes to *hata.
     bool Calistir(const QString& sql, const QVariantList& p = {}, QString* hata = nullptr);
 
@@ -81,6 +95,8 @@ class Tdm1 : public QObject {
     // A Turkish text for a database error; characters that the WIN1254 columns
     // cannot hold get their own message.
     static QString HataMetni(const QSqlError& e);
+    // Whether the error says that the connection to the server is gone.
+    static bool BaglantiKoptuMu(const QSqlError& e);
 
     // Counts the statements sent through this module (for measurements).
     qint64 sorguSayaci() const { return m_sayac; }
@@ -98,32 +114,61 @@ class Tdm1 : public QObject {
     int m_aktifYetki = 0;
     QString m_sonHata;
     qint64 m_sayac = 0;
-    int m_islemDerinligi = 0;  // open TIslem objects
-    friend class TIslem;
+    bool m_koptu = false;  // the last statement met a lost connection
 };
 
 extern Tdm1* dm1;
 
 class QSqlQuery;
-// Prepares sql on q, binds the values in order and runs it. On failure the Turkish
-// text of the error goes to *hata and the answer is false.
+// The one road of a statement: prepare sql on q, bind the values in order, run it.
+// On failure the Turkish text of the error goes to *hata and the answer is false.
 bool SorguCalistir(QSqlQuery& q, const QString& sql, const QVariantList& p,
                    QString* hata = nullptr);
+// The same in two halves, for a statement run many times with new values:
+// prepared once, then bound and run again for each row.
+bool SorguHazirla(QSqlQuery& q, const QString& sql, QString* hata = nullptr);
+bool HazirSorguCalistir(QSqlQuery& q, const QVariantList& p, QString* hata = nullptr);
 
-// One transaction on the shared connection; rolled back unless committed. A TIslem
-// made while another is open joins it.
+// A transaction on one connection (dm1's by default); rolled back unless committed.
+//
+// A TIslem made while another is open on the same connection joins it: its commit
+// only ends its own part, and the outer one commits or rolls back the whole. A
+// nested part that ends without commit (rollback, or an early return) dooms the
+// whole: the outer commit then rolls back and answers false. Every commit of the
+// driver is checked. Statements of Tdm1's query forms and of every storage class
+// run inside the open TIslem of their connection.
+//
+//   TIslem islem(db);
+//   if (!islem.basladi()) return TSonuc::hata(islem.hata());
+//   ... statements through SorguCalistir ...
+//   if (!islem.commit()) return TSonuc::hata(islem.hata());
 class TIslem {
   public:
-    TIslem();
+    TIslem();  // on dm1's connection
+    explicit TIslem(QSqlDatabase baglanti);
     ~TIslem();
-    bool basladi() const { return m_basladi; }
-    bool commit(QString* hata = nullptr);
-    void rollback();
     TIslem(const TIslem&) = delete;
     TIslem& operator=(const TIslem&) = delete;
 
+    bool basladi() const { return m_basladi; }
+    bool icIslem() const { return m_ic; }  // joined an open transaction
+    // Commits (or, for a nested part, ends it). False, with hata(), when the
+    // driver refused, when a nested part was rolled back, or when already ended.
+    bool commit(QString* hata = nullptr);
+    void rollback();
+    QString hata() const { return m_hata; }
+    QSqlDatabase baglanti() const { return m_db; }
+
+    // Whether a TIslem is open on the connection of that name.
+    static bool AcikMi(const QString& baglantiAdi);
+    // Forgets the open state of a connection that was closed.
+    static void BaglantiKapandi(const QString& baglantiAdi);
+
   private:
+    QSqlDatabase m_db;
+    QString m_ad;
+    QString m_hata;
     bool m_basladi = false;
     bool m_bitti = false;
-    bool m_ic = false;  // nested in another TIslem
+    bool m_ic = false;
 };

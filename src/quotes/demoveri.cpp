@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QVariantList>
 #include <cmath>
+#include <optional>
 #include <random>
 
 #include "core/dm1.h"
@@ -104,26 +105,24 @@ struct TMusteri {
 };
 
 bool hazirla(QSqlQuery& q, const QString& sql, QString* hata) {
-    if (q.prepare(sql)) return true;
-    if (hata) *hata = Tdm1::HataMetni(q.lastError());
-    return false;
+    return SorguHazirla(q, sql, hata);
 }
 
 bool calistir(QSqlQuery& q, const QVariantList& p, QString* hata) {
-    for (int i = 0; i < p.size(); ++i) q.bindValue(i, p[i]);
-    if (q.exec()) return true;
-    if (hata) *hata = Tdm1::HataMetni(q.lastError());
-    return false;
+    return HazirSorguCalistir(q, p, hata);
 }
 
 // Reserves n keys of a generator; answers the first.
 qint64 anahtarAyir(QSqlDatabase& db, const QString& jenerator, int n, QString* hata) {
     QSqlQuery q(db);
     // The generator names are this file's constants.
-    if (!q.exec(QStringLiteral("SELECT GEN_ID(") + jenerator + QStringLiteral(", ") +
-                QString::number(n) + QStringLiteral(") FROM RDB$DATABASE")) ||
-        !q.next()) {
-        if (hata) *hata = Tdm1::HataMetni(q.lastError());
+    if (!SorguCalistir(q,
+                       QStringLiteral("SELECT GEN_ID(") + jenerator + QStringLiteral(", ") +
+                           QString::number(n) + QStringLiteral(") FROM RDB$DATABASE"),
+                       {}, hata))
+        return 0;
+    if (!q.next()) {
+        if (hata) *hata = QStringLiteral("Anahtar ayrılamadı: ") + jenerator;
         return 0;
     }
     return q.value(0).toLongLong() - n + 1;
@@ -146,10 +145,17 @@ bool DemoVeriOlustur(QSqlDatabase db, const TDemoAyarlari& ayar, TDemoSonucu* so
     const QDate bugun = ayar.bugun.isValid() ? ayar.bugun : QDate::currentDate();
     TZar zar(ayar.tohum);
 
+    // Each batch is one transaction (joining the caller's when one is open).
+    std::optional<TIslem> islem;
+    auto islemBaslat = [&] {
+        islem.emplace(db);
+        if (islem->basladi()) return true;
+        if (hata) *hata = islem->hata();
+        return false;
+    };
     auto islemBitir = [&](bool ok) {
-        if (ok && db.commit()) return true;
-        if (ok && hata) *hata = Tdm1::HataMetni(db.lastError());
-        db.rollback();
+        if (ok && islem->commit(hata)) return true;
+        islem->rollback();
         return false;
     };
 
@@ -157,20 +163,21 @@ bool DemoVeriOlustur(QSqlDatabase db, const TDemoAyarlari& ayar, TDemoSonucu* so
     QString sablon = QStringLiteral("%YYYY%-%TTTTT%");
     bool heryil = false;
     {
+        if (!islemBaslat()) return false;
         QSqlQuery q(db);
-        if (q.exec(
-                QStringLiteral("SELECT TEKLIF_NUMARA_SABLON, TEKLIF_NUMARA_HERYIL FROM AYARLAR")) &&
-            q.next()) {
+        if (!SorguCalistir(
+                q, QStringLiteral("SELECT TEKLIF_NUMARA_SABLON, TEKLIF_NUMARA_HERYIL FROM AYARLAR"),
+                {}, hata))
+            return false;
+        if (q.next()) {
             if (!q.value(0).toString().isEmpty()) sablon = q.value(0).toString();
             heryil = q.value(1).toInt() == 1;
         }
+        if (!islemBitir(true)) return false;
     }
 
     // --- rates of the last 30 days
-    if (!db.transaction()) {
-        if (hata) *hata = Tdm1::HataMetni(db.lastError());
-        return false;
-    }
+    if (!islemBaslat()) return false;
     {
         QSqlQuery q(db);
         bool ok =
@@ -199,7 +206,7 @@ bool DemoVeriOlustur(QSqlDatabase db, const TDemoAyarlari& ayar, TDemoSonucu* so
     // --- customers
     const int musteriSayisi = qMax(5, N / 10);
     QList<TMusteri> musteriler;
-    if (!db.transaction()) return false;
+    if (!islemBaslat()) return false;
     {
         const qint64 ilk =
             anahtarAyir(db, QStringLiteral("MUSTERILER_PK_MUSTERILER_GEN"), musteriSayisi, hata);
@@ -253,7 +260,7 @@ bool DemoVeriOlustur(QSqlDatabase db, const TDemoAyarlari& ayar, TDemoSonucu* so
     // --- products
     const int urunSayisi = qBound(20, N / 5, 2000);
     QList<TUrun> urunler;
-    if (!db.transaction()) return false;
+    if (!islemBaslat()) return false;
     {
         const qint64 ilk =
             anahtarAyir(db, QStringLiteral("URUNLER_PK_URUNLER_GEN"), urunSayisi, hata);
@@ -400,10 +407,7 @@ bool DemoVeriOlustur(QSqlDatabase db, const TDemoAyarlari& ayar, TDemoSonucu* so
             }
         }
 
-        if (!db.transaction()) {
-            if (hata) *hata = Tdm1::HataMetni(db.lastError());
-            return false;
-        }
+        if (!islemBaslat()) return false;
         const qint64 ilk = anahtarAyir(db, QStringLiteral("TEKLIFLER_PK_TEKLIFLER_GEN"),
                                        static_cast<int>(belgeler.size()), hata);
         QSqlQuery qt(db), qs(db);

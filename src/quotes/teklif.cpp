@@ -194,6 +194,8 @@ bool TTeklifSatiri::setDeger(const QString& sutun, const QVariant& v) {
             siraNu = n;
             break;
         default:
+            qWarning("TTeklifSatiri::setDeger: bilinmeyen sütun %s", qUtf8Printable(sutun));
+            Q_ASSERT_X(false, "TTeklifSatiri::setDeger", "unknown column");
             return false;
     }
     return true;
@@ -295,7 +297,13 @@ bool TTeklif::SutunVar(const QString& sutun) {
 }
 
 void TTeklif::setDeger(const QString& sutun, const QVariant& v) {
-    if (!SutunVar(sutun)) return;  // only the table's own columns are ever written
+    // Only the table's own columns are ever written. A misspelt name is a
+    // programming error: it stops a debug build, and the warning fails the tests.
+    if (!SutunVar(sutun)) {
+        qWarning("TTeklif::setDeger: bilinmeyen sütun %s", qUtf8Printable(sutun));
+        Q_ASSERT_X(false, "TTeklif::setDeger", "unknown column");
+        return;
+    }
     m_alanlar.insert(sutun, v);
 }
 

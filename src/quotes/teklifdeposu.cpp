@@ -1,15 +1,16 @@
 #include "quotes/teklifdeposu.h"
 
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QThread>
 
 #include "core/dm1.h"
+#include "core/suresiniri.h"
+#include "quotes/teklifsutunlari.h"
 
 namespace {
-
-const QString kTeklifler = QStringLiteral("TEKLIFLER");
 
 QString sutunListesi(const QStringList& l) {
     return l.join(QStringLiteral(", "));
@@ -99,15 +100,28 @@ QString TTeklifDeposu::kullanici() const {
 
 bool TTeklifDeposu::sorgu(const QString& sql, const QVariantList& p, QVariant* sonuc) {
     QSqlDatabase db = baglanti();
-    if (!db.isOpen()) {
-        m_sonHata = QStringLiteral("Veritabanına bağlı değil.");
+    if (m_varsayilan && dm1 && !TIslem::AcikMi(db.connectionName())) {
+        // A connection lost since the last statement is mended first.
+        if (const TSonuc s = dm1->BaglantiyiSagla(); !s) {
+            m_sonHata = s.mesaj();
+            return false;
+        }
+        db = baglanti();
+    }
+    TIslem islem(db);
+    if (!islem.basladi()) {
+        m_sonHata = islem.hata();
         return false;
     }
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!SorguCalistir(q, sql, p, &m_sonHata)) return false;
+    if (!SorguCalistir(q, sql, p, &m_sonHata)) {
+        if (m_varsayilan && dm1) dm1->HataGoruldu(q.lastError());
+        if (islem.icIslem()) islem.commit();  // the caller decides about its transaction
+        return false;
+    }
     if (sonuc) *sonuc = q.next() ? q.value(0) : QVariant();
-    return true;
+    return islem.commit(&m_sonHata);
 }
 
 QVariant TTeklifDeposu::tekDeger(const QString& sql, const QVariantList& p) {
@@ -118,78 +132,80 @@ QVariant TTeklifDeposu::tekDeger(const QString& sql, const QVariantList& p) {
 // ---------------------------------------------------------------------------
 // Reading
 
-bool TTeklifDeposu::Yukle(int anahtar, TTeklifBelgesi& belge) {
+TSonuc TTeklifDeposu::Yukle(int anahtar, TTeklifBelgesi& belge) {
     QSqlDatabase db = baglanti();
-    if (!db.isOpen()) {
-        m_sonHata = QStringLiteral("Veritabanına bağlı değil.");
-        return false;
+    if (m_varsayilan && dm1 && !TIslem::AcikMi(db.connectionName())) {
+        if (const TSonuc s = dm1->BaglantiyiSagla(); !s) return s;
+        db = baglanti();
     }
     // Row and lines from one snapshot.
-    const bool islem = db.transaction();
+    TIslem islem(db);
+    if (!islem.basladi()) return TSonuc::hata(islem.hata());
     TTeklifBelgesi b;
-    bool bulundu = false;
     {
         QSqlQuery q(db);
         q.setForwardOnly(true);
-        q.prepare(QStringLiteral("SELECT ") + sutunListesi(TTeklif::Sutunlar()) +
-                  QStringLiteral(" FROM TEKLIFLER WHERE PK_TEKLIFLER = ?"));
-        q.addBindValue(anahtar);
-        if (!q.exec()) {
-            m_sonHata = Tdm1::HataMetni(q.lastError());
-        } else if (q.next()) {
-            bulundu = true;
-            const QStringList& s = TTeklif::Sutunlar();
-            for (int i = 0; i < s.size(); ++i) b.teklif.setDeger(s[i], q.value(i));
-        } else {
+        if (!SorguCalistir(q,
+                           QStringLiteral("SELECT ") + sutunListesi(TTeklif::Sutunlar()) +
+                               QStringLiteral(" FROM TEKLIFLER WHERE PK_TEKLIFLER = ?"),
+                           {anahtar}, &m_sonHata))
+            return hataSonucu();
+        if (!q.next()) {
             m_sonHata = QStringLiteral("Teklif bulunamadı (kayıt %1).").arg(anahtar);
+            return hataSonucu();
         }
+        const QStringList& s = TTeklif::Sutunlar();
+        for (int i = 0; i < s.size(); ++i) b.teklif.setDeger(s[i], q.value(i));
     }
-    if (bulundu) {
+    {
         QSqlQuery q(db);
         q.setForwardOnly(true);
-        q.prepare(QStringLiteral("SELECT ") + sutunListesi(TTeklifSatiri::Sutunlar()) +
-                  QStringLiteral(" FROM TEKLIF_URUNLER WHERE PK_TEKLIFLER = ? ORDER BY SIRANU"));
-        q.addBindValue(anahtar);
-        if (!q.exec()) {
-            m_sonHata = Tdm1::HataMetni(q.lastError());
-            bulundu = false;
-        } else {
-            const QStringList& s = TTeklifSatiri::Sutunlar();
-            while (q.next()) {
-                TTeklifSatiri satir;
-                for (int i = 0; i < s.size(); ++i) satir.setDeger(s[i], q.value(i));
-                b.satirlar.append(std::move(satir));
-            }
+        if (!SorguCalistir(
+                q,
+                QStringLiteral("SELECT ") + sutunListesi(TTeklifSatiri::Sutunlar()) +
+                    QStringLiteral(" FROM TEKLIF_URUNLER WHERE PK_TEKLIFLER = ? ORDER BY SIRANU"),
+                {anahtar}, &m_sonHata))
+            return hataSonucu();
+        const QStringList& s = TTeklifSatiri::Sutunlar();
+        while (q.next()) {
+            TTeklifSatiri satir;
+            for (int i = 0; i < s.size(); ++i) satir.setDeger(s[i], q.value(i));
+            b.satirlar.append(std::move(satir));
         }
     }
-    if (islem) db.commit();
-    if (!bulundu) return false;
+    if (!islem.commit(&m_sonHata)) return hataSonucu();
 
     const QDate t = b.teklif.tarih(), m = b.teklif.miat();
     b.gecerlilikGun = (t.isValid() && m.isValid()) ? static_cast<int>(t.daysTo(m)) : 1;
     b.m_kayitli = true;
     b.m_numaraOtomatik = false;
-    b.m_yuklenen = {b.teklif.deger(QStringLiteral("DEGISTIR_TARIH")), b.teklif.numara()};
+    b.m_yuklenen = {b.teklif.deger(Teklifler::DEGISTIR_TARIH), b.teklif.numara()};
     b.m_revize.reset();
     belge = std::move(b);
-    return true;
+    return {};
 }
 
-bool TTeklifDeposu::VarMi(int anahtar) {
-    return tekDeger(QStringLiteral("SELECT 1 FROM TEKLIFLER WHERE PK_TEKLIFLER = ?"), {anahtar})
-        .isValid();
+TDegerSonucu<bool> TTeklifDeposu::VarMi(int anahtar) {
+    QVariant v;
+    if (!sorgu(QStringLiteral("SELECT 1 FROM TEKLIFLER WHERE PK_TEKLIFLER = ?"), {anahtar}, &v))
+        return hataSonucu();
+    return v.isValid();
 }
 
 // ---------------------------------------------------------------------------
 // A new quote
 
-int TTeklifDeposu::YeniAnahtar() {
-    const QVariant v =
-        tekDeger(QStringLiteral("SELECT GEN_ID(TEKLIFLER_PK_TEKLIFLER_GEN, 1) FROM RDB$DATABASE"));
-    return v.isNull() ? 0 : v.toInt();
+TDegerSonucu<int> TTeklifDeposu::YeniAnahtar() {
+    QVariant v;
+    if (!sorgu(QStringLiteral("SELECT GEN_ID(TEKLIFLER_PK_TEKLIFLER_GEN, 1) FROM RDB$DATABASE"), {},
+               &v))
+        return hataSonucu();
+    if (v.isNull() || v.toInt() <= 0)
+        return TSonuc::hata(QStringLiteral("Teklif için yeni kayıt numarası alınamadı."));
+    return v.toInt();
 }
 
-void TTeklifDeposu::YeniTeklifHazirla(TTeklifBelgesi& belge) {
+TSonuc TTeklifDeposu::YeniTeklifHazirla(TTeklifBelgesi& belge) {
     TTeklifBelgesi b;
     TTeklif& t = b.teklif;
 
@@ -197,16 +213,26 @@ void TTeklifDeposu::YeniTeklifHazirla(TTeklifBelgesi& belge) {
     QVariant ayar[9];
     {
         QSqlDatabase db = baglanti();
+        if (m_varsayilan && dm1 && !TIslem::AcikMi(db.connectionName())) {
+            if (const TSonuc s = dm1->BaglantiyiSagla(); !s) return s;
+            db = baglanti();
+        }
+        TIslem islem(db);
+        if (!islem.basladi()) return TSonuc::hata(islem.hata());
         QSqlQuery q(db);
         q.setForwardOnly(true);
-        if (db.isOpen() &&
-            q.exec(QStringLiteral(
-                "SELECT TEKLIF_GUN, RAPOR_BANKA_STD, RAPOR_USTBILGI_STD, "
-                "RAPOR_USTBILGI_SBASLAT_STD, "
-                "RAPOR_ALTBILGI_STD, RAPOR_ALTBILGI_SBASLAT_STD, RAPOR_URUN_KOD_STD, "
-                "RAPOR_USTBILGI_AD_STD, RAPOR_ALTBILGI_AD_STD FROM AYARLAR")) &&
-            q.next())
+        if (!SorguCalistir(
+                q,
+                QStringLiteral("SELECT TEKLIF_GUN, RAPOR_BANKA_STD, RAPOR_USTBILGI_STD, "
+                               "RAPOR_USTBILGI_SBASLAT_STD, "
+                               "RAPOR_ALTBILGI_STD, RAPOR_ALTBILGI_SBASLAT_STD, "
+                               "RAPOR_URUN_KOD_STD, "
+                               "RAPOR_USTBILGI_AD_STD, RAPOR_ALTBILGI_AD_STD FROM AYARLAR"),
+                {}, &m_sonHata))
+            return hataSonucu();
+        if (q.next())
             for (int i = 0; i < 9; ++i) ayar[i] = q.value(i);
+        if (!islem.commit(&m_sonHata)) return hataSonucu();
     }
     auto ayarSayi = [&](int i) { return ayar[i].isNull() ? 0 : ayar[i].toInt(); };
     if (!ayar[0].isNull()) gun = ayar[0].toInt();
@@ -215,122 +241,163 @@ void TTeklifDeposu::YeniTeklifHazirla(TTeklifBelgesi& belge) {
 
     b.gecerlilikGun = gun;
     const QDate bugun = QDate::currentDate();
-    t.setDeger(QStringLiteral("TEKLIF_TARIH"), bugun);
-    t.setDeger(QStringLiteral("TEKLIF_MIAT"), bugun.addDays(gun));
-    t.setDeger(QStringLiteral("TEKLIF_KUR_BIRIM"), Doviz::TL);
-    t.setDeger(QStringLiteral("PK_TEKLIF_DURUMLAR"), TeklifDurumu::Taslak);
-    for (const char* s : {"TEKLIF_TUTAR", "TEKLIF_INDIRIM_TUTAR", "TEKLIF_INDIRIM_ORAN",
-                          "TEKLIF_TUTAR_KDV", "TEKLIF_GENEL_TOPLAM"})
-        t.setDeger(QLatin1String(s), 0.0);
-    t.setDeger(QStringLiteral("RAPOR_BANKA_SATIR"), ayarSayi(1));
-    t.setDeger(QStringLiteral("RAPOR_TEKLIF_UST"), ayarSayi(2));
-    t.setDeger(QStringLiteral("TEKLIF_USTBILGI_SAYFA"), ayarSayi(3));
-    t.setDeger(QStringLiteral("RAPOR_TEKLIF_ALT"), ayarSayi(4));
-    t.setDeger(QStringLiteral("TEKLIF_ALTBILGI_SAYFA"), ayarSayi(5));
-    t.setDeger(QStringLiteral("RAPOR_URUN_KOD"), ayarSayi(6));
-    t.setDeger(QStringLiteral("RAPOR_URUN_INDIRIM"), 1);
+    t.setDeger(Teklifler::TEKLIF_TARIH, bugun);
+    t.setDeger(Teklifler::TEKLIF_MIAT, bugun.addDays(gun));
+    t.setDeger(Teklifler::TEKLIF_KUR_BIRIM, Doviz::TL);
+    t.setDeger(Teklifler::PK_TEKLIF_DURUMLAR, TeklifDurumu::Taslak);
+    for (QLatin1String s :
+         {Teklifler::TEKLIF_TUTAR, Teklifler::TEKLIF_INDIRIM_TUTAR, Teklifler::TEKLIF_INDIRIM_ORAN,
+          Teklifler::TEKLIF_TUTAR_KDV, Teklifler::TEKLIF_GENEL_TOPLAM})
+        t.setDeger(s, 0.0);
+    t.setDeger(Teklifler::RAPOR_BANKA_SATIR, ayarSayi(1));
+    t.setDeger(Teklifler::RAPOR_TEKLIF_UST, ayarSayi(2));
+    t.setDeger(Teklifler::TEKLIF_USTBILGI_SAYFA, ayarSayi(3));
+    t.setDeger(Teklifler::RAPOR_TEKLIF_ALT, ayarSayi(4));
+    t.setDeger(Teklifler::TEKLIF_ALTBILGI_SAYFA, ayarSayi(5));
+    t.setDeger(Teklifler::RAPOR_URUN_KOD, ayarSayi(6));
+    t.setDeger(Teklifler::RAPOR_URUN_INDIRIM, 1);
 
     const QString k = kullanici();
-    const QVariant tamAd = tekDeger(
-        QStringLiteral("SELECT KULLANICI_TAMAD FROM YETKILILER WHERE KULLANICI_AD = ?"), {k});
-    t.setDeger(QStringLiteral("TEKLIF_HAZIRLAYAN"),
-               tamAd.isNull() ? QStringLiteral("") : tamAd.toString());
-    t.setDeger(QStringLiteral("KAYIT_TARIH"), simdi());
-    t.setDeger(QStringLiteral("KAYIT_KULLANICI"), k);
+    QVariant tamAd;
+    if (!sorgu(QStringLiteral("SELECT KULLANICI_TAMAD FROM YETKILILER WHERE KULLANICI_AD = ?"), {k},
+               &tamAd))
+        return hataSonucu();
+    // The preparer's column is narrower than the users' full names.
+    t.setDeger(Teklifler::TEKLIF_HAZIRLAYAN,
+               tamAd.isNull() ? QStringLiteral("")
+                              : tamAd.toString().left(Teklifler::HazirlayanGenisligi));
+    t.setDeger(Teklifler::KAYIT_TARIH, simdi());
+    t.setDeger(Teklifler::KAYIT_KULLANICI, k);
 
-    KurlariGuncelle(t);
+    if (const TDegerSonucu<QDate> r = KurlariGuncelle(t); !r) return r.sonuc();
 
-    auto hazirMetin = [&](int acik, int ad, const QString& sutun) {
-        if (ayarSayi(acik) != 1) return;
+    auto hazirMetin = [&](int acik, int ad, QLatin1String sutun) {
+        if (ayarSayi(acik) != 1) return true;
         const QString metinAdi = ayar[ad].toString();
-        if (metinAdi.isEmpty()) return;
-        const QVariant v = tekDeger(
-            QStringLiteral("SELECT FIRST 1 METIN FROM METINLER WHERE METIN_AD = ?"), {metinAdi});
+        if (metinAdi.isEmpty()) return true;
+        QVariant v;
+        if (!sorgu(QStringLiteral("SELECT FIRST 1 METIN FROM METINLER WHERE METIN_AD = ?"),
+                   {metinAdi}, &v))
+            return false;
         if (!v.isNull()) t.setDeger(sutun, v.toByteArray());
+        return true;
     };
-    hazirMetin(2, 7, QStringLiteral("TEKLIF_USTBILGI"));
-    hazirMetin(4, 8, QStringLiteral("TEKLIF_ALTBILGI"));
+    if (!hazirMetin(2, 7, Teklifler::TEKLIF_USTBILGI) ||
+        !hazirMetin(4, 8, Teklifler::TEKLIF_ALTBILGI))
+        return hataSonucu();
 
     belge = std::move(b);
+    return {};
 }
 
 // ---------------------------------------------------------------------------
 // Rates
 
-QString TTeklifDeposu::KurTuru() {
-    const QVariant v = tekDeger(QStringLiteral("SELECT TEKLIF_KUR_TURU FROM AYARLAR"));
+TDegerSonucu<QString> TTeklifDeposu::KurTuru() {
+    QVariant v;
+    if (!sorgu(QStringLiteral("SELECT TEKLIF_KUR_TURU FROM AYARLAR"), {}, &v)) return hataSonucu();
     return v.toString();
 }
 
-double TTeklifDeposu::KurOku(const QString& kod, const QString& kurSutunu) {
+TDegerSonucu<double> TTeklifDeposu::KurOku(const QString& kod, const QString& kurSutunu) {
     // The column name goes into the statement, so only the four rate columns pass.
     static const QStringList sutunlar = {
         QStringLiteral("DOVIZ_ALIS"), QStringLiteral("DOVIZ_SATIS"), QStringLiteral("EFEKTIF_ALIS"),
         QStringLiteral("EFEKTIF_SATIS")};
-    if (!sutunlar.contains(kurSutunu)) return 0.0;
-    const QVariant v = tekDeger(
-        QStringLiteral("SELECT FIRST 1 ") + kurSutunu +
-            QStringLiteral(" FROM DOVIZ_KURLAR WHERE PK_DOVIZLER = ? ORDER BY KUR_TARIH DESC"),
-        {kod});
+    if (!sutunlar.contains(kurSutunu))
+        return TSonuc::hata(QStringLiteral("Bilinmeyen kur türü: %1").arg(kurSutunu));
+    QVariant v;
+    if (!sorgu(
+            QStringLiteral("SELECT FIRST 1 ") + kurSutunu +
+                QStringLiteral(" FROM DOVIZ_KURLAR WHERE PK_DOVIZLER = ? ORDER BY KUR_TARIH DESC"),
+            {kod}, &v))
+        return hataSonucu();
+    // No stored rate (or an empty one) is 0: the quote then prices that currency at 0.
     bool ok = false;
     const double d = v.isNull() ? 0.0 : v.toDouble(&ok);
     return ok ? d : 0.0;
 }
 
-QDate TTeklifDeposu::KurlariGuncelle(TTeklif& teklif) {
-    const QString sutun = Doviz::KurTuruSutunu(KurTuru());
-    for (const QString& kod : Doviz::Kodlar()) teklif.setKur(kod, KurOku(kod, sutun));
-    return tekDeger(QStringLiteral("SELECT MAX(KUR_TARIH) FROM DOVIZ_KURLAR")).toDate();
+TDegerSonucu<QDate> TTeklifDeposu::KurlariGuncelle(TTeklif& teklif) {
+    const TDegerSonucu<QString> tur = KurTuru();
+    if (!tur) return tur.sonuc();
+    const QString sutun = Doviz::KurTuruSutunu(tur.deger());
+    // Read everything first, so that a failure leaves the quote's rates as they were.
+    QList<double> kurlar;
+    for (const QString& kod : Doviz::Kodlar()) {
+        const TDegerSonucu<double> k = KurOku(kod, sutun);
+        if (!k) return k.sonuc();
+        kurlar << k.deger();
+    }
+    QVariant gun;
+    if (!sorgu(QStringLiteral("SELECT MAX(KUR_TARIH) FROM DOVIZ_KURLAR"), {}, &gun))
+        return hataSonucu();
+    for (int i = 0; i < kurlar.size(); ++i) teklif.setKur(Doviz::Kodlar()[i], kurlar[i]);
+    return gun.toDate();
 }
 
 // ---------------------------------------------------------------------------
 // Number and stamp
 
-qint64 TTeklifDeposu::SiraNumarasi(const TTeklif& teklif) {
-    const QVariant heryil = tekDeger(QStringLiteral("SELECT TEKLIF_NUMARA_HERYIL FROM AYARLAR"));
+TDegerSonucu<qint64> TTeklifDeposu::SiraNumarasi(const TTeklif& teklif) {
+    QVariant heryil;
+    if (!sorgu(QStringLiteral("SELECT TEKLIF_NUMARA_HERYIL FROM AYARLAR"), {}, &heryil))
+        return hataSonucu();
     if (!heryil.isNull() && heryil.toInt() == 1) {
         // The current year of the clock, not of the quote: a December quote numbered
         // in January counts the new year's quotes.
-        const QVariant n = tekDeger(
-            QStringLiteral("SELECT COUNT(*) FROM TEKLIFLER WHERE TEKLIF_NU <> '' AND "
-                           "COALESCE(REVIZE, 0) <> 1 AND EXTRACT(YEAR FROM TEKLIF_TARIH) = ?"),
-            {QDate::currentDate().year()});
+        QVariant n;
+        if (!sorgu(
+                QStringLiteral("SELECT COUNT(*) FROM TEKLIFLER WHERE TEKLIF_NU <> '' AND "
+                               "COALESCE(REVIZE, 0) <> 1 AND EXTRACT(YEAR FROM TEKLIF_TARIH) = ?"),
+                {QDate::currentDate().year()}, &n))
+            return hataSonucu();
         return (n.isNull() ? 0 : n.toLongLong()) + 1;
     }
-    return teklif.anahtar();
+    return static_cast<qint64>(teklif.anahtar());
 }
 
-QString TTeklifDeposu::TeklifNumarasiOlustur(const TTeklif& teklif) {
-    QString sablon =
-        tekDeger(QStringLiteral("SELECT TEKLIF_NUMARA_SABLON FROM AYARLAR")).toString();
+TDegerSonucu<QString> TTeklifDeposu::numaraSablonu() {
+    QVariant v;
+    if (!sorgu(QStringLiteral("SELECT TEKLIF_NUMARA_SABLON FROM AYARLAR"), {}, &v))
+        return hataSonucu();
+    QString sablon = v.toString();
     // An empty template would leave every quote without a number.
     if (sablon.isEmpty()) sablon = QStringLiteral("%YYYY%-%TTTTT%");
-    return ::TeklifNumarasiOlustur(sablon, teklif.tarih(), SiraNumarasi(teklif),
-                                   teklif.tamsayi(QStringLiteral("PK_MUSTERILER")));
+    return sablon;
 }
 
-void TTeklifDeposu::TeklifiDamgala(TTeklifBelgesi& belge) {
+TDegerSonucu<QString> TTeklifDeposu::TeklifNumarasiOlustur(const TTeklif& teklif) {
+    const TDegerSonucu<QString> sablon = numaraSablonu();
+    if (!sablon) return sablon.sonuc();
+    const TDegerSonucu<qint64> sira = SiraNumarasi(teklif);
+    if (!sira) return sira.sonuc();
+    return ::TeklifNumarasiOlustur(sablon.deger(), teklif.tarih(), sira.deger(),
+                                   teklif.tamsayi(Teklifler::PK_MUSTERILER));
+}
+
+TSonuc TTeklifDeposu::TeklifiDamgala(TTeklifBelgesi& belge) {
     TTeklif& t = belge.teklif;
-    if (t.bosMu(QStringLiteral("TEKLIF_NU"))) {
+    if (t.bosMu(Teklifler::TEKLIF_NU)) {
         if (t.anahtar() <= 0) {
-            const int k = YeniAnahtar();
-            if (k > 0) {
-                t.setDeger(QStringLiteral("PK_TEKLIFLER"), k);
-                for (TTeklifSatiri& s : belge.satirlar) s.pkTeklifler = k;
-            }
+            const TDegerSonucu<int> k = YeniAnahtar();
+            if (!k) return k.sonuc();
+            t.setDeger(Teklifler::PK_TEKLIFLER, k.deger());
+            for (TTeklifSatiri& s : belge.satirlar) s.pkTeklifler = k.deger();
         }
-        if (t.anahtar() > 0) {
-            t.setDeger(QStringLiteral("TEKLIF_NU"), TeklifNumarasiOlustur(t));
-            belge.m_numaraOtomatik = true;
-        }
+        const TDegerSonucu<QString> n = TeklifNumarasiOlustur(t);
+        if (!n) return n.sonuc();
+        t.setDeger(Teklifler::TEKLIF_NU, n.deger());
+        belge.m_numaraOtomatik = true;
     }
-    t.setDeger(QStringLiteral("DEGISTIR_TARIH"), simdi());
-    t.setDeger(QStringLiteral("DEGISTIR_KULLANICI"), kullanici());
+    t.setDeger(Teklifler::DEGISTIR_TARIH, simdi());
+    t.setDeger(Teklifler::DEGISTIR_KULLANICI, kullanici());
+    return {};
 }
 
-void TTeklifDeposu::ToplamlariHesapla(TTeklifBelgesi& belge) {
+TSonuc TTeklifDeposu::ToplamlariHesapla(TTeklifBelgesi& belge) {
     belge.ToplamlariHesapla();
-    TeklifiDamgala(belge);
+    return TeklifiDamgala(belge);
 }
 
 // ---------------------------------------------------------------------------
@@ -346,25 +413,28 @@ bool TTeklifDeposu::numaraKullaniliyor(const QString& numara, int haricAnahtar, 
 }
 
 TKayitSonucu TTeklifDeposu::TeklifiKaydet(TTeklifBelgesi& belge) {
-    TKayitSonucu r;
     TTeklifBelgesi b = belge;  // the caller keeps its document unless everything is stored
-    TeklifiDamgala(b);
+    if (const TSonuc d = TeklifiDamgala(b); !d)
+        return TSonuc::hata(QStringLiteral("Teklif kaydedilemedi: ") + d.mesaj());
     // A number typed before the key was drawn leaves the key to be drawn here.
-    if (b.teklif.anahtar() <= 0) b.teklif.setDeger(QStringLiteral("PK_TEKLIFLER"), YeniAnahtar());
     if (b.teklif.anahtar() <= 0) {
-        r.durum = TKayitSonucu::Hata;
-        r.mesaj = QStringLiteral("Teklif için yeni kayıt numarası alınamadı: ") + m_sonHata;
-        return r;
+        const TDegerSonucu<int> k = YeniAnahtar();
+        if (!k) return TSonuc::hata(QStringLiteral("Teklif kaydedilemedi: ") + k.mesaj());
+        b.teklif.setDeger(Teklifler::PK_TEKLIFLER, k.deger());
     }
     for (TTeklifSatiri& s : b.satirlar) s.pkTeklifler = b.teklif.anahtar();
 
-    // Numbering waits for another program that is numbering at the same moment.
+    // Numbering waits for another program that is numbering at the same moment:
+    // the waiting saver meets an update conflict when the first commits, and
+    // starts again seeing the first one's number.
+    TKayitSonucu r;
     Adim a = Adim::Hata;
     for (int deneme = 0; deneme < 8; ++deneme) {
         TTeklifBelgesi calisma = b;
         r = TKayitSonucu();
+        m_kilitDoldu = false;
         a = kaydetIslem(calisma, r);
-        if (a == Adim::Kilit) {
+        if (a == Adim::Kilit && !m_kilitDoldu) {
             QThread::msleep(static_cast<unsigned long>(20 * (deneme + 1)));
             continue;
         }
@@ -372,51 +442,51 @@ TKayitSonucu TTeklifDeposu::TeklifiKaydet(TTeklifBelgesi& belge) {
         break;
     }
     switch (a) {
-        case Adim::Tamam:
-            r.durum = TKayitSonucu::Tamam;
-            r.mesaj.clear();
+        case Adim::Tamam: {
+            TKayitSonucu tamam;
+            tamam.numaraDegisti = r.numaraDegisti;
             b.m_kayitli = true;
-            b.m_yuklenen = {b.teklif.deger(QStringLiteral("DEGISTIR_TARIH")), b.teklif.numara()};
+            b.m_yuklenen = {b.teklif.deger(Teklifler::DEGISTIR_TARIH), b.teklif.numara()};
             b.m_revize.reset();
             belge = std::move(b);
-            break;
+            return tamam;
+        }
         case Adim::Cakisma:
-            r.durum = TKayitSonucu::Cakisma;
-            r.mesaj = CakismaMesaji();
-            break;
+            return TSonuc::cakisma(CakismaMesaji());
         case Adim::Kilit:
-            r.durum = TKayitSonucu::Hata;
-            r.mesaj = QStringLiteral(
-                "Teklif numarası şu anda başka bir kullanıcı tarafından alınıyor; "
-                "lütfen biraz sonra yeniden kaydedin.");
-            break;
+            return TSonuc::hata(KilitMesaji());
         case Adim::Hata:
-            if (r.durum != TKayitSonucu::NumaraKullaniliyor) {
-                r.durum = TKayitSonucu::Hata;
-                if (r.mesaj.isEmpty())
-                    r.mesaj = QStringLiteral("Teklif kaydedilemedi: ") + m_sonHata;
-            }
-            break;
+            if (r.numaraKullaniliyor) return r;
+            if (!r.mesaj().isEmpty()) return r;
+            return TSonuc::hata(QStringLiteral("Teklif kaydedilemedi: ") + m_sonHata);
     }
-    return r;
+    return TSonuc::hata(QStringLiteral("Teklif kaydedilemedi: ") + m_sonHata);
+}
+
+QString TTeklifDeposu::KilitMesaji() {
+    return QStringLiteral(
+        "Başka bir kullanıcı şu anda teklif kaydediyor; lütfen biraz sonra yeniden kaydedin.");
 }
 
 TTeklifDeposu::Adim TTeklifDeposu::kaydetIslem(TTeklifBelgesi& b, TKayitSonucu& r) {
     QSqlDatabase db = baglanti();
-    if (!db.isOpen()) {
-        m_sonHata = QStringLiteral("Veritabanına bağlı değil.");
+    if (m_varsayilan && dm1 && !TIslem::AcikMi(db.connectionName())) {
+        if (const TSonuc s = dm1->BaglantiyiSagla(); !s) {
+            m_sonHata = s.mesaj();
+            return Adim::Hata;
+        }
+        db = baglanti();
+    }
+    TIslem islem(db);
+    if (!islem.basladi()) {
+        m_sonHata = islem.hata();
         return Adim::Hata;
     }
-    if (!db.transaction()) {
-        m_sonHata = Tdm1::HataMetni(db.lastError());
-        return Adim::Hata;
-    }
-    auto geriAl = [&](Adim a) {
-        db.rollback();
-        return a;
-    };
+    // Every failure below returns and the transaction rolls back on the way out
+    // (inside a caller's transaction, that one is doomed as well).
     auto hataAdimi = [&](const QSqlError& e) {
         m_sonHata = Tdm1::HataMetni(e);
+        if (m_varsayilan && dm1) dm1->HataGoruldu(e);
         return cakismaHatasi(e) ? Adim::Cakisma : Adim::Hata;
     };
     TTeklif& t = b.teklif;
@@ -429,7 +499,7 @@ TTeklifDeposu::Adim TTeklifDeposu::kaydetIslem(TTeklifBelgesi& b, TKayitSonucu& 
         QVariantList p = {TeklifDurumu::Revize,
                           k.revizeAsli,
                           k.revizeSira,
-                          t.deger(QStringLiteral("DEGISTIR_TARIH")),
+                          t.deger(Teklifler::DEGISTIR_TARIH),
                           metinDegeri(kullanici()),
                           k.anahtar};
         QSqlQuery q(db);
@@ -440,10 +510,8 @@ TTeklifDeposu::Adim TTeklifDeposu::kaydetIslem(TTeklifBelgesi& b, TKayitSonucu& 
                 "DEGISTIR_TARIH = ?, DEGISTIR_KULLANICI = ? WHERE PK_TEKLIFLER = ? AND "
                 "COALESCE(REVIZE, 0) <> 1 AND ") +
             damgaKosulu(k.degistirTarih, p);
-        if (!q.prepare(sql)) return geriAl(hataAdimi(q.lastError()));
-        for (const QVariant& v : p) q.addBindValue(v);
-        if (!q.exec()) return geriAl(hataAdimi(q.lastError()));
-        if (q.numRowsAffected() != 1) return geriAl(Adim::Cakisma);
+        if (!SorguCalistir(q, sql, p)) return hataAdimi(q.lastError());
+        if (q.numRowsAffected() != 1) return Adim::Cakisma;
     }
 
     // 2. The number: unique among all quotes. Only a new or changed number is
@@ -455,54 +523,55 @@ TTeklifDeposu::Adim TTeklifDeposu::kaydetIslem(TTeklifBelgesi& b, TKayitSonucu& 
             // An update that changes nothing, but leaves a new version of the row: a
             // second saver waits for the first, and its older snapshot then meets an
             // update conflict and starts again seeing the first one's number. (A
-            // SELECT ... WITH LOCK lets it through with the old snapshot.)
-            QSqlQuery kilit(db);
-            if (!kilit.exec(QStringLiteral("UPDATE TEKLIF_DURUMLAR SET GORSEL_NU = GORSEL_NU WHERE "
-                                           "PK_TEKLIF_DURUMLAR = 0"))) {
-                m_sonHata = Tdm1::HataMetni(kilit.lastError());
-                return geriAl(cakismaHatasi(kilit.lastError()) ? Adim::Kilit : Adim::Hata);
-            }
-            if (kilit.numRowsAffected() < 1) {
-                // No draft row (removed by hand): the settings row serves.
-                QSqlQuery k2(db);
-                if (!k2.exec(QStringLiteral("UPDATE AYARLAR SET VTSURUMNU = VTSURUMNU"))) {
-                    m_sonHata = Tdm1::HataMetni(k2.lastError());
-                    return geriAl(cakismaHatasi(k2.lastError()) ? Adim::Kilit : Adim::Hata);
+            // SELECT ... WITH LOCK lets it through with the old snapshot.) The wait
+            // is bounded: a hung program must not freeze everybody else's save.
+            auto kilitAl = [&](const QString& sql, int* etkilenen) {
+                QSqlQuery kilit(db);
+                bool ok;
+                {
+                    TSureSiniri sinir(db, m_kilitBekleme);
+                    ok = SorguCalistir(kilit, sql, {}, &m_sonHata);
+                    if (sinir.doldu()) m_kilitDoldu = true;
                 }
-            }
+                if (ok) {
+                    *etkilenen = kilit.numRowsAffected();
+                    return Adim::Tamam;
+                }
+                if (m_kilitDoldu || TSureSiniri::IptalHatasi(kilit.lastError())) {
+                    m_kilitDoldu = true;
+                    return Adim::Kilit;
+                }
+                if (m_varsayilan && dm1) dm1->HataGoruldu(kilit.lastError());
+                return cakismaHatasi(kilit.lastError()) ? Adim::Kilit : Adim::Hata;
+            };
+            int etkilenen = 0;
+            Adim a = kilitAl(QStringLiteral("UPDATE TEKLIF_DURUMLAR SET GORSEL_NU = GORSEL_NU "
+                                            "WHERE PK_TEKLIF_DURUMLAR = 0"),
+                             &etkilenen);
+            // No draft row (removed by hand): the settings row serves.
+            if (a == Adim::Tamam && etkilenen < 1)
+                a = kilitAl(QStringLiteral("UPDATE AYARLAR SET VTSURUMNU = VTSURUMNU"), &etkilenen);
+            if (a != Adim::Tamam) return a;
         }
         bool hata = false;
         if (numaraKullaniliyor(numara, anahtar, &hata)) {
             if (!b.m_numaraOtomatik) {
-                r.durum = TKayitSonucu::NumaraKullaniliyor;
-                r.mesaj = QStringLiteral(
-                              "\"%1\" numarası başka bir teklifte kullanılıyor.\n"
-                              "Lütfen teklife başka bir numara verin.")
-                              .arg(numara);
-                return geriAl(Adim::Hata);
+                r = TSonuc::hata(QStringLiteral("\"%1\" numarası başka bir teklifte kullanılıyor.\n"
+                                                "Lütfen teklife başka bir numara verin.")
+                                     .arg(numara));
+                r.numaraKullaniliyor = true;
+                return Adim::Hata;
             }
             // A generated number that another quote took meanwhile: the next free one.
-            QString sablon =
-                tekDeger(QStringLiteral("SELECT TEKLIF_NUMARA_SABLON FROM AYARLAR")).toString();
-            if (sablon.isEmpty()) sablon = QStringLiteral("%YYYY%-%TTTTT%");
-            const qint64 sira = SiraNumarasi(t);
-            const qint64 musteri = t.tamsayi(QStringLiteral("PK_MUSTERILER"));
-            const QString ilk = ::TeklifNumarasiOlustur(sablon, t.tarih(), sira, musteri);
-            QString yeni;
-            for (int k = 0; k < 100000 && !hata; ++k) {
-                QString aday = ::TeklifNumarasiOlustur(sablon, t.tarih(), sira + k, musteri);
-                // A template without a sequence code gives the same text every time.
-                if (k > 0 && aday == ilk) aday = ilk + QLatin1Char('-') + QString::number(k + 1);
-                if (!numaraKullaniliyor(aday, anahtar, &hata) && !hata) {
-                    yeni = aday;
-                    break;
-                }
+            const TDegerSonucu<QString> yeni = sonrakiBosNumara(t);
+            if (!yeni) {
+                m_sonHata = yeni.mesaj();
+                return Adim::Hata;
             }
-            if (yeni.isEmpty()) return geriAl(Adim::Hata);
-            t.setDeger(QStringLiteral("TEKLIF_NU"), yeni);
+            t.setDeger(Teklifler::TEKLIF_NU, yeni.deger());
             r.numaraDegisti = true;
         } else if (hata) {
-            return geriAl(Adim::Hata);
+            return Adim::Hata;
         }
     }
 
@@ -515,7 +584,7 @@ TTeklifDeposu::Adim TTeklifDeposu::kaydetIslem(TTeklifBelgesi& b, TKayitSonucu& 
         if (b.m_kayitli) {
             QStringList atamalar;
             for (const QString& c : s) {
-                if (c == QLatin1String("PK_TEKLIFLER")) continue;
+                if (c == Teklifler::PK_TEKLIFLER) continue;
                 atamalar << c + QStringLiteral(" = ?");
                 p << baglanacak(t.deger(c));
             }
@@ -528,233 +597,272 @@ TTeklifDeposu::Adim TTeklifDeposu::kaydetIslem(TTeklifBelgesi& b, TKayitSonucu& 
             sql = QStringLiteral("INSERT INTO TEKLIFLER (") + sutunListesi(s) +
                   QStringLiteral(") VALUES (") + yerTutucular(s.size()) + QLatin1Char(')');
         }
-        if (!q.prepare(sql)) return geriAl(hataAdimi(q.lastError()));
-        for (const QVariant& v : p) q.addBindValue(v);
-        if (!q.exec()) {
+        if (!SorguCalistir(q, sql, p)) {
             const QString ham = q.lastError().databaseText();
             // A new quote whose key is stored already: someone saved the same copy.
             if (!b.m_kayitli &&
                 ham.contains(QLatin1String("PRIMARY or UNIQUE KEY"), Qt::CaseInsensitive)) {
                 m_sonHata = Tdm1::HataMetni(q.lastError());
-                return geriAl(Adim::Cakisma);
+                return Adim::Cakisma;
             }
-            return geriAl(hataAdimi(q.lastError()));
+            return hataAdimi(q.lastError());
         }
-        if (b.m_kayitli && q.numRowsAffected() != 1) return geriAl(Adim::Cakisma);
+        if (b.m_kayitli && q.numRowsAffected() != 1) return Adim::Cakisma;
     }
 
     if (m_araAdim) m_araAdim();
 
-    // 4. The lines: the stored ones are replaced as a whole.
+    // 4. The lines: the stored ones are replaced as a whole; the insert is prepared
+    // once and run again for every line.
     if (b.m_kayitli) {
         QSqlQuery q(db);
-        if (!q.prepare(QStringLiteral("DELETE FROM TEKLIF_URUNLER WHERE PK_TEKLIFLER = ?")))
-            return geriAl(hataAdimi(q.lastError()));
-        q.addBindValue(anahtar);
-        if (!q.exec()) return geriAl(hataAdimi(q.lastError()));
+        if (!SorguCalistir(q, QStringLiteral("DELETE FROM TEKLIF_URUNLER WHERE PK_TEKLIFLER = ?"),
+                           {anahtar}))
+            return hataAdimi(q.lastError());
     }
     if (!b.satirlar.isEmpty()) {
         const QStringList& s = TTeklifSatiri::Sutunlar();
         QSqlQuery q(db);
-        if (!q.prepare(QStringLiteral("INSERT INTO TEKLIF_URUNLER (") + sutunListesi(s) +
-                       QStringLiteral(") VALUES (") + yerTutucular(s.size()) + QLatin1Char(')')))
-            return geriAl(hataAdimi(q.lastError()));
-        for (const TTeklifSatiri& satir : b.satirlar) {
-            const QVariantList p = satirDegerleri(satir);
-            for (int i = 0; i < p.size(); ++i) q.bindValue(i, p[i]);
-            if (!q.exec()) return geriAl(hataAdimi(q.lastError()));
-        }
+        if (!SorguHazirla(q, QStringLiteral("INSERT INTO TEKLIF_URUNLER (") + sutunListesi(s) +
+                                 QStringLiteral(") VALUES (") + yerTutucular(s.size()) +
+                                 QLatin1Char(')')))
+            return hataAdimi(q.lastError());
+        for (const TTeklifSatiri& satir : b.satirlar)
+            if (!HazirSorguCalistir(q, satirDegerleri(satir))) return hataAdimi(q.lastError());
     }
 
-    if (!db.commit()) {
-        const QSqlError e = db.lastError();
-        db.rollback();
-        return hataAdimi(e);
+    if (!islem.commit(&m_sonHata)) {
+        if (m_varsayilan && dm1) dm1->HataGoruldu(db.lastError());
+        return cakismaHatasi(db.lastError()) ? Adim::Cakisma : Adim::Hata;
     }
     return Adim::Tamam;
+}
+
+TDegerSonucu<QString> TTeklifDeposu::sonrakiBosNumara(const TTeklif& t) {
+    const TDegerSonucu<QString> sablon = numaraSablonu();
+    if (!sablon) return sablon.sonuc();
+    const TDegerSonucu<qint64> sira = SiraNumarasi(t);
+    if (!sira) return sira.sonuc();
+    const qint64 musteri = t.tamsayi(Teklifler::PK_MUSTERILER);
+    const QString ilk = ::TeklifNumarasiOlustur(sablon.deger(), t.tarih(), sira.deger(), musteri);
+    // Candidates are checked fifty at a time with one query each, and only a
+    // bounded number of them: this runs under the number lock.
+    constexpr int kParti = 50, kEnFazlaParti = 20;
+    for (int parti = 0; parti < kEnFazlaParti; ++parti) {
+        QStringList adaylar;
+        for (int i = 0; i < kParti; ++i) {
+            const int k = parti * kParti + i;
+            QString aday =
+                ::TeklifNumarasiOlustur(sablon.deger(), t.tarih(), sira.deger() + k, musteri);
+            // A template without a sequence code gives the same text every time.
+            if (k > 0 && aday == ilk) aday = ilk + QLatin1Char('-') + QString::number(k + 1);
+            adaylar << aday;
+        }
+        QStringList yerler;
+        QVariantList p;
+        for (const QString& a : adaylar) {
+            yerler << QStringLiteral("?");
+            p << a;
+        }
+        p << t.anahtar();
+        QSqlQuery q(baglanti());
+        q.setForwardOnly(true);
+        if (!SorguCalistir(q,
+                           QStringLiteral("SELECT TEKLIF_NU FROM TEKLIFLER WHERE TEKLIF_NU IN (") +
+                               yerler.join(QStringLiteral(", ")) +
+                               QStringLiteral(") AND PK_TEKLIFLER <> ?"),
+                           p, &m_sonHata))
+            return hataSonucu();
+        QSet<QString> dolu;
+        while (q.next()) dolu.insert(q.value(0).toString());
+        for (const QString& a : adaylar)
+            if (!dolu.contains(a)) return a;
+    }
+    return TSonuc::hata(QStringLiteral(
+        "Teklif için boş bir numara bulunamadı; lütfen numara şablonunu denetleyin."));
 }
 
 // ---------------------------------------------------------------------------
 // Actions of the quote list
 
-bool TTeklifDeposu::Kopyala(int kaynak, TTeklifBelgesi& kopya) {
+TSonuc TTeklifDeposu::Kopyala(int kaynak, TTeklifBelgesi& kopya) {
     TTeklifBelgesi src;
-    if (!Yukle(kaynak, src)) return false;
-    const int yeni = YeniAnahtar();
-    if (yeni <= 0) return false;
+    if (const TSonuc y = Yukle(kaynak, src); !y) return y;
+    const TDegerSonucu<int> yeni = YeniAnahtar();
+    if (!yeni) return yeni.sonuc();
     TTeklifBelgesi b;
     b.teklif = src.teklif;
     b.gecerlilikGun = 1;  // the editor's field before anything set it
     const QDate bugun = QDate::currentDate();
     TTeklif& t = b.teklif;
-    t.setDeger(QStringLiteral("PK_TEKLIFLER"), yeni);
-    t.setDeger(QStringLiteral("TEKLIF_NU"), QStringLiteral(""));
-    t.setDeger(QStringLiteral("TEKLIF_TARIH"), bugun);
-    t.setDeger(QStringLiteral("TEKLIF_MIAT"), bugun.addDays(b.gecerlilikGun));
-    t.setDeger(QStringLiteral("PK_TEKLIF_DURUMLAR"), TeklifDurumu::Taslak);
-    t.setDeger(QStringLiteral("REVIZE"), 0);
-    t.setDeger(QStringLiteral("REVIZE_SIRA"), 0);
-    t.setDeger(QStringLiteral("REVIZE_ASLI"), 0);
+    t.setDeger(Teklifler::PK_TEKLIFLER, yeni.deger());
+    t.setDeger(Teklifler::TEKLIF_NU, QStringLiteral(""));
+    t.setDeger(Teklifler::TEKLIF_TARIH, bugun);
+    t.setDeger(Teklifler::TEKLIF_MIAT, bugun.addDays(b.gecerlilikGun));
+    t.setDeger(Teklifler::PK_TEKLIF_DURUMLAR, TeklifDurumu::Taslak);
+    t.setDeger(Teklifler::REVIZE, 0);
+    t.setDeger(Teklifler::REVIZE_SIRA, 0);
+    t.setDeger(Teklifler::REVIZE_ASLI, 0);
     b.satirlar = src.satirlar;
-    for (TTeklifSatiri& s : b.satirlar) s.pkTeklifler = yeni;
+    for (TTeklifSatiri& s : b.satirlar) s.pkTeklifler = yeni.deger();
     kopya = std::move(b);
-    return true;
+    return {};
 }
 
-bool TTeklifDeposu::RevizeHazirla(int kaynak, TTeklifBelgesi& yeni) {
+TSonuc TTeklifDeposu::RevizeHazirla(int kaynak, TTeklifBelgesi& yeni) {
     TTeklifBelgesi o;
-    if (!Yukle(kaynak, o)) return false;
-    if (o.teklif.tamsayi(QStringLiteral("REVIZE")) == 1) {
+    if (const TSonuc y = Yukle(kaynak, o); !y) return y;
+    if (o.teklif.tamsayi(Teklifler::REVIZE) == 1) {
         m_sonHata = QStringLiteral(
             "Bu teklif daha sonraki bir sürümüyle değiştirilmiş; yalnızca son sürümü revize "
             "edilebilir.");
-        return false;
+        return hataSonucu();
     }
-    int asli = o.teklif.tamsayi(QStringLiteral("REVIZE_ASLI"));
-    int sira = o.teklif.tamsayi(QStringLiteral("REVIZE_SIRA"));
+    int asli = o.teklif.tamsayi(Teklifler::REVIZE_ASLI);
+    int sira = o.teklif.tamsayi(Teklifler::REVIZE_SIRA);
     if (asli <= 0) {
         asli = o.teklif.anahtar();
         sira = 0;
     }
     const int n = sira + 1;
-    const int anahtar = YeniAnahtar();
-    if (anahtar <= 0) return false;
+    const TDegerSonucu<int> anahtar = YeniAnahtar();
+    if (!anahtar) return anahtar.sonuc();
 
     TTeklifBelgesi b;
     b.teklif = o.teklif;
     b.gecerlilikGun = 1;
     const QDate bugun = QDate::currentDate();
     TTeklif& t = b.teklif;
-    t.setDeger(QStringLiteral("PK_TEKLIFLER"), anahtar);
-    t.setDeger(QStringLiteral("TEKLIF_NU"), RevizeNumarasi(o.teklif.numara(), sira, n));
-    t.setDeger(QStringLiteral("TEKLIF_TARIH"), bugun);
-    t.setDeger(QStringLiteral("TEKLIF_MIAT"), bugun.addDays(b.gecerlilikGun));
-    t.setDeger(QStringLiteral("PK_TEKLIF_DURUMLAR"), TeklifDurumu::Taslak);
-    t.setDeger(QStringLiteral("REVIZE"), 0);
-    t.setDeger(QStringLiteral("REVIZE_SIRA"), n);
-    t.setDeger(QStringLiteral("REVIZE_ASLI"), asli);
+    t.setDeger(Teklifler::PK_TEKLIFLER, anahtar.deger());
+    t.setDeger(Teklifler::TEKLIF_NU, RevizeNumarasi(o.teklif.numara(), sira, n));
+    t.setDeger(Teklifler::TEKLIF_TARIH, bugun);
+    t.setDeger(Teklifler::TEKLIF_MIAT, bugun.addDays(b.gecerlilikGun));
+    t.setDeger(Teklifler::PK_TEKLIF_DURUMLAR, TeklifDurumu::Taslak);
+    t.setDeger(Teklifler::REVIZE, 0);
+    t.setDeger(Teklifler::REVIZE_SIRA, n);
+    t.setDeger(Teklifler::REVIZE_ASLI, asli);
     b.satirlar = o.satirlar;
-    for (TTeklifSatiri& s : b.satirlar) s.pkTeklifler = anahtar;
+    for (TTeklifSatiri& s : b.satirlar) s.pkTeklifler = anahtar.deger();
     b.m_revize =
         TTeklifBelgesi::TRevizeKaynagi{o.teklif.anahtar(), o.yuklenen().degistirTarih, asli, sira};
     yeni = std::move(b);
-    return true;
+    return {};
 }
 
-bool TTeklifDeposu::Sil(int anahtar) {
+TSonuc TTeklifDeposu::Sil(int anahtar) {
     QSqlDatabase db = baglanti();
-    if (!db.isOpen() || !db.transaction()) {
-        m_sonHata = db.isOpen() ? Tdm1::HataMetni(db.lastError())
-                                : QStringLiteral("Veritabanına bağlı değil.");
-        return false;
+    if (m_varsayilan && dm1 && !TIslem::AcikMi(db.connectionName())) {
+        if (const TSonuc s = dm1->BaglantiyiSagla(); !s) return s;
+        db = baglanti();
     }
-    auto calistir = [this](const QString& sql, const QVariantList& p) { return sorgu(sql, p); };
+    TIslem islem(db);
+    if (!islem.basladi()) return TSonuc::hata(islem.hata());
     QVariant asliV;
-    bool ok = sorgu(QStringLiteral("SELECT REVIZE_ASLI FROM TEKLIFLER WHERE PK_TEKLIFLER = ?"),
-                    {anahtar}, &asliV);
+    if (!sorgu(QStringLiteral("SELECT REVIZE_ASLI FROM TEKLIFLER WHERE PK_TEKLIFLER = ?"),
+               {anahtar}, &asliV))
+        return hataSonucu();
     const int asli = asliV.isNull() ? 0 : asliV.toInt();
     // A quote never revised (REVIZE_ASLI 0) has no earlier versions.
-    if (ok && asli > 0) {
-        ok = calistir(
-                 QStringLiteral(
-                     "DELETE FROM TEKLIF_URUNLER WHERE PK_TEKLIFLER IN (SELECT PK_TEKLIFLER FROM "
-                     "TEKLIFLER WHERE REVIZE_ASLI = ? AND REVIZE = 1 AND PK_TEKLIFLER <> ?)"),
-                 {asli, anahtar}) &&
-             calistir(QStringLiteral("DELETE FROM TEKLIFLER WHERE REVIZE_ASLI = ? AND REVIZE = 1 "
-                                     "AND PK_TEKLIFLER <> ?"),
-                      {asli, anahtar});
-    }
-    ok = ok &&
-         calistir(QStringLiteral("DELETE FROM TEKLIF_URUNLER WHERE PK_TEKLIFLER = ?"), {anahtar}) &&
-         calistir(QStringLiteral("DELETE FROM TEKLIFLER WHERE PK_TEKLIFLER = ?"), {anahtar});
-    if (!ok) {
-        db.rollback();
-        return false;
-    }
-    if (!db.commit()) {
-        m_sonHata = Tdm1::HataMetni(db.lastError());
-        db.rollback();
-        return false;
-    }
-    return true;
+    if (asli > 0 &&
+        !(sorgu(QStringLiteral(
+                    "DELETE FROM TEKLIF_URUNLER WHERE PK_TEKLIFLER IN (SELECT PK_TEKLIFLER FROM "
+                    "TEKLIFLER WHERE REVIZE_ASLI = ? AND REVIZE = 1 AND PK_TEKLIFLER <> ?)"),
+                {asli, anahtar}) &&
+          sorgu(QStringLiteral("DELETE FROM TEKLIFLER WHERE REVIZE_ASLI = ? AND REVIZE = 1 "
+                               "AND PK_TEKLIFLER <> ?"),
+                {asli, anahtar})))
+        return hataSonucu();
+    if (!sorgu(QStringLiteral("DELETE FROM TEKLIF_URUNLER WHERE PK_TEKLIFLER = ?"), {anahtar}) ||
+        !sorgu(QStringLiteral("DELETE FROM TEKLIFLER WHERE PK_TEKLIFLER = ?"), {anahtar}))
+        return hataSonucu();
+    if (!islem.commit(&m_sonHata)) return hataSonucu();
+    return {};
 }
 
-QList<int> TTeklifDeposu::BeklemedenRede(const QList<int>& anahtarlar) {
+TDegerSonucu<QList<int>> TTeklifDeposu::BeklemedenRede(const QList<int>& anahtarlar) {
     QList<int> degisen;
     QSqlDatabase db = baglanti();
-    if (!db.isOpen()) return degisen;
-    const bool islem = db.transaction();
+    if (m_varsayilan && dm1 && !TIslem::AcikMi(db.connectionName())) {
+        if (const TSonuc s = dm1->BaglantiyiSagla(); !s) return s;
+        db = baglanti();
+    }
+    TIslem islem(db);
+    if (!islem.basladi()) return TSonuc::hata(islem.hata());
     const QDateTime t = simdi();
     const QVariant k = metinDegeri(kullanici());
+    QSqlQuery q(db);
+    if (!SorguHazirla(
+            q,
+            QStringLiteral(
+                "UPDATE TEKLIFLER SET PK_TEKLIF_DURUMLAR = ?, DEGISTIR_TARIH = ?, "
+                "DEGISTIR_KULLANICI = ? WHERE PK_TEKLIFLER = ? AND PK_TEKLIF_DURUMLAR = ?"),
+            &m_sonHata))
+        return hataSonucu();
     for (int a : anahtarlar) {
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral(
-            "UPDATE TEKLIFLER SET PK_TEKLIF_DURUMLAR = ?, DEGISTIR_TARIH = ?, "
-            "DEGISTIR_KULLANICI = ? WHERE PK_TEKLIFLER = ? AND PK_TEKLIF_DURUMLAR = ?"));
-        q.addBindValue(TeklifDurumu::Red);
-        q.addBindValue(t);
-        q.addBindValue(k);
-        q.addBindValue(a);
-        q.addBindValue(TeklifDurumu::Beklemede);
-        if (!q.exec()) {
-            m_sonHata = Tdm1::HataMetni(q.lastError());
-            if (islem) db.rollback();
-            return {};
-        }
+        if (!HazirSorguCalistir(q, {TeklifDurumu::Red, t, k, a, TeklifDurumu::Beklemede},
+                                &m_sonHata))
+            return hataSonucu();
         if (q.numRowsAffected() > 0 && !degisen.contains(a)) degisen << a;
     }
-    if (islem && !db.commit()) {
-        m_sonHata = Tdm1::HataMetni(db.lastError());
-        db.rollback();
-        return {};
-    }
+    if (!islem.commit(&m_sonHata)) return hataSonucu();
     return degisen;
 }
 
-bool TTeklifDeposu::YazdirildiIsaretle(int anahtar) {
+TDegerSonucu<bool> TTeklifDeposu::YazdirildiIsaretle(int anahtar) {
     QSqlDatabase db = baglanti();
-    if (!db.isOpen()) return false;
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral(
-        "UPDATE TEKLIFLER SET PK_TEKLIF_DURUMLAR = ?, DEGISTIR_TARIH = ?, DEGISTIR_KULLANICI = ? "
-        "WHERE PK_TEKLIFLER = ? AND COALESCE(PK_TEKLIF_DURUMLAR, 0) = ?"));
-    q.addBindValue(TeklifDurumu::Beklemede);
-    q.addBindValue(simdi());
-    q.addBindValue(metinDegeri(kullanici()));
-    q.addBindValue(anahtar);
-    q.addBindValue(TeklifDurumu::Taslak);
-    if (!q.exec()) {
-        m_sonHata = Tdm1::HataMetni(q.lastError());
-        return false;
+    if (m_varsayilan && dm1 && !TIslem::AcikMi(db.connectionName())) {
+        if (const TSonuc s = dm1->BaglantiyiSagla(); !s) return s;
+        db = baglanti();
     }
-    return q.numRowsAffected() > 0;
+    TIslem islem(db);
+    if (!islem.basladi()) return TSonuc::hata(islem.hata());
+    QSqlQuery q(db);
+    if (!SorguCalistir(
+            q,
+            QStringLiteral("UPDATE TEKLIFLER SET PK_TEKLIF_DURUMLAR = ?, DEGISTIR_TARIH = "
+                           "?, DEGISTIR_KULLANICI = ? "
+                           "WHERE PK_TEKLIFLER = ? AND COALESCE(PK_TEKLIF_DURUMLAR, 0) = ?"),
+            {TeklifDurumu::Beklemede, simdi(), metinDegeri(kullanici()), anahtar,
+             TeklifDurumu::Taslak},
+            &m_sonHata))
+        return hataSonucu();
+    const bool degisti = q.numRowsAffected() > 0;
+    if (!islem.commit(&m_sonHata)) return hataSonucu();
+    return degisti;
 }
 
-TTeklifSayilari TTeklifDeposu::TeklifSayilari(const TTeklifListeKosulu& kosul) {
-    TTeklifSayilari s;
+TDegerSonucu<TTeklifSayilari> TTeklifDeposu::TeklifSayilari(const TTeklifListeKosulu& kosul) {
     QSqlDatabase db = baglanti();
-    if (!db.isOpen()) return s;
+    if (m_varsayilan && dm1 && !TIslem::AcikMi(db.connectionName())) {
+        if (const TSonuc s = dm1->BaglantiyiSagla(); !s) return s;
+        db = baglanti();
+    }
+    TIslem islem(db);
+    if (!islem.basladi()) return TSonuc::hata(islem.hata());
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    q.prepare(
-        QStringLiteral(
-            "SELECT COUNT(*), "
-            "SUM(IIF(PK_TEKLIF_DURUMLAR = 0, 1, 0)), SUM(IIF(PK_TEKLIF_DURUMLAR = 10, 1, 0)), "
-            "SUM(IIF(PK_TEKLIF_DURUMLAR = 20, 1, 0)), SUM(IIF(PK_TEKLIF_DURUMLAR = 30, 1, 0)), "
-            "SUM(IIF(PK_TEKLIF_DURUMLAR = 10 AND TEKLIF_MIAT < CURRENT_DATE, 1, 0)) "
-            "FROM TEKLIFLER WHERE ") +
-        kosul.sql());
-    for (const QVariant& v : kosul.degerler()) q.addBindValue(v);
-    if (!q.exec() || !q.next()) {
-        m_sonHata = Tdm1::HataMetni(q.lastError());
-        return s;
+    if (!SorguCalistir(
+            q,
+            QStringLiteral(
+                "SELECT COUNT(*), "
+                "SUM(IIF(PK_TEKLIF_DURUMLAR = 0, 1, 0)), SUM(IIF(PK_TEKLIF_DURUMLAR = 10, 1, 0)), "
+                "SUM(IIF(PK_TEKLIF_DURUMLAR = 20, 1, 0)), SUM(IIF(PK_TEKLIF_DURUMLAR = 30, 1, 0)), "
+                "SUM(IIF(PK_TEKLIF_DURUMLAR = 10 AND TEKLIF_MIAT < CURRENT_DATE, 1, 0)) "
+                "FROM TEKLIFLER WHERE ") +
+                kosul.sql(),
+            kosul.degerler(), &m_sonHata)) {
+        if (m_varsayilan && dm1) dm1->HataGoruldu(q.lastError());
+        return hataSonucu();
     }
+    if (!q.next()) return TSonuc::hata(QStringLiteral("Teklif sayıları okunamadı."));
     auto n = [&](int i) { return q.isNull(i) ? 0 : q.value(i).toInt(); };
+    TTeklifSayilari s;
     s.toplam = n(0);
     s.taslak = n(1);
     s.beklemede = n(2);
     s.kabul = n(3);
     s.red = n(4);
     s.suresiGecen = n(5);
+    if (!islem.commit(&m_sonHata)) return hataSonucu();
     return s;
 }

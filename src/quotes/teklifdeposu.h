@@ -16,19 +16,16 @@
 #include <QVariantList>
 #include <functional>
 
+#include "core/sonuc.h"
 #include "quotes/teklif.h"
 
-struct TKayitSonucu {
-    enum Durum {
-        Tamam,
-        Cakisma,             // another user changed or deleted the quote (or the revised version)
-        NumaraKullaniliyor,  // the typed number belongs to another quote
-        Hata                 // the database refused; mesaj says why
-    };
-    Durum durum = Hata;
-    QString mesaj;               // Turkish, ready to show; empty on success
+// The answer of a save: TSonuc's kinds (Cakisma when another user changed or
+// deleted the quote or the revised version), plus what the caller shows besides.
+struct TKayitSonucu : TSonuc {
+    TKayitSonucu() = default;
+    TKayitSonucu(TSonuc s) : TSonuc(std::move(s)) {}  // NOLINT: failures convert
+    bool numaraKullaniliyor = false;                  // the typed number belongs to another quote
     bool numaraDegisti = false;  // a generated number was taken meanwhile and was replaced
-    bool basarili() const { return durum == Tamam; }
 };
 
 // The list condition of the quotes page.
@@ -60,34 +57,34 @@ class TTeklifDeposu {
     QString SonHata() const { return m_sonHata; }
 
     // --- reading -------------------------------------------------------------------
-    // Loads the row and its lines (ascending SIRANU); false when it does not exist.
-    bool Yukle(int anahtar, TTeklifBelgesi& belge);
-    bool VarMi(int anahtar);
+    // Loads the row and its lines (ascending SIRANU); an error when it does not exist.
+    TSonuc Yukle(int anahtar, TTeklifBelgesi& belge);
+    TDegerSonucu<bool> VarMi(int anahtar);
 
     // --- a new quote ---------------------------------------------------------------
     // Today, validity from the settings, draft, TL, print options, preparer,
     // creation stamp, the newest rates, the default header and footer texts.
-    void YeniTeklifHazirla(TTeklifBelgesi& belge);
-    // The next value of the quote generator; 0 on failure.
-    int YeniAnahtar();
+    TSonuc YeniTeklifHazirla(TTeklifBelgesi& belge);
+    // The next value of the quote generator.
+    TDegerSonucu<int> YeniAnahtar();
 
     // --- rates ---------------------------------------------------------------------
     // The newest stored rate of one currency in the given DOVIZ_KURLAR column; 0
     // when there is none.
-    double KurOku(const QString& kod, const QString& kurSutunu);
+    TDegerSonucu<double> KurOku(const QString& kod, const QString& kurSutunu);
     // "Kurları Güncelle": the newest stored rate of each currency, of the kind the
     // settings choose, into the quote. Answers the newest rate day over all.
-    QDate KurlariGuncelle(TTeklif& teklif);
-    QString KurTuru();  // AYARLAR.TEKLIF_KUR_TURU
+    TDegerSonucu<QDate> KurlariGuncelle(TTeklif& teklif);
+    TDegerSonucu<QString> KurTuru();  // AYARLAR.TEKLIF_KUR_TURU
 
     // --- number and stamp ----------------------------------------------------------
     // The sequence number the template would use now (yearly count + 1, or the key).
-    qint64 SiraNumarasi(const TTeklif& teklif);
-    QString TeklifNumarasiOlustur(const TTeklif& teklif);
+    TDegerSonucu<qint64> SiraNumarasi(const TTeklif& teklif);
+    TDegerSonucu<QString> TeklifNumarasiOlustur(const TTeklif& teklif);
     // Key and number when missing, modification stamp (in memory only).
-    void TeklifiDamgala(TTeklifBelgesi& belge);
+    TSonuc TeklifiDamgala(TTeklifBelgesi& belge);
     // Totals from the lines, then the stamp.
-    void ToplamlariHesapla(TTeklifBelgesi& belge);
+    TSonuc ToplamlariHesapla(TTeklifBelgesi& belge);
 
     // --- saving --------------------------------------------------------------------
     // Stamps, then writes the row and its lines (and, for a revision, the replaced
@@ -98,21 +95,27 @@ class TTeklifDeposu {
     // --- actions of the quote list ---------------------------------------------------
     // A copy of the stored quote under a new key: no number, today, valid until
     // tomorrow, draft, out of any revision chain. Nothing is stored yet.
-    bool Kopyala(int kaynak, TTeklifBelgesi& kopya);
+    TSonuc Kopyala(int kaynak, TTeklifBelgesi& kopya);
     // The next version of the stored quote; saving it also marks the source as
-    // replaced. False (with SonHata) when the source is missing or already replaced.
-    bool RevizeHazirla(int kaynak, TTeklifBelgesi& yeni);
+    // replaced. An error when the source is missing or already replaced.
+    TSonuc RevizeHazirla(int kaynak, TTeklifBelgesi& yeni);
     // Deletes the quote with its lines and its earlier versions and their lines.
-    bool Sil(int anahtar);
+    TSonuc Sil(int anahtar);
     // "Beklemede -> Red" on these keys (selection order): only pending ones change.
     // Answers the keys changed; the message is BeklemedenRedeMesaji(keys).
-    QList<int> BeklemedenRede(const QList<int>& anahtarlar);
+    TDegerSonucu<QList<int>> BeklemedenRede(const QList<int>& anahtarlar);
     // A draft printed or exported to PDF becomes pending; other statuses stay.
-    bool YazdirildiIsaretle(int anahtar);
+    // Answers whether the stored row changed.
+    TDegerSonucu<bool> YazdirildiIsaretle(int anahtar);
 
     // --- counts --------------------------------------------------------------------
     // All navigation counts in one aggregate query.
-    TTeklifSayilari TeklifSayilari(const TTeklifListeKosulu& kosul);
+    TDegerSonucu<TTeklifSayilari> TeklifSayilari(const TTeklifListeKosulu& kosul);
+
+    // How long a save waits for another program's number lock before it gives up
+    // with KilitMesaji().
+    void setKilitBekleme(int milisaniye) { m_kilitBekleme = milisaniye; }
+    static QString KilitMesaji();
 
     // Called inside the save transaction after the quote row was written and
     // before the lines are (to test a save cut half-way).
@@ -125,10 +128,15 @@ class TTeklifDeposu {
     enum class Adim { Tamam, Cakisma, Kilit, Hata };
     Adim kaydetIslem(TTeklifBelgesi& b, TKayitSonucu& r);
     bool numaraKullaniliyor(const QString& numara, int haricAnahtar, bool* hata);
+    TSonuc hataSonucu() const { return TSonuc::hata(m_sonHata); }
+    TDegerSonucu<QString> numaraSablonu();
+    TDegerSonucu<QString> sonrakiBosNumara(const TTeklif& t);
 
     bool m_varsayilan = true;
     QSqlDatabase m_db;
     QString m_kullanici;
     QString m_sonHata;
     std::function<void()> m_araAdim;
+    int m_kilitBekleme = 10000;  // ms a save waits for the number lock
+    bool m_kilitDoldu = false;
 };

@@ -117,41 +117,48 @@ QByteArray TKurIndirici::Getir(const QString& adres) {
     return govde;
 }
 
-bool TKurIndirici::KurSatiriniYaz(const QDate& tarih, const TKurSatiri& s) {
-    // One statement per row: it changes the row of the day and currency or adds it,
-    // so two programs storing the same day at once never leave two rows.
-    QSqlQuery q(m_dm.baglanti());
-    q.prepare(
-        QStringLiteral("UPDATE OR INSERT INTO DOVIZ_KURLAR (KUR_TARIH, PK_DOVIZLER, DOVIZ_ALIS, "
-                       "DOVIZ_SATIS, EFEKTIF_ALIS, "
-                       "EFEKTIF_SATIS, KAYNAK, KAYIT_TARIH) VALUES (?, ?, ?, ?, ?, ?, 1, ?) "
-                       "MATCHING (KUR_TARIH, PK_DOVIZLER)"));
-    q.addBindValue(tarih);
-    q.addBindValue(s.kod);
-    q.addBindValue(s.dovizAlis);
-    q.addBindValue(s.dovizSatis);
-    q.addBindValue(s.efektifAlis);
-    q.addBindValue(s.efektifSatis);
-    q.addBindValue(QDateTime::currentDateTime());
-    if (!q.exec()) {
-        m_hata =
-            QStringLiteral("%1 kuru kaydedilemedi: %2").arg(s.kod, Tdm1::HataMetni(q.lastError()));
-        m_vtHatasi = true;
-        return false;
-    }
-    return true;
-}
-
 bool TKurIndirici::SayfayiYaz(const TKurSayfasi& sayfa) {
-    if (!m_dm.BagliMi()) {
-        m_hata = QStringLiteral("Veritabanına bağlı değil.");
+    if (const TSonuc b = m_dm.BaglantiyiSagla(); !b) {
+        m_hata = b.mesaj();
         m_vtHatasi = true;
         return false;
     }
+    // The day's rows are one transaction: all stored, or none (the rows stored
+    // earlier stay as they were). Each row is one statement that changes the row
+    // of the day and currency or adds it, so two programs storing the same day at
+    // once never leave two rows; it is prepared once for all rows.
+    TIslem islem(m_dm.baglanti());
+    auto vtHatasi = [&](const QString& metin) {
+        m_hata = metin;
+        m_vtHatasi = true;
+        m_yazilan = 0;
+        return false;
+    };
+    if (!islem.basladi()) return vtHatasi(islem.hata());
+    QSqlQuery q(m_dm.baglanti());
+    QString hata;
+    if (!SorguHazirla(q,
+                      QStringLiteral(
+                          "UPDATE OR INSERT INTO DOVIZ_KURLAR (KUR_TARIH, PK_DOVIZLER, DOVIZ_ALIS, "
+                          "DOVIZ_SATIS, EFEKTIF_ALIS, "
+                          "EFEKTIF_SATIS, KAYNAK, KAYIT_TARIH) VALUES (?, ?, ?, ?, ?, ?, 1, ?) "
+                          "MATCHING (KUR_TARIH, PK_DOVIZLER)"),
+                      &hata))
+        return vtHatasi(QStringLiteral("Kurlar kaydedilemedi: %1").arg(hata));
+    const QDateTime simdi = QDateTime::currentDateTime();
+    int yazilan = 0;
     for (const TKurSatiri& s : sayfa.satirlar) {
-        if (!KurSatiriniYaz(sayfa.tarih, s)) return false;
-        ++m_yazilan;
+        if (!HazirSorguCalistir(q,
+                                {sayfa.tarih, s.kod, s.dovizAlis, s.dovizSatis, s.efektifAlis,
+                                 s.efektifSatis, simdi},
+                                &hata)) {
+            m_dm.HataGoruldu(q.lastError());
+            return vtHatasi(QStringLiteral("%1 kuru kaydedilemedi: %2").arg(s.kod, hata));
+        }
+        ++yazilan;
     }
+    if (!islem.commit(&hata)) return vtHatasi(QStringLiteral("Kurlar kaydedilemedi: %1").arg(hata));
+    m_yazilan = yazilan;
     return true;
 }
 
@@ -162,8 +169,8 @@ bool TKurIndirici::KurlariIndir(const QString& adres) {
     m_yazilan = 0;
     try {
         // Without a connection there is nothing to store into; say so before fetching.
-        if (!m_dm.BagliMi()) {
-            m_hata = QStringLiteral("Veritabanına bağlı değil.");
+        if (const TSonuc b = m_dm.BaglantiyiSagla(); !b) {
+            m_hata = b.mesaj();
             m_vtHatasi = true;
             return false;
         }

@@ -51,12 +51,10 @@ class TKurIndirici {
 
     // The body of the reply, or an empty array with the reason in sonHata().
     QByteArray Getir(const QString& adres);
-    // Stores what a publication carries; stops at the first failing row.
+    // Stores what a publication carries in one transaction: every row, or none.
     bool SayfayiYaz(const TKurSayfasi& sayfa);
 
   private:
-    bool KurSatiriniYaz(const QDate& tarih, const TKurSatiri& satir);
-
     Tdm1& m_dm;
     int m_zamanAsimiMs = 30000;
     QString m_hata;

@@ -58,6 +58,29 @@ double SayiOku(QStringView metin, bool* ok) {
     return d;
 }
 
+namespace {
+const char* const kAlanAdlari[4] = {"Döviz Alış", "Döviz Satış", "Efektif Alış", "Efektif Satış"};
+
+// One rate field of a publication: empty is 0, as the bank leaves the banknote
+// rates of some currencies empty; anything else must be a non-negative number,
+// or the publication is damaged and none of it is stored.
+bool alanOku(QStringView metin, const QString& kod, int alan, double* hedef, QString* hata) {
+    if (kirp(metin).isEmpty()) {
+        *hedef = 0;
+        return true;
+    }
+    bool ok = false;
+    const double d = SayiOku(metin, &ok);
+    if (!ok || d < 0) {
+        *hata = QStringLiteral("%1 kurunun %2 alanı okunamadı: \"%3\"")
+                    .arg(kod, QString::fromUtf8(kAlanAdlari[alan]), kirp(metin).toString());
+        return false;
+    }
+    *hedef = d;
+    return true;
+}
+}  // namespace
+
 QDate TarihOku(QStringView metin) {
     const QStringView s = kirp(metin);
     int parca[3] = {0, 0, 0};
@@ -120,7 +143,12 @@ TKurSayfasi SayfaOku(const QByteArray& govde) {
         TKurSatiri s;
         s.kod = kod;
         double* hedef[4] = {&s.dovizAlis, &s.dovizSatis, &s.efektifAlis, &s.efektifSatis};
-        for (int i = 0; i < 4; ++i) *hedef[i] = SayiOku(satir.mid(kAlanlar[i], kAlanUzunlugu));
+        for (int i = 0; i < 4; ++i) {
+            if (!alanOku(satir.mid(kAlanlar[i], kAlanUzunlugu), kod, i, hedef[i], &sonuc.hata)) {
+                sonuc.satirlar.clear();
+                return sonuc;
+            }
+        }
         sonuc.satirlar << s;
     }
     if (sonuc.satirlar.isEmpty()) sonuc.hata = QStringLiteral("Sayfada kur bilgisi bulunamadı.");
@@ -159,25 +187,32 @@ TKurSayfasi XmlOku(const QByteArray& govde) {
         if (kod.isEmpty()) kod = x.attributes().value(QLatin1String("Kod")).toString().trimmed();
         TKurSatiri s;
         s.kod = kod;
+        const bool bilinen = KurKodlari().contains(kod);
         while (x.readNextStartElement()) {
             const QStringView ad = x.name();
             double* hedef = nullptr;
+            int alan = 0;
             if (ad == QLatin1String("ForexBuying"))
-                hedef = &s.dovizAlis;
+                hedef = &s.dovizAlis, alan = 0;
             else if (ad == QLatin1String("ForexSelling"))
-                hedef = &s.dovizSatis;
+                hedef = &s.dovizSatis, alan = 1;
             else if (ad == QLatin1String("BanknoteBuying"))
-                hedef = &s.efektifAlis;
+                hedef = &s.efektifAlis, alan = 2;
             else if (ad == QLatin1String("BanknoteSelling"))
-                hedef = &s.efektifSatis;
+                hedef = &s.efektifSatis, alan = 3;
             if (!hedef) {
                 x.skipCurrentElement();
                 continue;
             }
             const QString deger = x.readElementText(QXmlStreamReader::SkipChildElements);
-            *hedef = SayiOku(deger);
+            // Only the currencies the program keeps need readable fields.
+            if (bilinen && !okunan.contains(kod) &&
+                !alanOku(deger, kod, alan, hedef, &sonuc.hata)) {
+                sonuc.satirlar.clear();
+                return sonuc;
+            }
         }
-        if (KurKodlari().contains(kod) && !okunan.contains(kod)) okunan.insert(kod, s);
+        if (bilinen && !okunan.contains(kod)) okunan.insert(kod, s);
     }
     if (x.hasError()) {
         // A broken or cut-off file stores nothing.

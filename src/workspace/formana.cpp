@@ -511,7 +511,8 @@ void TformAna::TeklifSayilariniGoster() {
     k.yil = SeciliYil();
     k.sadeceBenim = checkBenimTekliflerim->isChecked();
     k.kullanici = dm1->AktifKullanici();
-    const TTeklifSayilari s = TTeklifDeposu().TeklifSayilari(k);
+    const TDegerSonucu<TTeklifSayilari> r = TTeklifDeposu().TeklifSayilari(k);
+    const TTeklifSayilari s = r.basarili() ? r.deger() : TTeklifSayilari{};
     rakamTaslak->setText(QString::number(s.taslak));
     rakamBeklemede->setText(QString::number(s.beklemede));
     rakamSuresiGecenler->setText(QString::number(s.suresiGecen));

@@ -164,6 +164,89 @@ class TstDm1 : public QObject {
                  QStringLiteral("kalir"));
     }
 
+    // A nested part that ends without commit dooms the whole: the outer commit
+    // answers false and nothing of either part is stored.
+    void icGeriAlmaDisiBozar_data() {
+        QTest::addColumn<bool>("acikGeriAl");  // rollback() called, or left by the destructor
+        QTest::newRow("rollback") << true;
+        QTest::newRow("destructor") << false;
+    }
+    void icGeriAlmaDisiBozar() {
+        QFETCH(bool, acikGeriAl);
+        QVERIFY(dm1->Calistir(QStringLiteral("DELETE FROM METINLER")));
+        QString hata;
+        {
+            TIslem dis;
+            QVERIFY(dis.basladi());
+            QVERIFY(
+                dm1->Calistir(QStringLiteral("INSERT INTO METINLER (METIN_AD) VALUES ('dis')")));
+            {
+                TIslem ic;
+                QVERIFY(ic.basladi());
+                QVERIFY(ic.icIslem());
+                QVERIFY(
+                    dm1->Calistir(QStringLiteral("INSERT INTO METINLER (METIN_AD) VALUES ('ic')")));
+                if (acikGeriAl) ic.rollback();
+            }
+            QVERIFY(!dis.commit(&hata));
+            QVERIFY2(hata.contains(QStringLiteral("geri alındı")), qPrintable(hata));
+        }
+        QCOMPARE(dm1->SorguTamsayi(QStringLiteral("SELECT COUNT(*) FROM METINLER")), 0);
+        // The connection is usable afterwards: statements commit on their own again.
+        QVERIFY(dm1->Calistir(QStringLiteral("INSERT INTO METINLER (METIN_AD) VALUES ('sonra')")));
+        QCOMPARE(dm1->SorguTamsayi(QStringLiteral("SELECT COUNT(*) FROM METINLER")), 1);
+    }
+
+    // A nested part that commits leaves the decision to the outer one.
+    void icOnayDisBekler() {
+        QVERIFY(dm1->Calistir(QStringLiteral("DELETE FROM METINLER")));
+        {
+            TIslem dis;
+            {
+                TIslem ic(dm1->baglanti());
+                QVERIFY(
+                    dm1->Calistir(QStringLiteral("INSERT INTO METINLER (METIN_AD) VALUES ('ic')")));
+                QVERIFY(ic.commit());
+            }
+            dis.rollback();
+        }
+        QCOMPARE(dm1->SorguTamsayi(QStringLiteral("SELECT COUNT(*) FROM METINLER")), 0);
+        {
+            TIslem dis;
+            {
+                TIslem ic;
+                QVERIFY(
+                    dm1->Calistir(QStringLiteral("INSERT INTO METINLER (METIN_AD) VALUES ('ic')")));
+                QVERIFY(ic.commit());
+            }
+            QVERIFY(dis.commit());
+        }
+        QCOMPARE(dm1->SorguTamsayi(QStringLiteral("SELECT COUNT(*) FROM METINLER")), 1);
+        // An ended transaction cannot be committed again.
+        TIslem bir;
+        QVERIFY(bir.commit());
+        QVERIFY(!bir.commit());
+    }
+
+    // A failing statement inside an open transaction answers false but leaves the
+    // transaction to its owner.
+    void hataliKomutIslemiBozmaz() {
+        QVERIFY(dm1->Calistir(QStringLiteral("DELETE FROM METINLER")));
+        TIslem dis;
+        QVERIFY(dm1->Calistir(QStringLiteral("INSERT INTO METINLER (METIN_AD) VALUES ('a')")));
+        QString hata;
+        QVERIFY(!dm1->Calistir(QStringLiteral("INSERT INTO YOK_BOYLE VALUES (1)"), {}, &hata));
+        QVERIFY(!hata.isEmpty());
+        QVERIFY(dis.commit());
+        QCOMPARE(dm1->SorguTamsayi(QStringLiteral("SELECT COUNT(*) FROM METINLER")), 1);
+        // The checked one-value query tells a failure from a null.
+        QVERIFY(!dm1->SorguDeger(QStringLiteral("SELECT X FROM YOK_BOYLE")));
+        const TDegerSonucu<QVariant> bos =
+            dm1->SorguDeger(QStringLiteral("SELECT CAST(NULL AS INTEGER) FROM RDB$DATABASE"));
+        QVERIFY(bos);
+        QVERIFY(bos->isNull());
+    }
+
     void blobBaytlari() {
         QByteArray veri;
         for (int i = 0; i < 70000; ++i) veri.append(static_cast<char>(i * 7));

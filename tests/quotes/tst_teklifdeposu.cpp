@@ -1,5 +1,6 @@
 // Quotes in the database: saving and reading back, rates, numbering, conflicts,
 // copies, revisions, deletes, statuses, counts and demo data (embedded engine).
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -39,16 +40,16 @@ class TstTeklifDeposu : public QObject {
     TTeklifBelgesi kayitliTeklif(TTeklifDeposu& depo,
                                  const QString& konu = QStringLiteral("Konu")) {
         TTeklifBelgesi b;
-        depo.YeniTeklifHazirla(b);
+        if (const TSonuc h = depo.YeniTeklifHazirla(b); !h) qWarning() << h.mesaj();
         b.teklif.setDeger(QStringLiteral("TEKLIF_KONU"), konu);
         b.SatirEkle(satir(QStringLiteral("Vida"), 3, 0.1, 0, 18));
         b.SatirEkle(satir(QStringLiteral("Somun"), 1.0 / 3, 1234567.891, 12.5, 20));
         b.SatirEkle(satir(QStringLiteral("Şalter çğıöşü ÇĞİÖŞÜ €"), 7, 19.99, 100, 8));
         b.teklif.setDeger(QStringLiteral("TEKLIF_INDIRIM_ORAN"), 3.3);
         b.TumunuHesapla();
-        depo.ToplamlariHesapla(b);
+        if (const TSonuc h = depo.ToplamlariHesapla(b); !h) qWarning() << h.mesaj();
         const TKayitSonucu r = depo.TeklifiKaydet(b);
-        if (!r.basarili()) qWarning() << r.mesaj;
+        if (!r.basarili()) qWarning() << r.mesaj();
         return b;
     }
 
@@ -100,7 +101,7 @@ class TstTeklifDeposu : public QObject {
         okunan.SatirlariSil({0});
         okunan.satirlar[0].teklifMiktar = 2;
         okunan.TumunuHesapla();
-        depo.ToplamlariHesapla(okunan);
+        QVERIFY(depo.ToplamlariHesapla(okunan));
         QVERIFY(depo.TeklifiKaydet(okunan).basarili());
         TTeklifBelgesi ikinci;
         QVERIFY(depo.Yukle(b.teklif.anahtar(), ikinci));
@@ -112,14 +113,14 @@ class TstTeklifDeposu : public QObject {
     void satirsizYeniTeklif() {
         TTeklifDeposu depo;
         TTeklifBelgesi b;
-        depo.YeniTeklifHazirla(b);
+        QVERIFY(depo.YeniTeklifHazirla(b));
         QCOMPARE(b.teklif.anahtar(), 0);
         QVERIFY(depo.TeklifiKaydet(b).basarili());
         QVERIFY(b.teklif.anahtar() > 0);
         QVERIFY(b.teklif.numara().endsWith(
             QStringLiteral("-%1").arg(b.teklif.anahtar(), 5, 10, QLatin1Char('0'))));
         QCOMPARE(b.teklif.tutar(), 0.0);
-        QVERIFY(depo.VarMi(b.teklif.anahtar()));
+        QVERIFY(*depo.VarMi(b.teklif.anahtar()));
         QVERIFY(!depo.Yukle(b.teklif.anahtar() + 100, b));
     }
 
@@ -134,7 +135,7 @@ class TstTeklifDeposu : public QObject {
             {QStringLiteral("Giriş"), QStringLiteral("Olmayan")}));
         TTeklifDeposu depo;
         TTeklifBelgesi b;
-        depo.YeniTeklifHazirla(b);
+        QVERIFY(depo.YeniTeklifHazirla(b));
         QCOMPARE(b.gecerlilikGun, 12);
         QCOMPARE(b.teklif.durum(), 0);
         QCOMPARE(b.teklif.kurBirim(), QStringLiteral("TL"));
@@ -162,23 +163,22 @@ class TstTeklifDeposu : public QObject {
         QVERIFY(kur(QDate(2024, 4, 30), QStringLiteral("USD"), 31, 31, 31, 31));
         TTeklifDeposu depo;
         TTeklif t;
-        QCOMPARE(depo.KurlariGuncelle(t), QDate(2024, 5, 3));
+        QCOMPARE(depo.KurlariGuncelle(t).deger(), QDate(2024, 5, 3));
         QCOMPARE(t.kur(QStringLiteral("USD")), 32.5417);  // the default kind: forex selling
         QCOMPARE(t.kur(QStringLiteral("EUR")), 35.2);
         QCOMPARE(t.kur(QStringLiteral("GBP")), 0.0);
         QVERIFY(sql(QStringLiteral("UPDATE AYARLAR SET TEKLIF_KUR_TURU = ?"),
                     {QStringLiteral("EFEKTİF ALIŞ")}));
-        depo.KurlariGuncelle(t);
+        QVERIFY(depo.KurlariGuncelle(t));
         QCOMPARE(t.kur(QStringLiteral("USD")), 32.39);
         QVERIFY(sql(QStringLiteral("UPDATE AYARLAR SET TEKLIF_KUR_TURU = ?"),
                     {QStringLiteral("BAŞKA")}));
-        depo.KurlariGuncelle(t);
+        QVERIFY(depo.KurlariGuncelle(t));
         QCOMPARE(t.kur(QStringLiteral("USD")), 32.6);
-        QCOMPARE(depo.KurOku(QStringLiteral("USD"), QStringLiteral("DOVIZ_ALIS")), 32.4123);
-        QCOMPARE(
-            depo.KurOku(QStringLiteral("USD"), QStringLiteral("DOVIZ_ALIS FROM RDB$DATABASE --")),
-            0.0);
-        QCOMPARE(depo.KurOku(QStringLiteral("' OR 1=1 --"), QStringLiteral("DOVIZ_ALIS")), 0.0);
+        QCOMPARE(*depo.KurOku(QStringLiteral("USD"), QStringLiteral("DOVIZ_ALIS")), 32.4123);
+        QVERIFY(
+            !depo.KurOku(QStringLiteral("USD"), QStringLiteral("DOVIZ_ALIS FROM RDB$DATABASE --")));
+        QCOMPARE(*depo.KurOku(QStringLiteral("' OR 1=1 --"), QStringLiteral("DOVIZ_ALIS")), 0.0);
     }
 
     void yillikNumara() {
@@ -205,17 +205,17 @@ class TstTeklifDeposu : public QObject {
             QStringLiteral("UPDATE TEKLIFLER SET REVIZE = NULL WHERE TEKLIF_NU = 'null revize'")));
         TTeklifDeposu depo;
         TTeklifBelgesi b;
-        depo.YeniTeklifHazirla(b);
+        QVERIFY(depo.YeniTeklifHazirla(b));
         // A quote dated last December, numbered now, counts this year's quotes.
         b.TarihDegisti(QDate(bugun.year() - 1, 12, 20));
-        depo.ToplamlariHesapla(b);
+        QVERIFY(depo.ToplamlariHesapla(b));
         QCOMPARE(
             b.teklif.numara(),
             QStringLiteral("TKL-%1-0043").arg(QString::number(bugun.year() - 1).right(2) + "12"));
         QVERIFY(b.numaraOtomatik());
         // The number stays once given.
         b.TarihDegisti(bugun);
-        depo.ToplamlariHesapla(b);
+        QVERIFY(depo.ToplamlariHesapla(b));
         QVERIFY(b.teklif.numara().endsWith(QLatin1String("-0043")));
         QVERIFY(
             b.teklif.numara().startsWith(QStringLiteral("TKL-%1").arg(bugun.year() - 1 - 2000)));
@@ -225,10 +225,10 @@ class TstTeklifDeposu : public QObject {
         QVERIFY(sql(QStringLiteral("UPDATE AYARLAR SET TEKLIF_NUMARA_HERYIL = 1")));
         TTeklifDeposu depo;
         TTeklifBelgesi a, b;
-        depo.YeniTeklifHazirla(a);
-        depo.YeniTeklifHazirla(b);
-        depo.ToplamlariHesapla(a);
-        depo.ToplamlariHesapla(b);
+        QVERIFY(depo.YeniTeklifHazirla(a));
+        QVERIFY(depo.YeniTeklifHazirla(b));
+        QVERIFY(depo.ToplamlariHesapla(a));
+        QVERIFY(depo.ToplamlariHesapla(b));
         QCOMPARE(a.teklif.numara(), b.teklif.numara());  // both counted the same quotes
         const TKayitSonucu ra = depo.TeklifiKaydet(a);
         QVERIFY(ra.basarili());
@@ -241,13 +241,14 @@ class TstTeklifDeposu : public QObject {
 
         // A typed number that another quote has: nothing is written, the document stays.
         TTeklifBelgesi c;
-        depo.YeniTeklifHazirla(c);
+        QVERIFY(depo.YeniTeklifHazirla(c));
         c.setNumaraElle(a.teklif.numara());
         c.SatirEkle(satir(QStringLiteral("x"), 1, 1, 0, 0));
         const TTeklifBelgesi once = c;
         const TKayitSonucu rc = depo.TeklifiKaydet(c);
-        QCOMPARE(rc.durum, TKayitSonucu::NumaraKullaniliyor);
-        QVERIFY(rc.mesaj.contains(a.teklif.numara()));
+        QVERIFY(rc.numaraKullaniliyor);
+        QCOMPARE(rc.tur(), TSonuc::Hata);
+        QVERIFY(rc.mesaj().contains(a.teklif.numara()));
         QCOMPARE(c.teklif.numara(), once.teklif.numara());
         QVERIFY(!c.kayitli());
         QCOMPARE(tamsayi(QStringLiteral("SELECT COUNT(*) FROM TEKLIFLER")), 2);
@@ -258,8 +259,8 @@ class TstTeklifDeposu : public QObject {
         // A template without a sequence code still gives distinct numbers.
         QVERIFY(sql(QStringLiteral("UPDATE AYARLAR SET TEKLIF_NUMARA_SABLON = '%YYYY%'")));
         TTeklifBelgesi d, e;
-        depo.YeniTeklifHazirla(d);
-        depo.YeniTeklifHazirla(e);
+        QVERIFY(depo.YeniTeklifHazirla(d));
+        QVERIFY(depo.YeniTeklifHazirla(e));
         QVERIFY(depo.TeklifiKaydet(d).basarili());
         QVERIFY(depo.TeklifiKaydet(e).basarili());
         QCOMPARE(e.teklif.numara(), d.teklif.numara() + QStringLiteral("-2"));
@@ -279,8 +280,8 @@ class TstTeklifDeposu : public QObject {
         ben.SatirlariSil({0, 1});
         const TTeklifBelgesi once = ben;
         const TKayitSonucu r = depo.TeklifiKaydet(ben);
-        QCOMPARE(r.durum, TKayitSonucu::Cakisma);
-        QCOMPARE(r.mesaj,
+        QCOMPARE(r.tur(), TSonuc::Cakisma);
+        QCOMPARE(r.mesaj(),
                  QStringLiteral(
                      "Bu kayıt, sizden önce başka bir kullanıcı tarafından değiştirilmiştir.\n"
                      "Bu nedenle yaptığınız değişiklikler uygulanmamıştır!"));
@@ -291,8 +292,8 @@ class TstTeklifDeposu : public QObject {
 
         // Deleted meanwhile: also a conflict, and nothing comes back.
         QVERIFY(depo.Sil(ilk.teklif.anahtar()));
-        QCOMPARE(depo.TeklifiKaydet(o).durum, TKayitSonucu::Cakisma);
-        QVERIFY(!depo.VarMi(ilk.teklif.anahtar()));
+        QCOMPARE(depo.TeklifiKaydet(o).tur(), TSonuc::Cakisma);
+        QVERIFY(!*depo.VarMi(ilk.teklif.anahtar()));
         QCOMPARE(tamsayi(QStringLiteral("SELECT COUNT(*) FROM TEKLIF_URUNLER")), 0);
 
         // A status change from the list is a change too.
@@ -300,8 +301,8 @@ class TstTeklifDeposu : public QObject {
         TTeklifBelgesi acik;
         QVERIFY(depo.Yukle(t2.teklif.anahtar(), acik));
         QTest::qWait(2);
-        QVERIFY(depo.YazdirildiIsaretle(t2.teklif.anahtar()));
-        QCOMPARE(depo.TeklifiKaydet(acik).durum, TKayitSonucu::Cakisma);
+        QVERIFY(*depo.YazdirildiIsaretle(t2.teklif.anahtar()));
+        QCOMPARE(depo.TeklifiKaydet(acik).tur(), TSonuc::Cakisma);
     }
 
     void yaridaKesilenKayit() {
@@ -315,8 +316,8 @@ class TstTeklifDeposu : public QObject {
         b.SatirEkle(satir(QStringLiteral("kalem \U0001F600"), 1, 1, 0, 0));
         b.TumunuHesapla();
         const TKayitSonucu r = depo.TeklifiKaydet(b);
-        QCOMPARE(r.durum, TKayitSonucu::Hata);
-        QVERIFY2(r.mesaj.contains(QLatin1String("WIN1254")), qPrintable(r.mesaj));
+        QCOMPARE(r.tur(), TSonuc::Hata);
+        QVERIFY2(r.mesaj().contains(QLatin1String("WIN1254")), qPrintable(r.mesaj()));
         TTeklifBelgesi kayitli;
         QVERIFY(depo.Yukle(ilk.teklif.anahtar(), kayitli));
         esitOlmali(kayitli, ilk);
@@ -328,6 +329,87 @@ class TstTeklifDeposu : public QObject {
         QCOMPARE(kayitli.satirlar.size(), 4);
         QCOMPARE(kayitli.teklif.metin(QStringLiteral("TEKLIF_KONU")),
                  QStringLiteral("yarım kalacak"));
+    }
+
+    // A save inside a transaction the caller opened joins it: it succeeds, and
+    // it is stored only with the caller's commit. A part of the caller's
+    // transaction rolled back after the save takes the save back with it.
+    void acikIslemIcindeKayit_data() {
+        QTest::addColumn<bool>("disOnaylar");  // the caller commits, or a nested part rolls back
+        QTest::newRow("caller commits") << true;
+        QTest::newRow("nested rollback") << false;
+    }
+    void acikIslemIcindeKayit() {
+        QFETCH(bool, disOnaylar);
+        TTeklifDeposu depo;
+        const int once = dm1->SorguTamsayi(QStringLiteral("SELECT COUNT(*) FROM TEKLIFLER"));
+        const int satirOnce =
+            dm1->SorguTamsayi(QStringLiteral("SELECT COUNT(*) FROM TEKLIF_URUNLER"));
+        TTeklifBelgesi b;
+        {
+            TIslem dis;
+            QVERIFY(dis.basladi());
+            QVERIFY(depo.YeniTeklifHazirla(b));
+            b.SatirEkle(satir(QStringLiteral("Vida"), 3, 0.1, 0, 18));
+            b.TumunuHesapla();
+            const TKayitSonucu r = depo.TeklifiKaydet(b);
+            QVERIFY2(r.basarili(), qPrintable(r.mesaj()));
+            if (!disOnaylar) {
+                TIslem ic;
+                QVERIFY(dm1->Calistir(QStringLiteral("UPDATE AYARLAR SET TEKLIF_GUN = 9")));
+                ic.rollback();
+            }
+            QString hata;
+            QCOMPARE(dis.commit(&hata), disOnaylar);
+        }
+        QCOMPARE(dm1->SorguTamsayi(QStringLiteral("SELECT COUNT(*) FROM TEKLIFLER")),
+                 once + (disOnaylar ? 1 : 0));
+        QCOMPARE(dm1->SorguTamsayi(QStringLiteral("SELECT COUNT(*) FROM TEKLIF_URUNLER")),
+                 satirOnce + (disOnaylar ? 1 : 0));
+        QCOMPARE(dm1->SorguTamsayi(QStringLiteral("SELECT TEKLIF_GUN FROM AYARLAR")) == 9, false);
+    }
+
+    // Failures of the storage are answered as failures, never as empty lists or zeros.
+    void hatalarBosDegilHata() {
+        TTeklifDeposu depo;
+        TTeklifBelgesi b = kayitliTeklif(depo);
+        TTeklifDeposu bagsiz{QSqlDatabase()};
+        QVERIFY(!bagsiz.TeklifSayilari({}));
+        QVERIFY(!bagsiz.BeklemedenRede({b.teklif.anahtar()}));
+        QVERIFY(!bagsiz.YazdirildiIsaretle(b.teklif.anahtar()));
+        QVERIFY(!bagsiz.VarMi(b.teklif.anahtar()));
+        QVERIFY(!bagsiz.Sil(b.teklif.anahtar()));
+        TTeklifBelgesi c;
+        QVERIFY(!bagsiz.YeniTeklifHazirla(c));
+        QVERIFY(!bagsiz.TeklifiKaydet(b));
+        const TDegerSonucu<TTeklifSayilari> s = bagsiz.TeklifSayilari({});
+        QVERIFY(!s.mesaj().isEmpty());
+        // A lost connection (the attachment killed from another one) is reported
+        // once, and mended with the last settings at the storage's next action.
+        const QVariant benim =
+            dm1->SorguDeger(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")).deger();
+        {
+            QSqlDatabase ikinci =
+                QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("oldurucu"));
+            ikinci.setDatabaseName(vt->bilgi().veritabani);
+            ikinci.setUserName(QStringLiteral("SYSDBA"));
+            QVERIFY2(ikinci.open(), qPrintable(ikinci.lastError().text()));
+            QSqlQuery q(ikinci);
+            QVERIFY(
+                q.exec(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ") +
+                       QString::number(benim.toLongLong())));
+            ikinci.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("oldurucu"));
+        const TDegerSonucu<TTeklifSayilari> kopuk = depo.TeklifSayilari({});
+        QVERIFY(!kopuk);
+        const TDegerSonucu<TTeklifSayilari> yeniden = depo.TeklifSayilari({});
+        QVERIFY2(yeniden, qPrintable(yeniden.mesaj()));
+        QCOMPARE(yeniden->toplam, 1);
+        // A connection closed on purpose stays closed.
+        dm1->BaglantiyiKapat();
+        QVERIFY(!depo.TeklifSayilari({}));
+        QVERIFY(dm1->Baglan(vt->bilgi()));
     }
 
     void kopyala() {
@@ -354,7 +436,7 @@ class TstTeklifDeposu : public QObject {
         QCOMPARE(k.satirlar.size(), 3);
         for (const TTeklifSatiri& s : k.satirlar) QCOMPARE(s.pkTeklifler, k.teklif.anahtar());
         // Not saved: nothing stored.
-        QVERIFY(!depo.VarMi(k.teklif.anahtar()));
+        QVERIFY(!*depo.VarMi(k.teklif.anahtar()));
         QVERIFY(depo.TeklifiKaydet(k).basarili());
         QVERIFY(!k.teklif.numara().isEmpty());
         QCOMPARE(
@@ -398,8 +480,8 @@ class TstTeklifDeposu : public QObject {
         TTeklifBelgesi r1b;
         QVERIFY(depo.RevizeHazirla(ok, r1b));
         QVERIFY(depo.TeklifiKaydet(r1).basarili());
-        QCOMPARE(depo.TeklifiKaydet(r1b).durum, TKayitSonucu::Cakisma);
-        QVERIFY(!depo.VarMi(r1b.teklif.anahtar()));
+        QCOMPARE(depo.TeklifiKaydet(r1b).tur(), TSonuc::Cakisma);
+        QVERIFY(!*depo.VarMi(r1b.teklif.anahtar()));
 
         TTeklifBelgesi eski;
         QVERIFY(depo.Yukle(ok, eski));
@@ -423,7 +505,7 @@ class TstTeklifDeposu : public QObject {
                              "SELECT COUNT(*) FROM TEKLIFLER WHERE REVIZE_ASLI = ? AND REVIZE = 1"),
                          {ok}),
                  2);
-        QCOMPARE(depo.TeklifSayilari({}).toplam, 2);  // the newest version and the other quote
+        QCOMPARE(depo.TeklifSayilari({})->toplam, 2);  // the newest version and the other quote
 
         // Deleting the newest version deletes the chain and all its lines.
         QVERIFY(depo.Sil(r2.teklif.anahtar()));
@@ -463,21 +545,21 @@ class TstTeklifDeposu : public QObject {
                     {++k, t.durum, t.tarih, t.miat, t.kim, t.revize}));
             anahtarlar << k;
         }
-        TTeklifSayilari s = depo.TeklifSayilari({});
+        TTeklifSayilari s = depo.TeklifSayilari({}).deger();
         QCOMPARE(s, (TTeklifSayilari{1, 3, 1, 1, 1, 6}));
         TTeklifListeKosulu kosul;
         kosul.yil = bugun.year();
-        QCOMPARE(depo.TeklifSayilari(kosul), (TTeklifSayilari{1, 2, 1, 1, 1, 5}));
+        QCOMPARE(depo.TeklifSayilari(kosul).deger(), (TTeklifSayilari{1, 2, 1, 1, 1, 5}));
         kosul.sadeceBenim = true;
         kosul.kullanici = QStringLiteral("admin");
-        QCOMPARE(depo.TeklifSayilari(kosul), (TTeklifSayilari{1, 2, 0, 1, 1, 4}));
+        QCOMPARE(depo.TeklifSayilari(kosul).deger(), (TTeklifSayilari{1, 2, 0, 1, 1, 4}));
         kosul.kullanici = QStringLiteral("' OR 1=1 --");
-        QCOMPARE(depo.TeklifSayilari(kosul), (TTeklifSayilari{}));
+        QCOMPARE(depo.TeklifSayilari(kosul).deger(), (TTeklifSayilari{}));
 
         // "Beklemede -> Red" on 10, 20, 10: the two pending ones, named in order.
         const QList<int> secim = {anahtarlar[0], anahtarlar[2], anahtarlar[3]};
         depo.setKullanici(QStringLiteral("mehmet"));
-        const QList<int> degisen = depo.BeklemedenRede(secim);
+        const QList<int> degisen = depo.BeklemedenRede(secim).deger();
         QCOMPARE(degisen, (QList<int>{anahtarlar[0], anahtarlar[3]}));
         QCOMPARE(BeklemedenRedeMesaji(degisen),
                  QStringLiteral("'%1, %2' numaralı teklif(ler)in durumu \"Beklemede\"den \"Red\"e "
@@ -493,11 +575,11 @@ class TstTeklifDeposu : public QObject {
                 QStringLiteral("SELECT DEGISTIR_KULLANICI FROM TEKLIFLER WHERE PK_TEKLIFLER = ?"),
                 {anahtarlar[3]}),
             QStringLiteral("mehmet"));
-        QVERIFY(depo.BeklemedenRede({anahtarlar[2]}).isEmpty());
+        QVERIFY(depo.BeklemedenRede({anahtarlar[2]}).deger().isEmpty());
 
         // Printing: a draft becomes pending, others stay.
-        QVERIFY(depo.YazdirildiIsaretle(anahtarlar[4]));
-        QVERIFY(!depo.YazdirildiIsaretle(anahtarlar[2]));
+        QVERIFY(*depo.YazdirildiIsaretle(anahtarlar[4]));
+        QVERIFY(!*depo.YazdirildiIsaretle(anahtarlar[2]));
         QCOMPARE(tamsayi(QStringLiteral(
                              "SELECT PK_TEKLIF_DURUMLAR FROM TEKLIFLER WHERE PK_TEKLIFLER = ?"),
                          {anahtarlar[4]}),

@@ -54,11 +54,11 @@ class TstTeklifSunucu : public QObject {
 
     TTeklifBelgesi kayitli(TTeklifDeposu& depo, int satirSayisi) {
         TTeklifBelgesi b;
-        depo.YeniTeklifHazirla(b);
+        if (const TSonuc h = depo.YeniTeklifHazirla(b); !h) qWarning() << h.mesaj();
         for (int i = 0; i < satirSayisi; ++i) b.SatirEkle(satir(i + 1, 10.5 + i));
-        depo.ToplamlariHesapla(b);
+        if (const TSonuc h = depo.ToplamlariHesapla(b); !h) qWarning() << h.mesaj();
         const TKayitSonucu r = depo.TeklifiKaydet(b);
-        if (!r.basarili()) qWarning() << r.mesaj;
+        if (!r.basarili()) qWarning() << r.mesaj();
         return b;
     }
 
@@ -96,7 +96,7 @@ class TstTeklifSunucu : public QObject {
         b.SatirEkle(satir(100, 100));
         b.TumunuHesapla();
         const TKayitSonucu r = iki.TeklifiKaydet(b);
-        QCOMPARE(r.durum, TKayitSonucu::Cakisma);
+        QCOMPARE(r.tur(), TSonuc::Cakisma);
         QCOMPARE(b.satirlar.size(), 5);  // kept for the user
 
         TTeklifBelgesi son;
@@ -154,8 +154,8 @@ class TstTeklifSunucu : public QObject {
         QVERIFY(vt->dm().Calistir(QStringLiteral("UPDATE AYARLAR SET TEKLIF_NUMARA_HERYIL = 1")));
         TTeklifDeposu bir;
         TTeklifBelgesi a;
-        bir.YeniTeklifHazirla(a);
-        bir.ToplamlariHesapla(a);
+        QVERIFY(bir.YeniTeklifHazirla(a));
+        QVERIFY(bir.ToplamlariHesapla(a));
         const QString numara = a.teklif.numara();
 
         // The second program takes the numbering lock and stores the same number,
@@ -190,7 +190,7 @@ class TstTeklifSunucu : public QObject {
         QVERIFY(ikinci.commit());
         QVERIFY(is->wait(30000));
         delete is;
-        QVERIFY2(sonuc.basarili(), qPrintable(sonuc.mesaj));
+        QVERIFY2(sonuc.basarili(), qPrintable(sonuc.mesaj()));
         QVERIFY2(sonuc.numaraDegisti, qPrintable(a.teklif.numara()));
         QVERIFY(a.teklif.numara() != numara);
         QCOMPARE(

@@ -176,6 +176,50 @@ class TstKurIndir : public QObject {
         QCOMPARE(satirSayisi(), 0);
     }
 
+    // A damaged field of a later publication of the same day: the fetch fails
+    // naming the currency and the field, and the rows stored earlier stay.
+    void bozukAlanOncekiKurlarKalir_data() {
+        QTest::addColumn<QByteArray>("bozuk");
+        QTest::addColumn<QString>("beklenen");
+        QTest::newRow("sayfa virgül") << QByteArray(sayfa()).replace("3.1464", "3,1464")
+                                      << QStringLiteral("EUR kurunun Döviz Alış");
+        QTest::newRow("xml harf") << QByteArray(fixture("tcmb-20151204.xml"))
+                                         .replace("<ForexSelling>2.8973</ForexSelling>",
+                                                  "<ForexSelling>abc</ForexSelling>")
+                                  << QStringLiteral("USD kurunun Döviz Satış");
+    }
+    void bozukAlanOncekiKurlarKalir() {
+        QFETCH(QByteArray, bozuk);
+        QFETCH(QString, beklenen);
+        QVERIFY(indir(adres("/kurlar/today.html")));
+        QCOMPARE(satirSayisi(), 16);
+        QVERIFY(vt->dm().Calistir(QStringLiteral("UPDATE DOVIZ_KURLAR SET DOVIZ_ALIS = 1.5")));
+        http.koy("/bozuk", bozuk, 200);
+        TKurIndirici k(vt->dm());
+        QVERIFY(!k.KurlariIndir(adres("/bozuk")));
+        QVERIFY2(k.sonHata().contains(beklenen), qPrintable(k.sonHata()));
+        QCOMPARE(satirSayisi(), 16);
+        QCOMPARE(deger("DOVIZ_ALIS", "USD"), 1.5);
+        QCOMPARE(deger("DOVIZ_ALIS", "EUR"), 1.5);
+    }
+
+    // A row the database refuses takes the whole day back: all rows or none.
+    void birSatirReddedilirseHicbiri() {
+        QVERIFY(vt->dm().Calistir(QStringLiteral("CREATE EXCEPTION TEST_RED 'test'")));
+        QVERIFY(vt->dm().Calistir(QStringLiteral(
+            "CREATE TRIGGER TEST_KUR_RED FOR DOVIZ_KURLAR BEFORE INSERT POSITION 10 AS BEGIN "
+            "IF (NEW.PK_DOVIZLER = 'JPY') THEN EXCEPTION TEST_RED; END")));
+        TKurIndirici k(vt->dm());
+        const bool ok = k.KurlariIndir(adres("/kurlar/today.html"));
+        QVERIFY(vt->dm().Calistir(QStringLiteral("DROP TRIGGER TEST_KUR_RED")));
+        QVERIFY(vt->dm().Calistir(QStringLiteral("DROP EXCEPTION TEST_RED")));
+        QVERIFY(!ok);
+        QVERIFY(k.veritabaniHatasi());
+        QVERIFY2(k.sonHata().contains(QLatin1String("JPY")), qPrintable(k.sonHata()));
+        QCOMPARE(satirSayisi(), 0);
+        QCOMPARE(k.yazilanSatir(), 0);
+    }
+
     void baglantiHatalari() {
         http.koy("/kes", THttpSunucu::Yanit{200, {}, "text/html", true});
         QVERIFY(!indir(adres("/kes")));

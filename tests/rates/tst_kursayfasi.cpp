@@ -1,4 +1,5 @@
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QtTest>
@@ -172,8 +173,16 @@ class TstKurSayfasi : public QObject {
             << QByteArray("Announced on 14/12/2015 x\n") + usd << QDate() << "" << 0;
         QTest::newRow("kur yok") << bas + "nothing here\n" << QDate() << "" << 0;
         QTest::newRow("yarım satır") << bas + usd.left(85) << QDate() << "" << 0;
-        QTest::newRow("alan bozuk") << bas + QByteArray(usd).replace("2.8921", "2,8921") + eur
-                                    << QDate(2015, 12, 4) << "0" << 2;
+        // A field that is there but is no non-negative number spoils the page.
+        QTest::newRow("alan virgüllü")
+            << bas + QByteArray(usd).replace("2.8921", "2,8921") + eur << QDate() << "" << 0;
+        QTest::newRow("alan harf")
+            << bas + usd + QByteArray(eur).replace("3.1442", "abc   ") << QDate() << "" << 0;
+        QTest::newRow("alan eksi")
+            << bas + QByteArray(usd).replace("2.9016", "-2.8  ") + eur << QDate() << "" << 0;
+        // An empty field stays 0, as the format has it.
+        QTest::newRow("alan boş") << bas + QByteArray(usd).replace("2.8901", "      ") + eur
+                                  << QDate(2015, 12, 4) << "2.8921" << 2;
     }
     void sayfaKurallari() {
         QFETCH(QByteArray, govde);
@@ -248,6 +257,64 @@ class TstKurSayfasi : public QObject {
                 }
             }
         }
+    }
+
+    // A letter or comma dropped into any rate field of a known currency spoils the
+    // whole publication: nothing of it may be read as a rate. Damage outside the
+    // fields leaves the published values exactly as they were.
+    void bozukAlanlar() {
+        QRandomGenerator r(20151205);
+        const QByteArray tam = sayfa();
+        const char bozucular[] = "abcxyz,;-*";
+        int alanIcinde = 0, alanDisinda = 0;
+        for (int i = 0; i < 300; ++i) {
+            const QString kod = KurSayfasi::KurKodlari()[int(r.bounded(16))];
+            const qsizetype satirBasi = tam.indexOf((kod + QStringLiteral("/TRY")).toLatin1());
+            QVERIFY(satirBasi >= 0);
+            qsizetype satirSonu = tam.indexOf('\n', satirBasi);
+            if (satirSonu < 0) satirSonu = tam.size();
+            if (satirSonu > satirBasi && tam[satirSonu - 1] == '\r') --satirSonu;
+            const int konum = int(r.bounded(int(satirSonu - satirBasi)));
+            QByteArray b = tam;
+            b[satirBasi + konum] = bozucular[r.bounded(int(sizeof bozucular) - 1)];
+            bool icinde = false;
+            for (int alan : {37, 50, 66, 79})
+                if (konum >= alan && konum < alan + 11) icinde = true;
+            const TKurSayfasi s = KurSayfasi::Oku(b);
+            if (icinde) {
+                ++alanIcinde;
+                QVERIFY2(!s.gecerli(), qPrintable(kod + QStringLiteral(" @%1").arg(konum)));
+                QVERIFY2(s.hata.contains(kod), qPrintable(s.hata));
+                QVERIFY(s.satirlar.isEmpty());
+            } else if (konum >= 7) {  // the code itself left whole
+                ++alanDisinda;
+                QVERIFY2(s.gecerli(), qPrintable(s.hata));
+                dogruMu(s);
+            }
+        }
+        QVERIFY(alanIcinde > 50 && alanDisinda > 20);
+        // The same in the XML file: a damaged number of a kept currency.
+        const QByteArray x = xml();
+        QRegularExpression sayi(QStringLiteral("<(Forex|Banknote)(Buying|Selling)>([0-9.]+)<"));
+        auto it = sayi.globalMatch(QString::fromLatin1(x));
+        int xmlBozuk = 0;
+        while (it.hasNext()) {
+            const QRegularExpressionMatch m = it.next();
+            QByteArray b = x;
+            b[m.capturedStart(3) + r.bounded(int(m.capturedLength(3)))] = ',';
+            const TKurSayfasi s = KurSayfasi::Oku(b);
+            // Only the sixteen kept currencies are read; damage elsewhere is ignored.
+            const qsizetype kodYeri = x.lastIndexOf("CurrencyCode=\"", m.capturedStart(0));
+            const QString kod = QString::fromLatin1(x.mid(kodYeri + 14, 3));
+            if (KurSayfasi::KurKodlari().contains(kod)) {
+                ++xmlBozuk;
+                QVERIFY2(!s.gecerli() && s.satirlar.isEmpty(), qPrintable(kod));
+            } else {
+                QVERIFY2(s.gecerli(), qPrintable(s.hata));
+                dogruMu(s);
+            }
+        }
+        QVERIFY(xmlBozuk >= 40);
     }
 
     // Random damage never crashes the reader.
