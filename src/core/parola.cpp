@@ -69,12 +69,19 @@ TParolaSonucu ParolaDogrula(const QString& girilen, const QString& saklanan) {
     return s;
 }
 
+QByteArray SahteSaklananBicim() {
+    // The stored form of a random password nobody knows, made once with the same
+    // parameters as ParolaSakla. It is a constant rather than made at the first use,
+    // which would make the first unknown name of a process (the desktop program signs
+    // in once) twice as slow as a known one.
+    return QByteArrayLiteral(
+        "$argon2id$v=19$m=65536,t=2,p=1$Jv8ka/TSJZH7ljU93Hr3eA$"
+        "cI99ag6FEf7MToKEsmTGQy/6UweNzCwgVu3k25S5IYo");
+}
+
 void SahteParolaDogrula(const QString& girilen) {
     if (!sodyumHazir()) return;
-    // Made once: the same parameters as a real stored form, so the check costs the same.
-    static const QByteArray sahte = ParolaSakla(QStringLiteral("dorvanta-yok")).toLatin1();
-    if (sahte.isEmpty()) return;
-    argon2Dogrula(sahte, girilen);
+    argon2Dogrula(SahteSaklananBicim(), girilen);
 }
 
 qint64 ParolaDogrulamaSayisi() {

@@ -16,10 +16,12 @@ struct TParolaSonucu {
 TParolaSonucu ParolaDogrula(const QString& girilen, const QString& saklanan);
 bool ParolaSaklanmisMi(const QString& saklanan);
 
-// Spends the time of one Argon2id check against a fixed stored form (made once per
-// process) and answers nothing: a login for a name that does not exist, or whose
-// password is not in the stored form, takes as long as one that does.
+// Spends the time of one Argon2id check against a fixed stored form and answers
+// nothing: a login for a name that does not exist, or whose password is not in the
+// stored form, takes as long as one that does.
 void SahteParolaDogrula(const QString& girilen);
+// That fixed stored form; its parameters are those that ParolaSakla uses.
+QByteArray SahteSaklananBicim();
 
 // Whether two byte strings are equal, in a time that depends on neither their
 // contents nor their lengths (both are hashed to fixed-length digests first).

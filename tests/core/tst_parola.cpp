@@ -1,3 +1,5 @@
+#include <sodium.h>
+
 #include <QtTest>
 
 #include "core/parola.h"
@@ -77,8 +79,18 @@ class TstParola : public QObject {
         QCOMPARE(SabitZamandaEsit(b, a), esit);
     }
 
-    // The dummy check is a real Argon2id check, every time (its stored form is made once).
+    // The dummy check is a real Argon2id check, every time, with the parameters (and
+    // so the cost) of a stored password.
     void sahteDogrulama() {
+        const auto parametreler = [](const QByteArray& s) { return s.split('$').mid(0, 4); };
+        const QByteArray gercek = ParolaSakla(QStringLiteral("x")).toLatin1();
+        QCOMPARE(parametreler(SahteSaklananBicim()), parametreler(gercek));
+        QCOMPARE(SahteSaklananBicim().size(), gercek.size());
+        // A valid stored form that libsodium would not want to rehash: a full-cost check.
+        QCOMPARE(crypto_pwhash_str_needs_rehash(SahteSaklananBicim().constData(),
+                                                crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                                crypto_pwhash_MEMLIMIT_INTERACTIVE),
+                 0);
         for (int i = 0; i < 2; ++i) {
             const qint64 once = ParolaDogrulamaSayisi();
             SahteParolaDogrula(QStringLiteral("herhangi"));
