@@ -81,7 +81,12 @@ void TformKullanici::YeniKullanici() {
 }
 
 bool TformKullanici::KullaniciAc(const QString& ad) {
-    const TKullanici k = KullaniciOku(ad);
+    const TDegerSonucu<TKullanici> r = KullaniciOku(ad);
+    if (!r) {
+        HataGoster(parentWidget(), r.mesaj());
+        return false;
+    }
+    const TKullanici& k = *r;
     if (k.pk == 0) return false;
     m_yeni = false;
     m_pk = k.pk;
@@ -118,18 +123,20 @@ void TformKullanici::buTamamClick() {
     g.tamAd = edKULLANICI_TAMAD->text();
     g.parola = edParola->text();
     g.parolaTekrar = edParola2->text();
-    const QString mesaj = KullaniciDenetle(g);
-    if (!mesaj.isEmpty()) {
-        paMesaj->setText(mesaj);
+    if (const TSonuc s = KullaniciDenetle(g); !s) {
+        paMesaj->setText(s.mesaj());
         return;
     }
-    QString hata;
-    const int pk = KullaniciKaydet(g, &hata);
-    if (pk == 0) {
-        HataGoster(this, hata.isEmpty() ? QStringLiteral("Kullanıcı kaydedilemedi.") : hata);
+    const TDegerSonucu<int> r = KullaniciKaydet(g);
+    if (!r) {
+        // A name taken meanwhile by another administrator is a check like the others.
+        if (r.mesaj() == AdKullaniliyorMesaji())
+            paMesaj->setText(r.mesaj());
+        else
+            HataGoster(this, r.mesaj());
         return;
     }
-    m_pk = pk;
+    m_pk = *r;
     accept();
 }
 

@@ -13,7 +13,8 @@ class TformKullanici : public QDialog {
 
     // A new user: the name field is enabled.
     void YeniKullanici();
-    // An existing user by exact name; false when there is no such row.
+    // An existing user by exact name; false when there is no such row, or when it
+    // cannot be read (the reason is shown).
     bool KullaniciAc(const QString& ad);
 
     // The stored user's key after OK.

@@ -17,6 +17,7 @@
 #include "access/kullanicilar.h"
 #include "access/yetkililermodel.h"
 #include "core/dm1.h"
+#include "core/yetki.h"
 #include "widgets/gorunum.h"
 #include "widgets/mesaj.h"
 #include "widgets/stiller.h"
@@ -131,7 +132,7 @@ TformYetkililer::TformYetkililer(QWidget* parent) : QDialog(parent) {
             [this](const QString& h) { HataGoster(this, h); });
 
     // The double click opens the password dialog, so in-place editing starts from the keyboard.
-    taYetkililer->Yenile();
+    m_acilis = taYetkililer->Yenile();
     suzgec->sort(TYetkililerModel::KULLANICI_AD, Qt::AscendingOrder);
     if (suzgec->rowCount() > 0)
         tvYetkililer->setCurrentIndex(suzgec->index(0, TYetkililerModel::KULLANICI_TAMAD));
@@ -141,6 +142,24 @@ void TformYetkililer::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     FormStilUygula(this);
     tvYetkililer->setFocus();
+    YetkiyiUygula();
+    if (!m_acilis) {
+        // Shown once, when the window comes up with the reason its list is empty.
+        const QString m = m_acilis.mesaj();
+        m_acilis = TSonuc::basari();
+        HataGoster(this, m);
+    }
+}
+
+void TformYetkililer::YetkiyiUygula() {
+    // The operations refuse a user who is not an administrator; the buttons say so early.
+    const bool yonetici = YoneticiMi();
+    for (QPushButton* b : {buEkle, buSil, buParola}) b->setEnabled(yonetici);
+    if (yonetici) tvYetkililerFocusedRecordChanged();
+}
+
+void TformYetkililer::yenile() {
+    if (TSonuc s = taYetkililer->Yenile(); !s) HataGoster(this, s.mesaj());
 }
 
 int TformYetkililer::odakSatir() const {
@@ -167,7 +186,7 @@ bool TformYetkililer::odakla(const QString& ad) {
 void TformYetkililer::tvYetkililerFocusedRecordChanged() {
     // The model refuses edits of the built-in user's row; nothing else to switch here.
     const bool yerlesik = YerlesikKullaniciMi(odakKullanici());
-    buSil->setEnabled(!yerlesik);
+    buSil->setEnabled(!yerlesik && YoneticiMi());
 }
 
 void TformYetkililer::buEkleClick() {
@@ -177,7 +196,7 @@ void TformYetkililer::buEkleClick() {
     const QString ad = f ? f->kullaniciAdi() : QString();
     delete f;
     if (!ok) return;
-    taYetkililer->Yenile();
+    yenile();
     edFiltre->clear();
     odakla(ad);
 }
@@ -192,13 +211,12 @@ void TformYetkililer::buSilClick() {
             QStringLiteral(
                 "Seçili kullanıcı silinecektir!\nBu kayıdı silmek istediğinize emin misiniz?")))
         return;
-    QString hata;
-    if (!KullaniciSil(k.pk, &hata)) {
-        if (!hata.isEmpty()) HataGoster(this, hata);
+    if (TSonuc s = KullaniciSil(k.pk); !s) {
+        HataGoster(this, s.mesaj());
         return;
     }
     const int gorunen = tvYetkililer->currentIndex().row();
-    taYetkililer->Yenile();
+    yenile();
     if (suzgec->rowCount() > 0)
         tvYetkililer->setCurrentIndex(suzgec->index(qMin(gorunen, suzgec->rowCount() - 1),
                                                     TYetkililerModel::KULLANICI_TAMAD));
@@ -217,7 +235,7 @@ void TformYetkililer::buParolaClick() {
     const bool ok = f->exec() == QDialog::Accepted;
     delete f;
     if (!ok) return;
-    taYetkililer->Yenile();
+    yenile();
     odakla(ad);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 #include <QDialog>
 
+#include "core/sonuc.h"
+
 class QPushButton;
 class QLabel;
 class QLineEdit;
@@ -41,4 +43,8 @@ class TformYetkililer : public QDialog {
     void tvYetkililerCellDblClick();
     void tvYetkililerFocusedRecordChanged();
     int odakSatir() const;  // row of the model; -1 none
+    void YetkiyiUygula();
+    void yenile();  // re-reads the rows, shows a failure
+
+    TSonuc m_acilis;  // the first reading of the rows
 };

@@ -1,10 +1,13 @@
 #include "access/kullanicilar.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
+#include "access/oturum.h"
 #include "core/dm1.h"
 #include "core/parola.h"
+#include "core/yetki.h"
 
 QStringList YetkiAdlari() {
     return {QStringLiteral("Teklif Hazırlayıcı"), QStringLiteral("Yönetici"),
@@ -15,105 +18,227 @@ bool YerlesikKullaniciMi(const QString& ad) {
     return ad == kYerlesikKullanici;
 }
 
-QString KullaniciDenetle(const TKullaniciGirdisi& g) {
-    if (g.yeni) {
-        const QString ad = g.ad.trimmed();
-        if (ad.isEmpty()) return QStringLiteral("Kullanıcı adı boş olmamalı!");
-        if (dm1->SorguVarMi(QStringLiteral("SELECT 1 FROM YETKILILER WHERE KULLANICI_AD=?"), {ad}))
-            return QStringLiteral(
-                "Bu kullanıcı adı halen kullanılmaktadır! Başka bir kullanıcı adı deneyiniz.");
-    }
-    if (g.tamAd.trimmed().isEmpty()) return QStringLiteral("Kullanıcı tam adını doldurunuz!");
-    const bool parolaKalsin = !g.yeni && g.parola.isEmpty() && g.parolaTekrar.isEmpty();
-    if (!parolaKalsin) {
-        if (g.parola.size() < kEnKisaParola)
-            return QStringLiteral("Parola en az 4 karakter uzunluğunda olmalı!");
-        if (g.parola != g.parolaTekrar) return QStringLiteral("Parola, tekrarı ile uyuşmuyor!");
-    }
-    return {};
-}
-
-int KullaniciKaydet(const TKullaniciGirdisi& g, QString* hata) {
-    const bool parolaKalsin = !g.yeni && g.parola.isEmpty() && g.parolaTekrar.isEmpty();
-    QString saklanan;
-    if (!parolaKalsin) {
-        saklanan = ParolaSakla(g.parola);
-        if (saklanan.isEmpty()) {
-            if (hata) *hata = QStringLiteral("Parola saklanamadı.");
-            return 0;
-        }
-    }
-    if (g.yeni) {
-        // The key comes from the insert trigger; read it back by the new name.
-        const QString ad = g.ad.trimmed();
-        if (!dm1->Calistir(
-                QStringLiteral("INSERT INTO YETKILILER (KULLANICI_AD, KULLANICI_TAMAD, PAROLA) "
-                               "VALUES (?, ?, ?)"),
-                {ad, g.tamAd, saklanan}, hata))
-            return 0;
-        return dm1->SorguTamsayi(
-            QStringLiteral("SELECT MAX(PK_YETKILILER) FROM YETKILILER WHERE KULLANICI_AD=?"), {ad});
-    }
-    const bool ok =
-        parolaKalsin
-            ? dm1->Calistir(
-                  QStringLiteral("UPDATE YETKILILER SET KULLANICI_TAMAD=? WHERE PK_YETKILILER=?"),
-                  {g.tamAd, g.pk}, hata)
-            : dm1->Calistir(QStringLiteral("UPDATE YETKILILER SET KULLANICI_TAMAD=?, PAROLA=? "
-                                           "WHERE PK_YETKILILER=?"),
-                            {g.tamAd, saklanan, g.pk}, hata);
-    return ok ? g.pk : 0;
+QString AdKullaniliyorMesaji() {
+    return QStringLiteral(
+        "Bu kullanıcı adı halen kullanılmaktadır! Başka bir kullanıcı adı deneyiniz.");
 }
 
 namespace {
-QList<TKullanici> oku(const QString& sql, const QVariantList& p) {
-    QList<TKullanici> liste;
-    if (!dm1 || !dm1->BagliMi()) return liste;
+QString yerlesikMesaji() {
+    return QStringLiteral("\"admin\" kullanıcısı silinemez; yetkisi ve tam adı değiştirilemez.");
+}
+QString bulunamadiMesaji() {
+    return QStringLiteral("Kullanıcı bulunamadı; başka bir yönetici silmiş olabilir.");
+}
+TSonuc baglantiYok() {
+    return TSonuc::hata(QStringLiteral("Veritabanına bağlı değil."));
+}
+TSonuc islemHatasi() {
+    return TSonuc::hata(Tdm1::HataMetni(dm1->baglanti().lastError()));
+}
+
+// The row of the signed-in user: everybody may read and change their own.
+bool kendisiMi(const QString& ad) {
+    return dm1 && !dm1->AktifKullanici().isEmpty() && ad.trimmed() == dm1->AktifKullanici();
+}
+
+// Whether a stored name signs in as `ad`. With `kilitle` every user row is locked
+// for the rest of the transaction: another program adding a user at the same
+// moment takes the same locks, so one of the two waits and then fails instead of
+// both checking before either has inserted.
+TDegerSonucu<bool> adAlinmis(const QString& ad, bool kilitle) {
+    const QString anahtar = GirisAnahtari(ad);
     QSqlQuery q(dm1->baglanti());
     q.setForwardOnly(true);
-    if (!SorguCalistir(q, sql, p)) return liste;
+    QString h;
+    if (!SorguCalistir(q,
+                       kilitle ? QStringLiteral("SELECT KULLANICI_AD FROM YETKILILER WITH LOCK")
+                               : QStringLiteral("SELECT KULLANICI_AD FROM YETKILILER"),
+                       {}, &h))
+        return TSonuc::hata(h);
+    bool var = false;
+    // Every row is fetched, so that every row is locked.
+    while (q.next())
+        if (GirisAnahtari(q.value(0).toString()) == anahtar) var = true;
+    if (q.lastError().isValid()) return TSonuc::hata(Tdm1::HataMetni(q.lastError()));
+    return var;
+}
+
+TDegerSonucu<QList<TKullanici>> oku(const QString& sql, const QVariantList& p) {
+    if (!dm1 || !dm1->BagliMi()) return baglantiYok();
+    QList<TKullanici> liste;
+    QSqlQuery q(dm1->baglanti());
+    q.setForwardOnly(true);
+    QString h;
+    if (!SorguCalistir(q, sql, p, &h)) return TSonuc::hata(h);
     while (q.next())
         liste.append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(),
                       q.value(3).isNull() ? 0 : q.value(3).toInt()});
     return liste;
 }
 
-bool yerlesikMi(int pk) {
-    return YerlesikKullaniciMi(dm1->SorguMetin(
-        QStringLiteral("SELECT KULLANICI_AD FROM YETKILILER WHERE PK_YETKILILER=?"), {pk}));
+TDegerSonucu<TKullanici> pkOku(int pk) {
+    const TDegerSonucu<QList<TKullanici>> l =
+        oku(QStringLiteral("SELECT PK_YETKILILER, KULLANICI_AD, KULLANICI_TAMAD, YETKI "
+                           "FROM YETKILILER WHERE PK_YETKILILER=?"),
+            {pk});
+    if (!l) return l.sonuc();
+    if (l->isEmpty()) return TSonuc::hata(bulunamadiMesaji());
+    return l->first();
+}
+
+// One statement in its own transaction, its commit checked; exactly one row must change.
+TSonuc tekSatirYaz(const QString& sql, const QVariantList& p) {
+    TIslem islem;
+    if (!islem.basladi()) return islemHatasi();
+    QString h;
+    {
+        QSqlQuery q(dm1->baglanti());
+        if (!SorguCalistir(q, sql, p, &h)) return TSonuc::hata(h);
+        if (q.numRowsAffected() != 1) return TSonuc::hata(bulunamadiMesaji());
+    }
+    if (!islem.commit(&h)) return TSonuc::hata(h);
+    return {};
+}
+
+// The grid's changes: administrators only, never the built-in user's row.
+TSonuc gridDegisikligiDenetle(int pk) {
+    if (TSonuc y = YoneticiYetkisiGerekli(); !y) return y;
+    if (!dm1 || !dm1->BagliMi()) return baglantiYok();
+    const TDegerSonucu<TKullanici> k = pkOku(pk);
+    if (!k) return k.sonuc();
+    if (YerlesikKullaniciMi(k->ad)) return TSonuc::hata(yerlesikMesaji());
+    return {};
 }
 }  // namespace
 
-QList<TKullanici> KullanicilariOku() {
+TSonuc KullaniciDenetle(const TKullaniciGirdisi& g) {
+    if (g.yeni) {
+        if (TSonuc y = YoneticiYetkisiGerekli(); !y) return y;
+        const QString ad = g.ad.trimmed();
+        if (ad.isEmpty()) return TSonuc::hata(QStringLiteral("Kullanıcı adı boş olmamalı!"));
+        if (!dm1 || !dm1->BagliMi()) return baglantiYok();
+        const TDegerSonucu<bool> alinmis = adAlinmis(ad, false);
+        if (!alinmis) return alinmis.sonuc();
+        if (*alinmis) return TSonuc::hata(AdKullaniliyorMesaji());
+    }
+    if (g.tamAd.trimmed().isEmpty())
+        return TSonuc::hata(QStringLiteral("Kullanıcı tam adını doldurunuz!"));
+    const bool parolaKalsin = !g.yeni && g.parola.isEmpty() && g.parolaTekrar.isEmpty();
+    if (!parolaKalsin) {
+        if (g.parola.size() < kEnKisaParola)
+            return TSonuc::hata(QStringLiteral("Parola en az 4 karakter uzunluğunda olmalı!"));
+        if (g.parola != g.parolaTekrar)
+            return TSonuc::hata(QStringLiteral("Parola, tekrarı ile uyuşmuyor!"));
+    }
+    return {};
+}
+
+TDegerSonucu<int> KullaniciKaydet(const TKullaniciGirdisi& g) {
+    if (g.yeni) {
+        if (TSonuc y = YoneticiYetkisiGerekli(); !y) return y;
+    }
+    if (!dm1 || !dm1->BagliMi()) return baglantiYok();
+    TKullanici eski;
+    if (!g.yeni) {
+        const TDegerSonucu<TKullanici> k = pkOku(g.pk);
+        if (!k) return k.sonuc();
+        eski = *k;
+        // One's own password and full name are open to everybody; other users' to
+        // administrators. The built-in user's full name changes only by itself.
+        if (!kendisiMi(eski.ad)) {
+            if (TSonuc y = YoneticiYetkisiGerekli(); !y) return y;
+            if (YerlesikKullaniciMi(eski.ad) && g.tamAd != eski.tamAd)
+                return TSonuc::hata(yerlesikMesaji());
+        }
+    }
+
+    const bool parolaKalsin = !g.yeni && g.parola.isEmpty() && g.parolaTekrar.isEmpty();
+    QString saklanan;
+    if (!parolaKalsin) {
+        saklanan = ParolaSakla(g.parola);
+        if (saklanan.isEmpty()) return TSonuc::hata(QStringLiteral("Parola saklanamadı."));
+    }
+
+    if (!g.yeni) {
+        const TSonuc s =
+            parolaKalsin
+                ? tekSatirYaz(QStringLiteral(
+                                  "UPDATE YETKILILER SET KULLANICI_TAMAD=? WHERE PK_YETKILILER=?"),
+                              {g.tamAd, g.pk})
+                : tekSatirYaz(QStringLiteral("UPDATE YETKILILER SET KULLANICI_TAMAD=?, PAROLA=? "
+                                             "WHERE PK_YETKILILER=?"),
+                              {g.tamAd, saklanan, g.pk});
+        if (!s) return s;
+        return g.pk;
+    }
+
+    const QString ad = g.ad.trimmed();
+    if (ad.isEmpty()) return TSonuc::hata(QStringLiteral("Kullanıcı adı boş olmamalı!"));
+    TIslem islem;
+    if (!islem.basladi()) return islemHatasi();
+    const TDegerSonucu<bool> alinmis = adAlinmis(ad, true);
+    if (!alinmis) return alinmis.sonuc();
+    if (*alinmis) return TSonuc::hata(AdKullaniliyorMesaji());
+    QString h;
+    int pk = 0;
+    {
+        QSqlQuery q(dm1->baglanti());
+        if (!SorguCalistir(q,
+                           QStringLiteral("INSERT INTO YETKILILER (KULLANICI_AD, KULLANICI_TAMAD, "
+                                          "PAROLA) VALUES (?, ?, ?)"),
+                           {ad, g.tamAd, saklanan}, &h))
+            return TSonuc::hata(h);
+        // The key comes from the insert trigger; read it back by the new name.
+        q.setForwardOnly(true);
+        if (!SorguCalistir(
+                q, QStringLiteral("SELECT MAX(PK_YETKILILER) FROM YETKILILER WHERE KULLANICI_AD=?"),
+                {ad}, &h))
+            return TSonuc::hata(h);
+        if (!q.next() || q.value(0).isNull())
+            return TSonuc::hata(QStringLiteral("Eklenen kullanıcının kaydı okunamadı."));
+        pk = q.value(0).toInt();
+    }
+    if (!islem.commit(&h)) return TSonuc::hata(h);
+    return pk;
+}
+
+TDegerSonucu<QList<TKullanici>> KullanicilariOku() {
+    if (TSonuc y = YoneticiYetkisiGerekli(); !y) return y;
     return oku(
         QStringLiteral("SELECT PK_YETKILILER, KULLANICI_AD, KULLANICI_TAMAD, YETKI FROM YETKILILER "
                        "ORDER BY KULLANICI_AD, PK_YETKILILER"),
         {});
 }
 
-TKullanici KullaniciOku(const QString& ad) {
-    const QList<TKullanici> l =
+TDegerSonucu<TKullanici> KullaniciOku(const QString& ad) {
+    if (!kendisiMi(ad)) {
+        if (TSonuc y = YoneticiYetkisiGerekli(); !y) return y;
+    }
+    const TDegerSonucu<QList<TKullanici>> l =
         oku(QStringLiteral("SELECT PK_YETKILILER, KULLANICI_AD, KULLANICI_TAMAD, YETKI "
                            "FROM YETKILILER WHERE KULLANICI_AD=? ORDER BY PK_YETKILILER"),
             {ad});
-    return l.isEmpty() ? TKullanici{} : l.first();
+    if (!l) return l.sonuc();
+    return l->isEmpty() ? TKullanici{} : l->first();
 }
 
-bool KullaniciTamAdDegistir(int pk, const QString& tamAd, QString* hata) {
-    if (yerlesikMi(pk)) return false;
-    return dm1->Calistir(
+TSonuc KullaniciTamAdDegistir(int pk, const QString& tamAd) {
+    if (TSonuc s = gridDegisikligiDenetle(pk); !s) return s;
+    return tekSatirYaz(
         QStringLiteral("UPDATE YETKILILER SET KULLANICI_TAMAD=? WHERE PK_YETKILILER=?"),
-        {tamAd, pk}, hata);
+        {tamAd, pk});
 }
 
-bool KullaniciYetkiDegistir(int pk, int yetki, QString* hata) {
-    if (yerlesikMi(pk) || yetki < 0 || yetki > 2) return false;
-    return dm1->Calistir(QStringLiteral("UPDATE YETKILILER SET YETKI=? WHERE PK_YETKILILER=?"),
-                         {yetki, pk}, hata);
+TSonuc KullaniciYetkiDegistir(int pk, int yetki) {
+    if (TSonuc s = gridDegisikligiDenetle(pk); !s) return s;
+    if (yetki < 0 || yetki > 2)
+        return TSonuc::hata(QStringLiteral("Geçersiz yetki: %1").arg(yetki));
+    return tekSatirYaz(QStringLiteral("UPDATE YETKILILER SET YETKI=? WHERE PK_YETKILILER=?"),
+                       {yetki, pk});
 }
 
-bool KullaniciSil(int pk, QString* hata) {
-    if (yerlesikMi(pk)) return false;
-    return dm1->Calistir(QStringLiteral("DELETE FROM YETKILILER WHERE PK_YETKILILER=?"), {pk},
-                         hata);
+TSonuc KullaniciSil(int pk) {
+    if (TSonuc s = gridDegisikligiDenetle(pk); !s) return s;
+    return tekSatirYaz(QStringLiteral("DELETE FROM YETKILILER WHERE PK_YETKILILER=?"), {pk});
 }

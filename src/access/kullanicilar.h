@@ -3,6 +3,13 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/sonuc.h"
+
+// The users (YETKILILER) and the operations of the users window and of the
+// password change. Adding users, changing rights, full names and other users'
+// passwords, deleting users and listing them are for administrators only
+// (core/yetki.h); every user may read and change their own row.
+
 // The user everybody starts with: cannot be deleted, its rights and full name are
 // kept from the users window.
 inline const QString kYerlesikKullanici = QStringLiteral("admin");
@@ -12,6 +19,9 @@ inline constexpr int kEnKisaParola = 4;
 QStringList YetkiAdlari();
 bool YerlesikKullaniciMi(const QString& ad);
 
+// The message for a new name that signs in as an existing user.
+QString AdKullaniliyorMesaji();
+
 // What the user dialog holds when "&Tamam" is pressed.
 struct TKullaniciGirdisi {
     bool yeni = false;  // adding: the name field is enabled
@@ -19,14 +29,18 @@ struct TKullaniciGirdisi {
     QString ad, tamAd, parola, parolaTekrar;
 };
 
-// The first message that stops the dialog, empty when everything is in order.
-// Reads the database for the uniqueness of a new name.
-QString KullaniciDenetle(const TKullaniciGirdisi& g);
+// The dialog's checks in order; a failure carries the first message that stops
+// the dialog. A new name is refused when it signs in as an existing user: names
+// are compared the way the login compares them (GirisAnahtari), so "Admin" and
+// "ADMİN" are taken by "admin".
+TSonuc KullaniciDenetle(const TKullaniciGirdisi& g);
 
-// Stores the dialog's row (new: inserted with the name trimmed, rights 0; existing:
-// the full name and, when one was typed, the new password). Answers the row's key,
-// 0 on failure with the reason in *hata.
-int KullaniciKaydet(const TKullaniciGirdisi& g, QString* hata = nullptr);
+// Stores the dialog's row and answers its key. New: the name trimmed, rights 0;
+// the name check runs again in the same transaction as the insert, with the user
+// rows locked, so that two administrators adding "Ali" and "ALİ" at the same
+// moment cannot both succeed. Existing: the full name and, when one was typed,
+// the new password.
+TDegerSonucu<int> KullaniciKaydet(const TKullaniciGirdisi& g);
 
 struct TKullanici {
     int pk = 0;
@@ -34,10 +48,10 @@ struct TKullanici {
     int yetki = 0;
 };
 // All users, ordered by name.
-QList<TKullanici> KullanicilariOku();
+TDegerSonucu<QList<TKullanici>> KullanicilariOku();
 // One user by exact name; pk 0 when there is none.
-TKullanici KullaniciOku(const QString& ad);
-// Changes from the users window's grid. The built-in user is refused (false, no message).
-bool KullaniciTamAdDegistir(int pk, const QString& tamAd, QString* hata = nullptr);
-bool KullaniciYetkiDegistir(int pk, int yetki, QString* hata = nullptr);
-bool KullaniciSil(int pk, QString* hata = nullptr);
+TDegerSonucu<TKullanici> KullaniciOku(const QString& ad);
+// Changes from the users window's grid. The built-in user is refused.
+TSonuc KullaniciTamAdDegistir(int pk, const QString& tamAd);
+TSonuc KullaniciYetkiDegistir(int pk, int yetki);
+TSonuc KullaniciSil(int pk);

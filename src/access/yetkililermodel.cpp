@@ -2,10 +2,12 @@
 
 TYetkililerModel::TYetkililerModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void TYetkililerModel::Yenile() {
+TSonuc TYetkililerModel::Yenile() {
+    TDegerSonucu<QList<TKullanici>> r = KullanicilariOku();
     beginResetModel();
-    m_satirlar = KullanicilariOku();
+    m_satirlar = r ? std::move(r).deger() : QList<TKullanici>();
     endResetModel();
+    return r.sonuc();
 }
 
 int TYetkililerModel::satirBul(const QString& ad) const {
@@ -73,27 +75,29 @@ Qt::ItemFlags TYetkililerModel::flags(const QModelIndex& i) const {
 bool TYetkililerModel::setData(const QModelIndex& i, const QVariant& v, int role) {
     if (role != Qt::EditRole || !(flags(i) & Qt::ItemIsEditable)) return false;
     TKullanici& k = m_satirlar[i.row()];
-    QString hata;
-    bool ok = false;
+    TSonuc s;
     if (i.column() == KULLANICI_TAMAD) {
         const QString tamAd = v.toString();
         if (tamAd == k.tamAd) return true;
-        ok = KullaniciTamAdDegistir(k.pk, tamAd, &hata);
-        if (ok) k.tamAd = tamAd;
+        s = KullaniciTamAdDegistir(k.pk, tamAd);
+        if (s) k.tamAd = tamAd;
     } else {
         bool sayi = false;
         int yetki = v.toInt(&sayi);
         if (!sayi) yetki = int(YetkiAdlari().indexOf(v.toString()));
         if (yetki < 0 || yetki > 2) return false;
         if (yetki == k.yetki) return true;
-        ok = KullaniciYetkiDegistir(k.pk, yetki, &hata);
-        if (ok) k.yetki = yetki;
+        s = KullaniciYetkiDegistir(k.pk, yetki);
+        if (s) k.yetki = yetki;
     }
-    if (!ok) {
-        m_sonHata = hata;
-        if (!hata.isEmpty()) emit kayitHatasi(hata);
+    if (!s) {
+        // The cell keeps showing the stored value.
+        m_sonHata = s.mesaj();
+        emit kayitHatasi(s.mesaj());
+        emit dataChanged(i, i);
         return false;
     }
+    m_sonHata.clear();
     emit dataChanged(i, i);
     return true;
 }

@@ -2,6 +2,7 @@
 #include <QAbstractTableModel>
 
 #include "access/kullanicilar.h"
+#include "core/sonuc.h"
 
 // The users of the users window: key, name, full name, rights. The full name and
 // the rights are edited in place and stored at once; the built-in user's are not.
@@ -11,7 +12,8 @@ class TYetkililerModel : public QAbstractTableModel {
     enum Sutun { PK_YETKILILER, KULLANICI_AD, KULLANICI_TAMAD, YETKI, SutunSayisi };
     explicit TYetkililerModel(QObject* parent = nullptr);
 
-    void Yenile();
+    // Re-reads the rows; on failure the rows are emptied and the answer says why.
+    TSonuc Yenile();
     int satirBul(const QString& ad) const;  // exact name; -1 none
     const TKullanici& kullanici(int satir) const { return m_satirlar.at(satir); }
     QString sonHata() const { return m_sonHata; }

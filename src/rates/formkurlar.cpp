@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "core/dm1.h"
+#include "core/yetki.h"
 #include "rates/kurindir.h"
 #include "widgets/gorunum.h"
 #include "widgets/mesaj.h"
@@ -190,23 +191,29 @@ bool TformKurlar::eventFilter(QObject* o, QEvent* e) {
 }
 
 void TformKurlar::YetkiyiUygula(int yetki) {
-    const bool yonetici = yetki == 1;
+    // The download checks the right itself; the buttons only say it early.
+    const bool yonetici = yetki == kYoneticiYetkisi;
     buBugunkuKurlariAl->setEnabled(yonetici);
     buSeciliGunuInternettenGuncelle->setEnabled(yonetici);
 }
 
 void TformKurlar::GunuGoster(const QDate& gun) {
-    QString hata;
-    if (!m_model->GunuYukle(gun, &hata)) HataGoster(this, hata);
+    if (const TSonuc s = m_model->GunuYukle(gun); !s) HataGoster(this, s.mesaj());
 }
 
 void TformKurlar::SonGuncellemeyiGoster() {
     laSonGuncelleme->clear();
     QSqlQuery q(dm1->baglanti());
     q.setForwardOnly(true);
-    if (q.exec(QStringLiteral(
-            "SELECT FIRST 1 KUR_TARIH, KAYIT_TARIH FROM DOVIZ_KURLAR ORDER BY KUR_TARIH DESC")) &&
-        q.next()) {
+    QString hata;
+    if (!SorguCalistir(
+            q,
+            QStringLiteral(
+                "SELECT FIRST 1 KUR_TARIH, KAYIT_TARIH FROM DOVIZ_KURLAR ORDER BY KUR_TARIH DESC"),
+            {}, &hata)) {
+        // Not "no rates": the reason is shown where the date would be.
+        laSonGuncelleme->setText(hata);
+    } else if (q.next()) {
         laSonGuncelleme->setText(
             QStringLiteral("(En yeni kur tarihi: ") +
             q.value(0).toDate().toString(QStringLiteral("dd.MM.yyyy")) +
@@ -315,8 +322,9 @@ void TformKurlar::buBugunkuKurlariAlClick() {
         ilerlemeGoster(QStringLiteral("Bugünkü kurlar indiriliyor..."), 0, 0);
         TKurIndirici k(*dm1);
         k.setZamanAsimi(ayar.zamanAsimiMs);
-        tamam = k.KurlariIndir(ayar.BugununAdresi());
-        if (!tamam && k.veritabaniHatasi()) vtHatasi = k.sonHata();
+        const TSonuc s = KurlariPenceredenIndir(k, ayar.BugununAdresi());
+        tamam = s.basarili();
+        if (!tamam && (s.tur() == TSonuc::Yetkisiz || k.veritabaniHatasi())) vtHatasi = s.mesaj();
         ilerlemeBitti();
         if (tamam) {
             buBuguneGitClick();
@@ -349,15 +357,17 @@ void TformKurlar::buSeciliGunuInternettenGuncelleClick() {
                            i, int(gunler.size()));
             TKurIndirici k(*dm1);
             k.setZamanAsimi(ayar.zamanAsimiMs);
-            tamam = k.KurlariIndir(ayar.GununAdresi(gun));
-            if (!tamam && k.veritabaniHatasi()) vtHatasi = k.sonHata();
+            const TSonuc s = KurlariPenceredenIndir(k, ayar.GununAdresi(gun));
+            tamam = s.basarili();
+            if (!tamam && (s.tur() == TSonuc::Yetkisiz || k.veritabaniHatasi()))
+                vtHatasi = s.mesaj();
             if (tamam) {
                 GunuGoster(gun);
                 yenidenCiz();
             }
         }
         if (!vtHatasi.isEmpty()) {
-            // Without the database the following days cannot be stored either.
+            // Without the database (or the right) the following days cannot be stored either.
             HataGoster(this, vtHatasi);
             break;
         }

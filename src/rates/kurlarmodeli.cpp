@@ -5,6 +5,8 @@
 #include <QSqlQuery>
 
 #include "core/dm1.h"
+#include "core/yetki.h"
+#include "rates/kurindir.h"
 #include "rates/kursayfasi.h"
 
 namespace {
@@ -14,33 +16,37 @@ const char* const kKurKolonlari[4] = {"DOVIZ_ALIS", "DOVIZ_SATIS", "EFEKTIF_ALIS
 
 TKurlarModeli::TKurlarModeli(Tdm1& dm, QObject* parent) : QAbstractTableModel(parent), m_dm(dm) {}
 
-bool TKurlarModeli::GunuYukle(const QDate& gun, QString* hata) {
+TSonuc TKurlarModeli::GunuYukle(const QDate& gun) {
     beginResetModel();
     m_gun = gun;
     m_satirlar.clear();
-    bool ok = true;
+    QString hata;
     {
         QSqlQuery q(m_dm.baglanti());
         q.setForwardOnly(true);
-        if (m_adlar.isEmpty() &&
-            q.exec(QStringLiteral("SELECT PK_DOVIZLER, DOVIZ_AD FROM DOVIZLER")))
-            while (q.next()) m_adlar.insert(q.value(0).toString().trimmed(), q.value(1).toString());
-        q.prepare(QStringLiteral(
-            "SELECT KUR_TARIH, PK_DOVIZLER, DOVIZ_ALIS, DOVIZ_SATIS, EFEKTIF_ALIS, EFEKTIF_SATIS, "
-            "KAYNAK FROM DOVIZ_KURLAR WHERE KUR_TARIH=?"));
-        q.addBindValue(gun);
-        if (!q.exec()) {
-            ok = false;
-            m_hata = Tdm1::HataMetni(q.lastError());
-            if (hata) *hata = m_hata;
+        if (m_adlar.isEmpty()) {
+            // Without the names the codes are shown; the rows still come.
+            if (SorguCalistir(q, QStringLiteral("SELECT PK_DOVIZLER, DOVIZ_AD FROM DOVIZLER"), {},
+                              &hata))
+                while (q.next())
+                    m_adlar.insert(q.value(0).toString().trimmed(), q.value(1).toString());
         }
-        while (ok && q.next()) {
-            Satir s;
-            s.tarih = q.value(0).toDate();
-            s.kod = q.value(1).toString();
-            for (int i = 0; i < 4; ++i) s.deger[i] = q.value(2 + i).toDouble();
-            s.kaynak = q.value(6).toInt();
-            m_satirlar << s;
+        if (SorguCalistir(q,
+                          QStringLiteral("SELECT KUR_TARIH, PK_DOVIZLER, DOVIZ_ALIS, DOVIZ_SATIS, "
+                                         "EFEKTIF_ALIS, EFEKTIF_SATIS, KAYNAK FROM DOVIZ_KURLAR "
+                                         "WHERE KUR_TARIH=?"),
+                          {gun}, &hata)) {
+            hata.clear();
+            while (q.next()) {
+                Satir s;
+                s.tarih = q.value(0).toDate();
+                s.kod = q.value(1).toString();
+                for (int i = 0; i < 4; ++i) s.deger[i] = q.value(2 + i).toDouble();
+                s.kaynak = q.value(6).toInt();
+                m_satirlar << s;
+            }
+        } else {
+            m_dm.HataGoruldu(q.lastError());
         }
     }
     // The published order of the currencies; codes the program does not fetch last.
@@ -52,7 +58,11 @@ bool TKurlarModeli::GunuYukle(const QDate& gun, QString* hata) {
         return x < y;
     });
     endResetModel();
-    return ok;
+    if (!hata.isEmpty()) {
+        m_hata = hata;
+        return TSonuc::hata(hata);
+    }
+    return {};
 }
 
 QString TKurlarModeli::KurMetni(double d) {
@@ -169,22 +179,82 @@ bool TKurlarModeli::setData(const QModelIndex& i, const QVariant& v, int role) {
         emit hataOlustu(m_hata);
         return false;
     }
-    Satir& s = m_satirlar[i.row()];
-    const int k = i.column() - DovizAlis;
-    if (d == s.deger[k]) return true;  // nothing changed, the source stays as it is
-    QSqlQuery q(m_dm.baglanti());
-    q.prepare(QStringLiteral("UPDATE DOVIZ_KURLAR SET ") + QLatin1String(kKurKolonlari[k]) +
-              QStringLiteral("=?, KAYNAK=0 WHERE KUR_TARIH=? AND PK_DOVIZLER=?"));
-    q.addBindValue(d);
-    q.addBindValue(s.tarih);
-    q.addBindValue(s.kod);
-    if (!q.exec()) {
-        m_hata = QStringLiteral("Kur kaydedilemedi: %1").arg(Tdm1::HataMetni(q.lastError()));
+    const TSonuc r = KurDegistir(i.row(), i.column(), d);
+    if (!r) {
+        m_hata = r.mesaj();
         emit hataOlustu(m_hata);
         return false;
     }
-    s.deger[k] = d;
-    s.kaynak = 0;
-    emit dataChanged(index(i.row(), 0), index(i.row(), SutunSayisi - 1));
     return true;
+}
+
+TSonuc TKurlarModeli::KurDegistir(int satir, int sutun, double d) {
+    if (satir < 0 || satir >= m_satirlar.size() || sutun < DovizAlis || sutun > EfektifSatis)
+        return TSonuc::hata(QStringLiteral("Böyle bir kur hücresi yok."));
+    Satir& s = m_satirlar[satir];
+    const int k = sutun - DovizAlis;
+    if (d == s.deger[k]) return {};  // nothing changed, the source stays as it is
+    QString hata;
+    {
+        TIslem islem(m_dm.baglanti());
+        if (!islem.basladi()) {
+            hata = islem.hata();
+        } else {
+            QSqlQuery q(m_dm.baglanti());
+            if (!SorguCalistir(
+                    q,
+                    QStringLiteral("UPDATE DOVIZ_KURLAR SET ") + QLatin1String(kKurKolonlari[k]) +
+                        QStringLiteral("=?, KAYNAK=0 WHERE KUR_TARIH=? AND PK_DOVIZLER=?"),
+                    {d, s.tarih, s.kod}, &hata)) {
+                m_dm.HataGoruldu(q.lastError());
+            } else if (q.numRowsAffected() != 1) {
+                hata = QStringLiteral(
+                    "Bu kur satırı artık yok; başka bir kullanıcı veya kur indirme silmiş "
+                    "olabilir.");
+            } else {
+                q.finish();
+                if (islem.commit()) {
+                    s.deger[k] = d;
+                    s.kaynak = 0;
+                    emit dataChanged(index(satir, 0), index(satir, SutunSayisi - 1));
+                    return {};
+                }
+                hata = islem.hata();
+            }
+        }
+    }
+    satiriTazele(satir);
+    return TSonuc::hata(QStringLiteral("Kur kaydedilemedi: %1").arg(hata));
+}
+
+bool TKurlarModeli::satiriTazele(int satir) {
+    Satir& s = m_satirlar[satir];
+    QSqlQuery q(m_dm.baglanti());
+    q.setForwardOnly(true);
+    const bool okundu = SorguCalistir(
+        q,
+        QStringLiteral("SELECT DOVIZ_ALIS, DOVIZ_SATIS, EFEKTIF_ALIS, EFEKTIF_SATIS, "
+                       "KAYNAK FROM DOVIZ_KURLAR WHERE KUR_TARIH=? AND PK_DOVIZLER=?"),
+        {s.tarih, s.kod});
+    if (okundu && q.next()) {
+        for (int i = 0; i < 4; ++i) s.deger[i] = q.value(i).toDouble();
+        s.kaynak = q.value(4).toInt();
+        emit dataChanged(index(satir, 0), index(satir, SutunSayisi - 1));
+        return true;
+    }
+    if (okundu) {
+        // Gone from the table: the day is read again once the view has closed its editor.
+        QMetaObject::invokeMethod(
+            this, [this] { (void)Yenile(); }, Qt::QueuedConnection);
+        return false;
+    }
+    // Unreadable (the connection is gone): the row keeps its last known values.
+    emit dataChanged(index(satir, 0), index(satir, SutunSayisi - 1));
+    return true;
+}
+
+TSonuc KurlariPenceredenIndir(TKurIndirici& indirici, const QString& adres) {
+    if (TSonuc y = YoneticiYetkisiGerekli(); !y) return y;
+    if (!indirici.KurlariIndir(adres)) return TSonuc::hata(indirici.sonHata());
+    return {};
 }

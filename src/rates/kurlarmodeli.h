@@ -6,11 +6,15 @@
 #include <QIcon>
 #include <QList>
 
+#include "core/sonuc.h"
+
 class Tdm1;
+class TKurIndirici;
 
 // The stored rates of one day, for the exchange-rate window. The rate cells can
-// be changed; a change is stored at once and marks the row as entered by hand
-// (KAYNAK 0). No QtWidgets here, so tests drive it without a window.
+// be changed; a change is stored at once, in its own checked transaction, and
+// marks the row as entered by hand (KAYNAK 0). No QtWidgets here, so tests drive
+// it without a window.
 class TKurlarModeli : public QAbstractTableModel {
     Q_OBJECT
   public:
@@ -29,9 +33,14 @@ class TKurlarModeli : public QAbstractTableModel {
 
     explicit TKurlarModeli(Tdm1& dm, QObject* parent = nullptr);
 
-    // Reads the rows of the day (all currencies' names come along once).
-    bool GunuYukle(const QDate& gun, QString* hata = nullptr);
-    bool Yenile(QString* hata = nullptr) { return GunuYukle(m_gun, hata); }
+    // Reads the rows of the day (all currencies' names come along once). On
+    // failure the rows are empty and the answer says why.
+    TSonuc GunuYukle(const QDate& gun);
+    TSonuc Yenile() { return GunuYukle(m_gun); }
+    // Stores a rate of row `satir` (column DovizAlis..EfektifSatis). On failure the
+    // row shows what is stored again (re-read; a row deleted meanwhile leaves the
+    // list once the edit is over).
+    TSonuc KurDegistir(int satir, int sutun, double deger);
     QDate gun() const { return m_gun; }
 
     int rowCount(const QModelIndex& p = {}) const override {
@@ -62,6 +71,7 @@ class TKurlarModeli : public QAbstractTableModel {
     void hataOlustu(const QString& mesaj);
 
   private:
+    bool satiriTazele(int satir);  // false when the row is gone from the table
     struct Satir {
         QDate tarih;
         QString kod;
@@ -75,3 +85,9 @@ class TKurlarModeli : public QAbstractTableModel {
     QString m_hata;
     QIcon m_resimElle, m_resimInternet;
 };
+
+// The exchange-rate window's download of one publication: for administrators
+// only (core/yetki.h). The command line and the service call the downloader itself.
+// On a failure other than rights, indirici.veritabaniHatasi() tells a database
+// failure from a missing page.
+TSonuc KurlariPenceredenIndir(TKurIndirici& indirici, const QString& adres);

@@ -6,8 +6,10 @@
 #include <QTreeView>
 #include <QtTest>
 
+#include "core/sonuc.h"
 #include "httpsunucu.h"
 #include "rates/formkurlar.h"
+#include "rates/kurindir.h"
 #include "testvt.h"
 #include "widgets/mesaj.h"
 #include "widgets/tgrid.h"
@@ -250,6 +252,127 @@ class TstFormKurlar : public QObject {
         QCOMPARE(vt->dm().SorguTamsayi(
                      QStringLiteral("SELECT COUNT(*) FROM DOVIZ_KURLAR WHERE KAYNAK=1")),
                  16);
+    }
+
+    // The window's download checks the right itself: a user who is not an
+    // administrator fetches nothing, even when the button is pressed regardless.
+    void indirmeYetkisi_data() {
+        QTest::addColumn<int>("yetki");  // -1: nobody signed in
+        QTest::newRow("oturum yok") << -1;
+        QTest::newRow("satış") << 0;
+        QTest::newRow("özel") << 2;
+        QTest::newRow("yönetici") << 1;
+    }
+    void indirmeYetkisi() {
+        QFETCH(int, yetki);
+        http.koy("/kurlar/today.html", sayfa());
+        vt->dm().OturumAc(yetki < 0 ? QString() : QStringLiteral("x"), qMax(yetki, 0));
+        TKurIndirici k(vt->dm());
+        k.setZamanAsimi(5000);
+        const TSonuc r =
+            KurlariPenceredenIndir(k, http.kok() + QStringLiteral("/kurlar/today.html"));
+        if (yetki == 1) {
+            QVERIFY2(r.basarili(), qPrintable(r.mesaj()));
+            QCOMPARE(kurSayisi(), 16);
+            return;
+        }
+        QCOMPARE(r.tur(), TSonuc::Yetkisiz);
+        QCOMPARE(r.mesaj(), YetkiYokMesaji());
+        QVERIFY(http.istekler().isEmpty());
+        QCOMPARE(kurSayisi(), 0);
+
+        // The window's buttons run the same check and say why.
+        TTestMesajlari m;
+        TformKurlar f;
+        f.show();
+        f.setSeciliGunler({QDate(2015, 12, 4)});
+        http.koy(gunYolu(QDate(2015, 12, 4)), sayfa());
+        f.buBugunkuKurlariAlClick();
+        f.buSeciliGunuInternettenGuncelleClick();
+        QCOMPARE(m.hatalar, (QStringList{YetkiYokMesaji(), YetkiYokMesaji()}));
+        QVERIFY(m.uyarilar.isEmpty());
+        QVERIFY(http.istekler().isEmpty());
+        QCOMPARE(kurSayisi(), 0);
+    }
+
+    // A hand edit that the database does not take: the message is shown, nothing
+    // is reported as stored, and the cell shows what is stored. Here the row was
+    // deleted meanwhile (no row changes).
+    void elleDuzeltmeSatirYok() {
+        TTestMesajlari m;
+        http.koy("/kurlar/today.html", sayfa());
+        TformKurlar f;
+        f.show();
+        f.buBugunkuKurlariAlClick();
+        f.setSeciliGunler({QDate(2015, 12, 4)});
+        TKurlarModeli* md = f.model();
+        QCOMPARE(md->rowCount(), 16);
+        QCOMPARE(md->data(md->index(3, TKurlarModeli::Doviz), TKurlarModeli::HamRol).toString(),
+                 QStringLiteral("EUR"));
+        QVERIFY(
+            vt->dm().Calistir(QStringLiteral("DELETE FROM DOVIZ_KURLAR WHERE PK_DOVIZLER='EUR'")));
+        QVERIFY(!md->setData(md->index(3, TKurlarModeli::DovizSatis), QStringLiteral("3,5")));
+        QCOMPARE(m.uyarilar.size(), 1);
+        QVERIFY2(m.uyarilar[0].contains(QStringLiteral("artık yok")), qPrintable(m.uyarilar[0]));
+        QVERIFY(!vt->dm().SorguVarMi(
+            QStringLiteral("SELECT 1 FROM DOVIZ_KURLAR WHERE PK_DOVIZLER='EUR'")));
+        QCoreApplication::processEvents();  // the day is read again after the edit
+        QCOMPARE(md->rowCount(), 15);
+        for (int r = 0; r < md->rowCount(); ++r)
+            QVERIFY(
+                md->data(md->index(r, TKurlarModeli::Doviz), TKurlarModeli::HamRol).toString() !=
+                QStringLiteral("EUR"));
+        QCOMPARE(vt->dm().SorguTamsayi(QStringLiteral("SELECT COUNT(*) FROM DOVIZ_KURLAR")), 15);
+    }
+
+    // The same when the commit is refused (a commit trigger refuses 7.77 after
+    // another user stored 4.44): the cell shows 4.44, the stored value. On a
+    // database of its own: QIBASE forgets the handle of a transaction whose commit
+    // failed, so that transaction holds its row lock until the process ends.
+    void elleDuzeltmeCommitReddedilir() {
+        std::unique_ptr<TTestVeritabani> ayri = std::make_unique<TTestVeritabani>();
+        QVERIFY2(ayri->hazir(), qPrintable(ayri->hata()));
+        QCOMPARE(dm1, &ayri->dm());
+        struct Geri {
+            Tdm1* d;
+            ~Geri() { dm1 = d; }
+        } geri{&vt->dm()};
+        Tdm1& dm = ayri->dm();
+        dm.setOrtakAyarYolu(vt->dm().reginifileOrtak().yol());
+        dm.OturumAc(QStringLiteral("admin"), 1);
+
+        TTestMesajlari m;
+        http.koy("/kurlar/today.html", sayfa());
+        TformKurlar f;
+        f.show();
+        f.buBugunkuKurlariAlClick();
+        f.setSeciliGunler({QDate(2015, 12, 4)});
+        TKurlarModeli* md = f.model();
+        QCOMPARE(md->rowCount(), 16);
+        const QModelIndex i = md->index(3, TKurlarModeli::DovizSatis);  // EUR
+        QCOMPARE(md->data(md->index(3, TKurlarModeli::Doviz), TKurlarModeli::HamRol).toString(),
+                 QStringLiteral("EUR"));
+        QVERIFY(dm.Calistir(
+            QStringLiteral("UPDATE DOVIZ_KURLAR SET DOVIZ_SATIS=4.44 WHERE PK_DOVIZLER='EUR'")));
+        QVERIFY(dm.Calistir(QStringLiteral("CREATE EXCEPTION E_TEST_RED 'commit reddedildi'")));
+        QVERIFY(dm.Calistir(QStringLiteral(
+            "CREATE TRIGGER T_TEST_KUR FOR DOVIZ_KURLAR AFTER UPDATE AS DECLARE r INTEGER; "
+            "BEGIN IF (NEW.DOVIZ_SATIS > 7.7 AND NEW.DOVIZ_SATIS < 7.8) THEN "
+            "r = RDB$SET_CONTEXT('USER_TRANSACTION', 'RED', '1'); END")));
+        QVERIFY(dm.Calistir(
+            QStringLiteral("CREATE TRIGGER T_TEST_COMMIT ON TRANSACTION COMMIT AS BEGIN "
+                           "IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'RED') = '1') THEN "
+                           "EXCEPTION E_TEST_RED; END")));
+        QVERIFY(!md->setData(i, QStringLiteral("7,77")));
+        QCOMPARE(m.uyarilar.size(), 1);
+        QVERIFY2(m.uyarilar[0].startsWith(QStringLiteral("Kur kaydedilemedi: ")),
+                 qPrintable(m.uyarilar[0]));
+        QCOMPARE(dm.SorguOndalik(QStringLiteral(
+                     "SELECT DOVIZ_SATIS FROM DOVIZ_KURLAR WHERE PK_DOVIZLER='EUR'")),
+                 4.44);
+        QCOMPARE(i.data().toString(), QStringLiteral("4,44000"));
+        QCOMPARE(md->data(md->index(3, TKurlarModeli::Kaynak), Qt::ToolTipRole).toString(),
+                 QStringLiteral("İnternetten"));
     }
 
     void kapatEscape() {
