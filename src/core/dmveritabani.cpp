@@ -1,10 +1,14 @@
 #include "core/dmveritabani.h"
 
+#include <QSqlQuery>
 #include <QStringList>
+#include <optional>
 
+#include "core/betik.h"
 #include "core/dm1.h"
 #include "core/metin.h"
 #include "core/parola.h"
+#include "core/suresiniri.h"
 
 namespace {
 
@@ -508,6 +512,13 @@ QString adim(int n, const QString& yoneticiHash) {
                 "CREATE INDEX IX_TEKLIF_URUNLER_TEKLIF ON TEKLIF_URUNLER (PK_TEKLIFLER);\n"
                 "CREATE INDEX IX_DOVIZ_KURLAR_TARIH ON DOVIZ_KURLAR (KUR_TARIH, PK_DOVIZLER);\n"
                 "CREATE INDEX IX_TEKLIFLER_TARIH ON TEKLIFLER (TEKLIF_TARIH);\n");
+        case 33:
+            // Rows that programs lock to take turns (the schema upgrade). No step
+            // may change this table: the upgrade holds its row meanwhile.
+            // Its rows are made by the first program that takes a lock.
+            return QStringLiteral(
+                "CREATE TABLE VT_KILITLER (KILIT_AD VARCHAR(31) CHARACTER SET NONE NOT NULL "
+                "PRIMARY KEY);\n");
         default:
             return {};
     }
@@ -519,7 +530,7 @@ TdmVeritabani::TdmVeritabani(QString yoneticiParolasi)
     : m_yoneticiParolasi(std::move(yoneticiParolasi)) {}
 
 int TdmVeritabani::SonSurum() {
-    return 32;
+    return 33;
 }
 
 QString TdmVeritabani::SurumBetigi(int n) const {
@@ -535,34 +546,165 @@ bool TdmVeritabani::BetikHazirMi(int n) const {
     return n != 24 || !m_yoneticiParolasi.isEmpty();
 }
 
+namespace {
+
+// Holds the upgrade lock on a connection of its own (the steps commit on the
+// shared connection meanwhile): a second program that upgrades the same database
+// waits here until the first one is done, then reads the version again.
+class TSurumKilidi {
+  public:
+    TSurumKilidi(const QSqlDatabase& asil, int bekleme) {
+        m_ad = QStringLiteral("surum-kilidi-") + QString::number(reinterpret_cast<quintptr>(this));
+        m_db = QSqlDatabase::cloneDatabase(asil, m_ad);
+        if (!m_db.open()) {
+            m_hata = Tdm1::HataMetni(m_db.lastError());
+            return;
+        }
+        // Before the step that makes the lock table there is nothing to lock.
+        {
+            QSqlQuery t(m_db);
+            if (!SorguCalistir(t,
+                               QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE "
+                                              "RDB$RELATION_NAME = 'VT_KILITLER'"),
+                               {}, &m_hata))
+                return;
+            if (!t.next()) {
+                m_tamam = true;
+                return;
+            }
+        }
+        // Inserting or updating the one row: a second program waits on it either
+        // way. When the first commits, the waiting one meets its new row version
+        // (or its insert) and takes the lock in a fresh transaction.
+        for (int deneme = 0; deneme < 3; ++deneme) {
+            m_islem.reset();
+            m_islem.emplace(m_db);
+            if (!m_islem->basladi()) {
+                m_hata = m_islem->hata();
+                return;
+            }
+            QSqlQuery q(m_db);
+            TSureSiniri sinir(m_db, bekleme);
+            if (SorguCalistir(q,
+                              QStringLiteral("UPDATE OR INSERT INTO VT_KILITLER (KILIT_AD) VALUES "
+                                             "('SURUM') MATCHING (KILIT_AD)"),
+                              {}, &m_hata)) {
+                m_tamam = true;
+                m_hata.clear();
+                return;
+            }
+            if (sinir.doldu() || TSureSiniri::IptalHatasi(q.lastError())) {
+                m_hata = QStringLiteral(
+                    "Başka bir program veritabanını güncelliyor; lütfen biraz sonra yeniden "
+                    "deneyin.");
+                return;
+            }
+        }
+    }
+    ~TSurumKilidi() {
+        if (m_islem) m_islem->rollback();
+        m_islem.reset();
+        if (m_db.isOpen()) m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_ad);
+    }
+    bool tamam() const { return m_tamam; }
+    QString hata() const { return m_hata; }
+
+  private:
+    QString m_ad;
+    QSqlDatabase m_db;
+    std::optional<TIslem> m_islem;
+    QString m_hata;
+    bool m_tamam = false;
+};
+}  // namespace
+
 int TdmVeritabani::Guncelle(int hedef, QString* hata) {
+    auto hataVer = [&](const QString& m) {
+        if (hata) *hata = m;
+    };
     try {
         if (!dm1 || !dm1->BagliMi()) {
-            if (hata) *hata = QStringLiteral("Veritabanına bağlı değil.");
+            hataVer(QStringLiteral("Veritabanına bağlı değil."));
             return 0;
         }
         const int enYeni = hedef > 0 ? qMin(hedef, SonSurum()) : SonSurum();
-        const int simdiki = dm1->VeritabaniSurumu();
+        auto surumOku = [&](int* surum) {
+            const TDegerSonucu<QVariant> v =
+                dm1->SorguDeger(QStringLiteral("SELECT VTSURUMNU FROM AYARLAR"));
+            // An empty database has no settings table yet: version 0.
+            if (!v) {
+                if (dm1->SorguVarMi(QStringLiteral(
+                        "SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'AYARLAR'"))) {
+                    hataVer(QStringLiteral("Veritabanı sürümü okunamadı: ") + v.mesaj());
+                    return false;
+                }
+                *surum = 0;
+                return true;
+            }
+            *surum = v->isNull() ? 0 : v->toInt();
+            return true;
+        };
+        int simdiki = 0;
+        if (!surumOku(&simdiki)) return 0;
+        if (simdiki >= enYeni) return simdiki;  // up to date: one statement, nothing written
+
+        // Two programs signing in at once must not both run a step.
+        std::optional<TSurumKilidi> kilit;
+        if (simdiki > 0) {
+            kilit.emplace(dm1->baglanti(), m_kilitBekleme);
+            if (!kilit->tamam()) {
+                hataVer(QStringLiteral("Veritabanı güncellenemedi: ") + kilit->hata());
+                return simdiki;
+            }
+            if (!surumOku(&simdiki)) return 0;  // the other one may have done it
+            if (simdiki >= enYeni) return simdiki;
+        }
+
         int ulasilan = simdiki;
         for (int n = simdiki + 1; n <= enYeni; ++n) {
             if (!BetikHazirMi(n)) {
-                if (hata)
-                    *hata = QStringLiteral(
-                                "Yöneticinin ilk parolası kurulum ayarlarında yok; "
-                                "veritabanı %1. adımda durdu.")
-                                .arg(n);
+                hataVer(QStringLiteral("Yöneticinin ilk parolası kurulum ayarlarında yok; "
+                                       "veritabanı %1. adımda durdu.")
+                            .arg(n));
                 return n - 1;
             }
+            // Each statement commits on its own (a table must exist before rows go
+            // in), but the step's last statement and the new version number commit
+            // together: a step is never recorded without its end, nor its end left
+            // without the record.
+            const QStringList komutlar = BetikBol(SurumBetigi(n));
             QString h;
-            if (!dm1->BetikCalistir(SurumBetigi(n), &h)) {
-                if (hata) *hata = QStringLiteral("Veritabanı %1. adımda durdu: %2").arg(n).arg(h);
+            bool ok = true;
+            for (qsizetype i = 0; ok && i + 1 < komutlar.size(); ++i)
+                ok = dm1->Calistir(komutlar[i], {}, &h);
+            if (ok) {
+                TIslem islem(dm1->baglanti());
+                ok = islem.basladi();
+                if (!ok) h = islem.hata();
+                if (ok && !komutlar.isEmpty()) ok = dm1->Calistir(komutlar.last(), {}, &h);
+                if (ok) {
+                    QSqlQuery q(dm1->baglanti());
+                    ok = SorguCalistir(q, QStringLiteral("UPDATE AYARLAR SET VTSURUMNU = ?"), {n},
+                                       &h);
+                    // Before step 2 seeds it there is no settings row to write to.
+                    if (ok && q.numRowsAffected() < 1 && n > 1) {
+                        ok = false;
+                        h = QStringLiteral("ayarlar satırı yok.");
+                    }
+                }
+                if (ok) ok = islem.commit(&h);
+            }
+            if (!ok) {
+                hataVer(QStringLiteral("Veritabanı %1. adımda durdu: %2").arg(n).arg(h));
                 return n - 1;
             }
-            dm1->BetikCalistir(QStringLiteral("UPDATE AYARLAR SET VTSURUMNU=%1;").arg(n));
             ulasilan = n;
         }
         return ulasilan;
     } catch (...) {
+        hataVer(QStringLiteral("Veritabanı güncellenirken beklenmeyen hata."));
         return 0;
     }
 }

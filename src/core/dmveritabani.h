@@ -19,10 +19,15 @@ class TdmVeritabani {
 
     // Runs the missing steps up to hedef (SonSurum() when 0) and answers the version
     // reached; 0 when anything unexpected happened. *hata gets the failing step's error.
+    // Two programs that upgrade the same database at once take turns: the second
+    // waits for the first (at most kilitBekleme ms), reads the version again and
+    // runs only what is still missing.
     int Guncelle(int hedef = 0, QString* hata = nullptr);
+    void setKilitBekleme(int ms) { m_kilitBekleme = ms; }
 
   private:
     QString m_yoneticiParolasi;
+    int m_kilitBekleme = 120000;
 };
 
 // The upgrade as the login calls it: creates the module, runs it, frees it.

@@ -1,5 +1,8 @@
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
+#include <future>
+#include <thread>
 
 #include "core/dm1.h"
 #include "core/dmveritabani.h"
@@ -30,7 +33,7 @@ int kolonTuru(const QString& tablo, const QString& kolon) {
 const QStringList kTablolar = {"ALANLAR",         "AYARLAR",        "DOVIZLER",   "DOVIZ_KURLAR",
                                "ILLER",           "METINLER",       "MUSTERILER", "TEKLIFLER",
                                "TEKLIF_DURUMLAR", "TEKLIF_URUNLER", "URUNLER",    "URUN_BIRIMLER",
-                               "YETKILILER"};
+                               "VT_KILITLER",     "YETKILILER"};
 }  // namespace
 
 class TstSema : public QObject {
@@ -158,9 +161,10 @@ class TstSema : public QObject {
         QCOMPARE(kolonTuru(QStringLiteral("DOVIZ_KURLAR"), QStringLiteral("DOVIZ_SATIS")), 27);
         QCOMPARE(kolonTuru(QStringLiteral("AYARLAR"), QStringLiteral("SATIS_KDV_ORAN")), 27);
         QCOMPARE(kolonTuru(QStringLiteral("URUNLER"), QStringLiteral("URUN_SATIS_FIYAT")), 27);
-        QVERIFY(dm1->SorguVarMi(QStringLiteral("SELECT 1 FROM RDB$INDEX_SEGMENTS S JOIN RDB$INDICES I ON "
-                                               "I.RDB$INDEX_NAME=S.RDB$INDEX_NAME WHERE I.RDB$RELATION_NAME="
-                                               "'TEKLIF_URUNLER' AND S.RDB$FIELD_NAME='PK_TEKLIFLER'")));
+        QVERIFY(dm1->SorguVarMi(
+            QStringLiteral("SELECT 1 FROM RDB$INDEX_SEGMENTS S JOIN RDB$INDICES I ON "
+                           "I.RDB$INDEX_NAME=S.RDB$INDEX_NAME WHERE I.RDB$RELATION_NAME="
+                           "'TEKLIF_URUNLER' AND S.RDB$FIELD_NAME='PK_TEKLIFLER'")));
         // The euro and pound stay single WIN1254 characters.
         QCOMPARE(dm1->SorguTamsayi(QStringLiteral(
                      "SELECT OCTET_LENGTH(DOVIZ_SEMBOL) FROM DOVIZLER WHERE PK_DOVIZLER='EUR'")),
@@ -271,6 +275,126 @@ class TstSema : public QObject {
         QVERIFY(hata.contains(QLatin1String("3.")));
         // The next attempt stops at the same place.
         QCOMPARE(modul.Guncelle(), 2);
+    }
+
+    // A step whose version cannot be written is not recorded as done, and its last
+    // statement is taken back with the version: the next upgrade runs it again.
+    void surumYazilamazsaAdimSayilmaz() {
+        TTestVeritabani vt(32);
+        QVERIFY2(vt.hazir(), qPrintable(vt.hata()));
+        QVERIFY(dm1->Calistir(QStringLiteral("CREATE EXCEPTION TEST_SURUM 'surum yazilamaz'")));
+        QVERIFY(dm1->Calistir(
+            QStringLiteral("CREATE TRIGGER TEST_SURUM_RED FOR AYARLAR BEFORE UPDATE AS BEGIN "
+                           "IF (NEW.VTSURUMNU = 33) THEN EXCEPTION TEST_SURUM; END")));
+        TdmVeritabani modul(TTestVeritabani::yoneticiParolasi());
+        QString hata;
+        QCOMPARE(modul.Guncelle(0, &hata), 32);
+        QVERIFY2(hata.contains(QLatin1String("33.")), qPrintable(hata));
+        QCOMPARE(dm1->VeritabaniSurumu(), 32);
+        QVERIFY(!tablolar().contains(QLatin1String("VT_KILITLER")));
+        QVERIFY(dm1->Calistir(QStringLiteral("DROP TRIGGER TEST_SURUM_RED")));
+        QCOMPARE(modul.Guncelle(0, &hata), 33);
+        QVERIFY(tablolar().contains(QLatin1String("VT_KILITLER")));
+    }
+
+    // Two programs upgrading the same database at once: the second waits for the
+    // first, reads the version again and runs nothing twice. The other program
+    // runs in a thread of its own with its own connection; it takes the upgrade
+    // lock, does step 32 by hand and commits a moment later.
+    void ikiProgramAyniAnda_data() {
+        QTest::addColumn<bool>("sunucu");
+        QTest::newRow("embedded") << false;
+        QTest::newRow("server") << true;
+    }
+    void ikiProgramAyniAnda() {
+        QFETCH(bool, sunucu);
+        if (sunucu && !TTestVeritabani::sunucuVar())
+            QSKIP("no Firebird test server (DORVANTA_TEST_SERVER); scripts/test starts one");
+        TTestVeritabani vt(-1, sunucu ? TTestVeritabani::Tur::Sunucu : TTestVeritabani::Tur::Yerel);
+        QVERIFY2(vt.hazir(), qPrintable(vt.hata()));
+        // Back to version 31: step 32's indexes removed.
+        for (const char* ix :
+             {"IX_TEKLIF_URUNLER_TEKLIF", "IX_DOVIZ_KURLAR_TARIH", "IX_TEKLIFLER_TARIH"})
+            QVERIFY(dm1->Calistir(QStringLiteral("DROP INDEX ") + QLatin1String(ix)));
+        QVERIFY(dm1->Calistir(QStringLiteral("UPDATE AYARLAR SET VTSURUMNU = 31")));
+
+        const TBaglantiBilgisi bilgi = vt.bilgi();
+        std::promise<void> kilitAlindi;
+        std::promise<QString> sonuc;
+        std::thread oteki([&] {
+            QString hata;
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"),
+                                                            QStringLiteral("oteki-program"));
+                if (!bilgi.yerel) {
+                    const QStringList hp = bilgi.sunucu.split(QLatin1Char('/'));
+                    db.setHostName(hp.value(0));
+                    if (hp.size() > 1) db.setPort(hp[1].toInt());
+                    db.setPassword(bilgi.parola);
+                }
+                db.setDatabaseName(bilgi.veritabani);
+                db.setUserName(QStringLiteral("SYSDBA"));
+                if (!db.open() || !db.transaction()) hata = db.lastError().text();
+                QSqlQuery q(db);
+                auto calistir = [&](const QString& sql) {
+                    if (hata.isEmpty() && !q.exec(sql)) hata = sql + q.lastError().text();
+                };
+                calistir(
+                    QStringLiteral("UPDATE OR INSERT INTO VT_KILITLER (KILIT_AD) VALUES "
+                                   "('SURUM') MATCHING (KILIT_AD)"));
+                kilitAlindi.set_value();
+                std::this_thread::sleep_for(std::chrono::milliseconds(800));
+                calistir(QStringLiteral(
+                    "CREATE INDEX IX_TEKLIF_URUNLER_TEKLIF ON TEKLIF_URUNLER (PK_TEKLIFLER)"));
+                calistir(QStringLiteral(
+                    "CREATE INDEX IX_DOVIZ_KURLAR_TARIH ON DOVIZ_KURLAR (KUR_TARIH, PK_DOVIZLER)"));
+                calistir(
+                    QStringLiteral("CREATE INDEX IX_TEKLIFLER_TARIH ON TEKLIFLER (TEKLIF_TARIH)"));
+                calistir(QStringLiteral("UPDATE AYARLAR SET VTSURUMNU = 33"));
+                if (hata.isEmpty() && !db.commit()) hata = db.lastError().text();
+                q = QSqlQuery();
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("oteki-program"));
+            sonuc.set_value(hata);
+        });
+        kilitAlindi.get_future().wait();
+        TdmVeritabani modul(TTestVeritabani::yoneticiParolasi());
+        QString hata;
+        const int ulasilan = modul.Guncelle(0, &hata);
+        oteki.join();
+        const QString otekiHata = sonuc.get_future().get();
+        QVERIFY2(otekiHata.isEmpty(), qPrintable(otekiHata));
+        QVERIFY2(hata.isEmpty(), qPrintable(hata));
+        QCOMPARE(ulasilan, TdmVeritabani::SonSurum());
+        QCOMPARE(dm1->SorguTamsayi(QStringLiteral(
+                     "SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME STARTING WITH 'IX_'")),
+                 3);
+    }
+
+    // The lock waits for a bounded time, then says why.
+    void kilitBeklemesiSinirli() {
+        TTestVeritabani vt;
+        QVERIFY2(vt.hazir(), qPrintable(vt.hata()));
+        QVERIFY(dm1->Calistir(QStringLiteral("UPDATE AYARLAR SET VTSURUMNU = 32")));
+        QSqlDatabase db = QSqlDatabase::cloneDatabase(dm1->baglanti(), QStringLiteral("tutucu"));
+        QVERIFY(db.open());
+        QVERIFY(db.transaction());
+        {
+            QSqlQuery q(db);
+            QVERIFY(
+                q.exec(QStringLiteral("UPDATE OR INSERT INTO VT_KILITLER (KILIT_AD) VALUES "
+                                      "('SURUM') MATCHING (KILIT_AD)")));
+        }
+        TdmVeritabani modul(TTestVeritabani::yoneticiParolasi());
+        modul.setKilitBekleme(300);
+        QString hata;
+        QCOMPARE(modul.Guncelle(0, &hata), 32);
+        QVERIFY2(hata.contains(QStringLiteral("Başka bir program")), qPrintable(hata));
+        db.rollback();
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("tutucu"));
     }
 
     void betikler() {
