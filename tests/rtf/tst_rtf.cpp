@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QSet>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -37,14 +38,43 @@ QString aile(const QTextCharFormat& f) {
     return a.isEmpty() ? QString() : a.constFirst();
 }
 
-QByteArray pngHex(int w, int h, QColor renk) {
+QByteArray resimVerisi(int w, int h, QColor renk, const char* tur = "PNG") {
     QImage r(w, h, QImage::Format_RGB32);
     r.fill(renk);
     QByteArray veri;
     QBuffer b(&veri);
     b.open(QIODevice::WriteOnly);
-    r.save(&b, "PNG");
-    return veri.toHex();
+    r.save(&b, tur);
+    return veri;
+}
+
+QByteArray pngHex(int w, int h, QColor renk) {
+    return resimVerisi(w, h, renk).toHex();
+}
+
+QList<QTextImageFormat> resimBicimleri(QTextDocument* d) {
+    QList<QTextImageFormat> r;
+    for (QTextBlock b = d->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat())
+                r << it.fragment().charFormat().toImageFormat();
+    return r;
+}
+
+QImage resimKaynagi(QTextDocument* d, const QTextImageFormat& f) {
+    return d->resource(QTextDocument::ImageResource, QUrl(f.name())).value<QImage>();
+}
+
+// Memory of the decoded pictures of a document, each image counted once.
+qint64 resimBellegi(QTextDocument* d) {
+    QSet<qint64> sayilan;
+    qint64 toplam = 0;
+    for (const QTextImageFormat& f : resimBicimleri(d)) {
+        const QImage r = resimKaynagi(d, f);
+        if (!sayilan.contains(r.cacheKey())) toplam += r.sizeInBytes();
+        sayilan.insert(r.cacheKey());
+    }
+    return toplam;
 }
 
 QByteArray fixture(const char* ad) {
@@ -83,7 +113,13 @@ class TestRtf : public QObject {
     void listeler();
     void tablo();
     void tabloBirlesikHucreler();
+    void tabloFazlaSatirlar();
     void resimler();
+    void resimCozumBoyutu_data();
+    void resimCozumBoyutu();
+    void resimBellekButcesi();
+    void uzunListe_data();
+    void uzunListe();
     void bagSayfaVeSatirSonu();
     void bozukGirdi_data();
     void bozukGirdi();
@@ -417,6 +453,22 @@ void TestRtf::tabloBirlesikHucreler() {
     QCOMPARE(t2->cellAt(0, 2).rowSpan(), 2);
 }
 
+void TestRtf::tabloFazlaSatirlar() {
+    // Rows are added in batches as many as counted ahead. Here groups past the depth the
+    // reader follows turn \intbl off for good, which the count does not see: it counts
+    // the 1000 stray \row words too, and the rows added beyond the 300 are removed.
+    const QByteArray rtf = "{\\rtf1 " + QByteArray(2100, '{') +
+                           QByteArray("\\trowd\\cellx1000\\intbl a\\cell\\row").repeated(300) +
+                           "{\\pard}x" + QByteArray("\\row").repeated(1000) + "}";
+    QTextDocument d;
+    RtfOku(rtf, &d);
+    QTextTable* t = tablolar(&d).value(0);
+    QVERIFY(t);
+    QCOMPARE(t->rows(), 300);
+    QCOMPARE(hucreMetni(t, 299, 0), QStringLiteral("a"));
+    QVERIFY(d.toPlainText().endsWith(u'x'));
+}
+
 void TestRtf::resimler() {
     const QByteArray png = pngHex(20, 10, Qt::red);
     const QByteArray rtf =
@@ -477,6 +529,142 @@ void TestRtf::resimler() {
             jf = it.fragment().charFormat().toImageFormat();
     QCOMPARE(d3.resource(QTextDocument::ImageResource, QUrl(jf.name())).value<QImage>().size(),
              QSize(8, 4));
+}
+
+void TestRtf::resimCozumBoyutu_data() {
+    QTest::addColumn<QByteArray>("tur");
+    QTest::addColumn<QSize>("boyut");
+    QTest::addColumn<QByteArray>("kelimeler");  // after \pict\<kind>
+    QTest::addColumn<QSizeF>("cizilen");        // document units
+    QTest::addColumn<QSize>("cozulen");         // pixels of the decoded picture
+
+    const int s = RtfResim::kSayfaGenisligi;
+    QTest::newRow("sayfadan geniş, sayfa genişliğinde")
+        << QByteArray("pngblip") << QSize(3000, 1500) << QByteArray() << QSizeF(3000, 1500)
+        << QSize(s, qRound(1500.0 * s / 3000));
+    QTest::newRow("JPEG de") << QByteArray("jpegblip") << QSize(3000, 1500) << QByteArray()
+                             << QSizeF(3000, 1500) << QSize(s, qRound(1500.0 * s / 3000));
+    QTest::newRow("çizildiği boyutta")
+        << QByteArray("pngblip") << QSize(2000, 1000) << QByteArray("\\picwgoal4500\\pichgoal2250")
+        << QSizeF(300, 150) << QSize(300 * RtfResim::kPikselBirim, 150 * RtfResim::kPikselBirim);
+    QTest::newRow("ölçekli") << QByteArray("pngblip") << QSize(1000, 1000)
+                             << QByteArray("\\picscalex10\\picscaley10") << QSizeF(100, 100)
+                             << QSize(100 * RtfResim::kPikselBirim, 100 * RtfResim::kPikselBirim);
+    QTest::newRow("küçük büyütülmez")
+        << QByteArray("pngblip") << QSize(20, 10) << QByteArray("\\picwgoal600\\pichgoal300")
+        << QSizeF(40, 20) << QSize(20, 10);
+}
+
+void TestRtf::resimCozumBoyutu() {
+    QFETCH(QByteArray, tur);
+    QFETCH(QSize, boyut);
+    QFETCH(QByteArray, kelimeler);
+    const QByteArray veri = resimVerisi(boyut.width(), boyut.height(), QColor(30, 90, 200),
+                                        tur == "pngblip" ? "PNG" : "JPEG");
+    const QByteArray rtf = "{\\rtf1{\\pict\\" + tur + kelimeler + " " + veri.toHex() + "}}";
+    QTextDocument d;
+    RtfOku(rtf, &d);
+    const QList<QTextImageFormat> r = resimBicimleri(&d);
+    QCOMPARE(r.size(), 1);
+    QTEST(QSizeF(r[0].width(), r[0].height()), "cizilen");
+    QTEST(resimKaynagi(&d, r[0]).size(), "cozulen");
+    // Written back: the picture's own bytes and size, whatever size it was decoded at.
+    const QByteArray yazilan = RtfYaz(&d);
+    const QByteArray boyutKelimeleri = "\\picw" + QByteArray::number(boyut.width()) + "\\pich" +
+                                       QByteArray::number(boyut.height());
+    QVERIFY(yazilan.contains(boyutKelimeleri));
+    QTextDocument d2;
+    RtfOku(yazilan, &d2);
+    QCOMPARE(resimBicimleri(&d2).value(0).property(RtfResim::Veri).toByteArray(), veri);
+}
+
+void TestRtf::resimBellekButcesi() {
+    // Eight pictures of 5000 × 5000 (100 MB each when decoded whole).
+    const QByteArray buyuk = pngHex(5000, 5000, QColor(200, 40, 40));
+    QByteArray rtf = "{\\rtf1 ";
+    for (int i = 0; i < 8; ++i) rtf += "{\\pict\\pngblip " + buyuk + "}";
+    rtf += "}";
+    QTextDocument d;
+    RtfOku(rtf, &d);
+    QCOMPARE(resimBicimleri(&d).size(), 8);
+    QVERIFY2(resimBellegi(&d) <= RtfResim::kBellekButcesi,
+             qPrintable(QString::number(resimBellegi(&d))));
+    for (const QTextImageFormat& f : resimBicimleri(&d))
+        QCOMPARE(resimKaynagi(&d, f).width(), RtfResim::kSayfaGenisligi);
+
+    // Pictures beyond the budget show the placeholder and keep their bytes.
+    const qint64 biri = qint64(RtfResim::kSayfaGenisligi) * RtfResim::kSayfaGenisligi * 4;
+    const int sigan = int(RtfResim::kBellekButcesi / biri);
+    QList<QByteArray> veriler;
+    QByteArray cok = "{\\rtf1 ";
+    for (int i = 0; i < sigan + 2; ++i) {
+        veriler << resimVerisi(2000, 2000, QColor(i * 10, 100, 50));
+        cok += "{\\pict\\pngblip " + veriler.last().toHex() + "}";
+    }
+    cok += "}";
+    QTextDocument d2;
+    RtfOku(cok, &d2);
+    const QList<QTextImageFormat> r = resimBicimleri(&d2);
+    QCOMPARE(r.size(), sigan + 2);
+    QVERIFY(resimBellegi(&d2) <= RtfResim::kBellekButcesi);
+    for (int i = 0; i < r.size(); ++i) {
+        const bool yerTutucu = resimKaynagi(&d2, r[i]).cacheKey() == RtfYerTutucu().cacheKey();
+        QCOMPARE(yerTutucu, i >= sigan);
+        QCOMPARE(r[i].width(), 2000.0);  // drawn at the same size either way
+    }
+    const QByteArray yazilan = RtfYaz(&d2);
+    QTextDocument d3;
+    RtfOku(yazilan, &d3);
+    const QList<QTextImageFormat> r3 = resimBicimleri(&d3);
+    QCOMPARE(r3.size(), veriler.size());
+    for (int i = 0; i < r3.size(); ++i)
+        QCOMPARE(r3[i].property(RtfResim::Veri).toByteArray(), veriler[i]);
+    // A text only looked at comes back byte for byte.
+    QCOMPARE(RtfYaz(&d3), yazilan);
+}
+
+void TestRtf::uzunListe_data() {
+    QTest::addColumn<int>("stil");
+    QTest::newRow("numaralı") << int(QTextListFormat::ListDecimal);
+    QTest::newRow("roma") << int(QTextListFormat::ListUpperRoman);
+    QTest::newRow("harf") << int(QTextListFormat::ListLowerAlpha);
+    QTest::newRow("madde imli") << int(QTextListFormat::ListDisc);
+}
+
+void TestRtf::uzunListe() {
+    // A list longer than a part of the reader: read back, written again, the same bytes.
+    QFETCH(int, stil);
+    const int n = 2 * kRtfListeParcasi + 88;
+    QTextDocument d;
+    QTextCursor c(&d);
+    c.insertText(QStringLiteral("Önce"));
+    c.insertBlock();
+    QTextListFormat lf;
+    lf.setStyle(static_cast<QTextListFormat::Style>(stil));
+    c.createList(lf);
+    for (int i = 0; i < n; ++i) {
+        if (i > 0) c.insertBlock();
+        c.insertText(QStringLiteral("madde %1").arg(i + 1));
+    }
+    c.insertBlock(QTextBlockFormat());
+    c.insertText(QStringLiteral("Sonra"));
+    const QByteArray bir = RtfYaz(&d);
+    QCOMPARE(bir.count("\\ls1\\ilvl0"), n);
+
+    QTextDocument d2;
+    RtfOku(bir, &d2);
+    QCOMPARE(d2.toPlainText(), d.toPlainText());
+    QSet<QTextList*> parcalar;
+    int maddeler = 0;
+    for (QTextBlock b = d2.begin(); b.isValid(); b = b.next())
+        if (QTextList* l = b.textList()) {
+            QCOMPARE(int(l->format().style()), stil);
+            parcalar.insert(l);
+            ++maddeler;
+        }
+    QCOMPARE(maddeler, n);
+    QCOMPARE(parcalar.size(), 3);
+    QCOMPARE(RtfYaz(&d2), bir);
 }
 
 void TestRtf::bagSayfaVeSatirSonu() {
@@ -561,6 +749,27 @@ void TestRtf::bozukGirdi_data() {
                "a\\par\\trowd\\cellx-2000000000\\cellx2000000000\\trleft2000000000"
                "\\trgaph2000000000\\intbl b\\cell c\\cell\\row}")
         << QStringLiteral("a");
+    // Long tables and lists: adding to a QTextTable or a QTextList costs time in its size.
+    QByteArray uzunTablo = "{\\rtf1 ";
+    QByteArray birlesikTablo = "{\\rtf1 ";
+    QByteArray tablolar = "{\\rtf1 ";
+    QByteArray uzunListe =
+        "{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc0{\\leveltext\\'02\\'00.;}}"
+        "\\listid1}}{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}}";
+    for (int i = 0; i < 64000; ++i) {
+        uzunTablo += "\\trowd\\cellx2000\\cellx4000\\pard\\intbl a\\cell b\\cell\\row\n";
+        uzunListe += "{\\listtext " + QByteArray::number(i + 1) + ".\\tab}\\pard\\ls1 m\\par\n";
+    }
+    for (int i = 0; i < 32000; ++i) {
+        birlesikTablo +=
+            "\\trowd\\clmgf\\cellx1000\\clmrg\\cellx2000\\cellx3000\\pard\\intbl a\\cell\\cell "
+            "b\\cell\\row\n";
+        tablolar += "\\trowd\\cellx2000\\pard\\intbl a\\cell\\row\\pard ara\\par\n";
+    }
+    QTest::newRow("64 000 satırlık tablo") << uzunTablo + "\\pard son}" << QStringLiteral("son");
+    QTest::newRow("64 000 maddelik liste") << uzunListe + "}" << QStringLiteral("m");
+    QTest::newRow("32 000 birleşik hücreli satır") << birlesikTablo + "}" << QStringLiteral("b");
+    QTest::newRow("32 000 tablo") << tablolar + "}" << QStringLiteral("ara");
     // Found by the fuzzer: a list whose paragraphs are merged away inside a table.
     QTest::newRow("tabloda dağılan liste")
         << fixture("bozuk_liste_tablo.rtf") << QStringLiteral("A");
@@ -573,6 +782,9 @@ void TestRtf::bozukGirdi() {
     QElapsedTimer sure;
     sure.start();
     RtfOku(rtf, &d);
+    // A guard against a hang, not a speed check: each of these reads in well under a
+    // second; a reader whose time grows with the square of the input takes minutes.
+    QVERIFY2(sure.elapsed() < 60000, qPrintable(QString::number(sure.elapsed())));
     QVERIFY2(d.toPlainText().contains(icerir), qPrintable(d.toPlainText().left(200)));
     // What was read can always be written and read again.
     QTextDocument d2;
