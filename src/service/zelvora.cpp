@@ -82,6 +82,8 @@ QString UniteMetni(const QString& programYolu, QString* hata) {
     // - WorkingDirectory= takes the rest of the line as it is, trimmed at both ends,
     //   without quotes or escapes; "$" is not special there either.
     // Both resolve "%" specifiers. A path that cannot come back exactly is refused.
+    // Type=exec: "systemctl start" fails when the program cannot be started (a missing
+    // file, a folder that is not there), so the install can report it.
     bool yazilamaz = klasor.isEmpty() || klasor.back().isSpace();
     for (QChar c : yol)
         if (c.unicode() < 0x20 || c.unicode() == 0x7f || c == QLatin1Char('"') ||
@@ -100,7 +102,7 @@ QString UniteMetni(const QString& programYolu, QString* hata) {
                "After=network-online.target\n"
                "\n"
                "[Service]\n"
-               "Type=simple\n"
+               "Type=exec\n"
                "ExecStart=:\"%2\"\n"
                "WorkingDirectory=%3\n"
                "Restart=on-failure\n"

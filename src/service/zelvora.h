@@ -29,8 +29,8 @@ QString UniteMetni(const QString& programYolu, QString* hata = nullptr);
 int Kur(const QString& programYolu, bool sessiz);
 int Kaldir(bool sessiz);
 // Starts the service right after it is installed and waits for systemctl's answer
-// (for a simple service it comes once the process is started); false with
-// systemctl's words in *cikti when the start failed.
+// (it comes once the program has been started); false with systemctl's words in
+// *cikti when the start failed.
 bool ServiceAfterInstall(QString* cikti = nullptr);
 }  // namespace Zelvora
 

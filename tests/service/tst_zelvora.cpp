@@ -335,6 +335,8 @@ class TstZelvora : public QObject {
         QVERIFY2(satirlar.contains(QStringLiteral("WorkingDirectory=") + calismaKlasoru),
                  qPrintable(m));
         QVERIFY(satirlar.contains(QStringLiteral("WantedBy=multi-user.target")));
+        // A start that cannot run the program fails, so the install reports it.
+        QVERIFY(satirlar.contains(QStringLiteral("Type=exec")));
     }
 
     // systemd's own reader finds the program at a path full of its special characters.
