@@ -193,13 +193,17 @@ class TTeklifBelgesi {
 
     // --- kept by the storage -------------------------------------------------------
     struct TYuklenen {
-        QVariant degistirTarih;  // modification stamp when loaded (or last saved)
+        QVariant degistirTarih;  // modification stamp when loaded (or last saved), for display
         QString numara;          // number when loaded
+        // The stored row's version when loaded (Firebird's record version: it changes
+        // with every committed change of the row, however close in time).
+        qint64 surum = 0;
     };
     // The version this document replaces when it is saved (a revision).
     struct TRevizeKaynagi {
         int anahtar = 0;
         QVariant degistirTarih;
+        qint64 surum = 0;  // the source row's record version when it was loaded
         int revizeAsli = 0;
         int revizeSira = 0;
     };

@@ -42,14 +42,12 @@ bool cakismaHatasi(const QSqlError& e) {
            t.contains(QLatin1String("deadlock"), Qt::CaseInsensitive);
 }
 
-// The stamp loaded with a quote, as a condition on the stored row. The driver
-// reads timestamps to the millisecond, so the stored value lies within that
-// millisecond.
-QString damgaKosulu(const QVariant& damga, QVariantList& p) {
-    const QDateTime t = damga.toDateTime();
-    if (damga.isNull() || !t.isValid()) return QStringLiteral("DEGISTIR_TARIH IS NULL");
-    p << t << t.addMSecs(1);
-    return QStringLiteral("DEGISTIR_TARIH >= ? AND DEGISTIR_TARIH < ?");
+// "Nobody changed the row since it was loaded": its record version is still the
+// one read with it. Unlike the modification stamp, two saves in the same
+// millisecond have different versions.
+QString surumKosulu(qint64 surum, QVariantList& p) {
+    p << surum;
+    return QStringLiteral("RDB$RECORD_VERSION = ?");
 }
 
 QVariantList satirDegerleri(const TTeklifSatiri& s) {
@@ -147,7 +145,8 @@ TSonuc TTeklifDeposu::Yukle(int anahtar, TTeklifBelgesi& belge) {
         q.setForwardOnly(true);
         if (!SorguCalistir(q,
                            QStringLiteral("SELECT ") + sutunListesi(TTeklif::Sutunlar()) +
-                               QStringLiteral(" FROM TEKLIFLER WHERE PK_TEKLIFLER = ?"),
+                               QStringLiteral(", RDB$RECORD_VERSION FROM TEKLIFLER WHERE "
+                                              "PK_TEKLIFLER = ?"),
                            {anahtar}, &m_sonHata))
             return hataSonucu();
         if (!q.next()) {
@@ -156,6 +155,7 @@ TSonuc TTeklifDeposu::Yukle(int anahtar, TTeklifBelgesi& belge) {
         }
         const QStringList& s = TTeklif::Sutunlar();
         for (int i = 0; i < s.size(); ++i) b.teklif.setDeger(s[i], q.value(i));
+        b.m_yuklenen.surum = q.value(s.size()).toLongLong();
     }
     {
         QSqlQuery q(db);
@@ -179,7 +179,8 @@ TSonuc TTeklifDeposu::Yukle(int anahtar, TTeklifBelgesi& belge) {
     b.gecerlilikGun = (t.isValid() && m.isValid()) ? static_cast<int>(t.daysTo(m)) : 1;
     b.m_kayitli = true;
     b.m_numaraOtomatik = false;
-    b.m_yuklenen = {b.teklif.deger(Teklifler::DEGISTIR_TARIH), b.teklif.numara()};
+    b.m_yuklenen.degistirTarih = b.teklif.deger(Teklifler::DEGISTIR_TARIH);
+    b.m_yuklenen.numara = b.teklif.numara();
     b.m_revize.reset();
     belge = std::move(b);
     return {};
@@ -446,7 +447,8 @@ TKayitSonucu TTeklifDeposu::TeklifiKaydet(TTeklifBelgesi& belge) {
             TKayitSonucu tamam;
             tamam.numaraDegisti = r.numaraDegisti;
             b.m_kayitli = true;
-            b.m_yuklenen = {b.teklif.deger(Teklifler::DEGISTIR_TARIH), b.teklif.numara()};
+            b.m_yuklenen.degistirTarih = b.teklif.deger(Teklifler::DEGISTIR_TARIH);
+            b.m_yuklenen.numara = b.teklif.numara();
             b.m_revize.reset();
             belge = std::move(b);
             return tamam;
@@ -509,7 +511,7 @@ TTeklifDeposu::Adim TTeklifDeposu::kaydetIslem(TTeklifBelgesi& b, TKayitSonucu& 
                 "REVIZE_SIRA = ?, "
                 "DEGISTIR_TARIH = ?, DEGISTIR_KULLANICI = ? WHERE PK_TEKLIFLER = ? AND "
                 "COALESCE(REVIZE, 0) <> 1 AND ") +
-            damgaKosulu(k.degistirTarih, p);
+            surumKosulu(k.surum, p);
         if (!SorguCalistir(q, sql, p)) return hataAdimi(q.lastError());
         if (q.numRowsAffected() != 1) return Adim::Cakisma;
     }
@@ -591,7 +593,7 @@ TTeklifDeposu::Adim TTeklifDeposu::kaydetIslem(TTeklifBelgesi& b, TKayitSonucu& 
             p << anahtar;
             sql = QStringLiteral("UPDATE TEKLIFLER SET ") + atamalar.join(QStringLiteral(", ")) +
                   QStringLiteral(" WHERE PK_TEKLIFLER = ? AND ") +
-                  damgaKosulu(b.m_yuklenen.degistirTarih, p);
+                  surumKosulu(b.m_yuklenen.surum, p);
         } else {
             for (const QString& c : s) p << baglanacak(t.deger(c));
             sql = QStringLiteral("INSERT INTO TEKLIFLER (") + sutunListesi(s) +
@@ -608,6 +610,15 @@ TTeklifDeposu::Adim TTeklifDeposu::kaydetIslem(TTeklifBelgesi& b, TKayitSonucu& 
             return hataAdimi(q.lastError());
         }
         if (b.m_kayitli && q.numRowsAffected() != 1) return Adim::Cakisma;
+        // The row's new version, for the next save of this document.
+        QSqlQuery v(db);
+        if (!SorguCalistir(
+                v,
+                QStringLiteral("SELECT RDB$RECORD_VERSION FROM TEKLIFLER WHERE PK_TEKLIFLER = ?"),
+                {anahtar}) ||
+            !v.next())
+            return hataAdimi(v.lastError());
+        b.m_yuklenen.surum = v.value(0).toLongLong();
     }
 
     if (m_araAdim) m_araAdim();
@@ -743,8 +754,8 @@ TSonuc TTeklifDeposu::RevizeHazirla(int kaynak, TTeklifBelgesi& yeni) {
     t.setDeger(Teklifler::REVIZE_ASLI, asli);
     b.satirlar = o.satirlar;
     for (TTeklifSatiri& s : b.satirlar) s.pkTeklifler = anahtar.deger();
-    b.m_revize =
-        TTeklifBelgesi::TRevizeKaynagi{o.teklif.anahtar(), o.yuklenen().degistirTarih, asli, sira};
+    b.m_revize = TTeklifBelgesi::TRevizeKaynagi{o.teklif.anahtar(), o.yuklenen().degistirTarih,
+                                                o.yuklenen().surum, asli, sira};
     yeni = std::move(b);
     return {};
 }

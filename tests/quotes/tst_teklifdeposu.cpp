@@ -6,6 +6,7 @@
 
 #include "quotes/demoveri.h"
 #include "quotes/teklifdeposu.h"
+#include "quotes/teklifsutunlari.h"
 #include "testvt.h"
 
 namespace {
@@ -273,7 +274,6 @@ class TstTeklifDeposu : public QObject {
         QVERIFY(depo.Yukle(ilk.teklif.anahtar(), ben));
         QVERIFY(depo.Yukle(ilk.teklif.anahtar(), o));
         o.teklif.setDeger(QStringLiteral("TEKLIF_KONU"), QStringLiteral("önce kaydeden"));
-        QTest::qWait(2);  // a later stamp
         QVERIFY(depo.TeklifiKaydet(o).basarili());
 
         ben.teklif.setDeger(QStringLiteral("TEKLIF_KONU"), QStringLiteral("sonra kaydeden"));
@@ -300,9 +300,33 @@ class TstTeklifDeposu : public QObject {
         const TTeklifBelgesi t2 = kayitliTeklif(depo);
         TTeklifBelgesi acik;
         QVERIFY(depo.Yukle(t2.teklif.anahtar(), acik));
-        QTest::qWait(2);
         QVERIFY(*depo.YazdirildiIsaretle(t2.teklif.anahtar()));
         QCOMPARE(depo.TeklifiKaydet(acik).tur(), TSonuc::Cakisma);
+    }
+
+    // Two saves in the same millisecond are told apart: another user's change
+    // that leaves the modification stamp as it was is still a change.
+    void ayniMilisaniyedeDegisiklik() {
+        TTeklifDeposu depo;
+        const TTeklifBelgesi ilk = kayitliTeklif(depo);
+        TTeklifBelgesi ben;
+        QVERIFY(depo.Yukle(ilk.teklif.anahtar(), ben));
+        QVERIFY(dm1->Calistir(QStringLiteral("UPDATE TEKLIFLER SET TEKLIF_KONU = 'öteki' WHERE "
+                                             "PK_TEKLIFLER = ?"),
+                              {ilk.teklif.anahtar()}));
+        ben.teklif.setDeger(Teklifler::TEKLIF_KONU, QStringLiteral("ben"));
+        const TKayitSonucu r = depo.TeklifiKaydet(ben);
+        QCOMPARE(r.tur(), TSonuc::Cakisma);
+        // The document keeps what the user typed.
+        QCOMPARE(ben.teklif.metin(Teklifler::TEKLIF_KONU), QStringLiteral("ben"));
+        // Saving twice in a row (no sleep) works: each save knows the version it wrote.
+        TTeklifBelgesi b;
+        QVERIFY(depo.Yukle(ilk.teklif.anahtar(), b));
+        for (int i = 0; i < 3; ++i) {
+            b.teklif.setDeger(Teklifler::TEKLIF_KONU, QStringLiteral("kayıt %1").arg(i));
+            const TKayitSonucu k = depo.TeklifiKaydet(b);
+            QVERIFY2(k.basarili(), qPrintable(k.mesaj()));
+        }
     }
 
     void yaridaKesilenKayit() {

@@ -62,6 +62,30 @@ class TstTeklifSunucu : public QObject {
         return b;
     }
 
+    // Whether another attachment is running the number lock's statement now
+    // (looked at from a connection of its own: the monitoring tables are a
+    // snapshot per transaction). Waits up to ten seconds for it.
+    bool kilitBekleniyor() {
+        const QString ad = QStringLiteral("izleyen-") + QUuid::createUuid().toString(QUuid::Id128);
+        bool bulundu = false;
+        {
+            QSqlDatabase db = baglantiAc(vt->bilgi(), ad);
+            for (int i = 0; i < 200 && !bulundu; ++i) {
+                QSqlQuery q(db);
+                if (q.exec(QStringLiteral(
+                        "SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$STATE = 1 AND "
+                        "MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SQL_TEXT CONTAINING "
+                        "'SET GORSEL_NU = GORSEL_NU'")) &&
+                    q.next())
+                    bulundu = q.value(0).toInt() > 0;
+                if (!bulundu) QThread::msleep(50);
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(ad);
+        return bulundu;
+    }
+
   private slots:
     void init() {
         if (!TTestVeritabani::sunucuVar()) QSKIP("DORVANTA_TEST_SERVER is not set");
@@ -95,9 +119,16 @@ class TstTeklifSunucu : public QObject {
         b.teklif.setDeger(QStringLiteral("TEKLIF_KONU"), QStringLiteral("ikinci"));
         b.SatirEkle(satir(100, 100));
         b.TumunuHesapla();
+        const TTeklifBelgesi once = b;
         const TKayitSonucu r = iki.TeklifiKaydet(b);
         QCOMPARE(r.tur(), TSonuc::Cakisma);
-        QCOMPARE(b.satirlar.size(), 5);  // kept for the user
+        // The user's document is exactly as typed, still tied to the version it was
+        // loaded from (a stamp or number drawn by the failed save is not kept).
+        QVERIFY(b.teklif == once.teklif);
+        QCOMPARE(b.satirlar.size(), 5);
+        for (int i = 0; i < 5; ++i) QVERIFY(b.satirlar[i] == once.satirlar[i]);
+        QCOMPARE(b.yuklenen().surum, once.yuklenen().surum);
+        QCOMPARE(b.teklif.metin(QStringLiteral("TEKLIF_KONU")), QStringLiteral("ikinci"));
 
         TTeklifBelgesi son;
         QVERIFY(iki.Yukle(ilk.teklif.anahtar(), son));
@@ -150,6 +181,29 @@ class TstTeklifSunucu : public QObject {
                  5);
     }
 
+    // A hung program that holds the number lock does not freeze everybody else:
+    // the save gives up after its bound with a clear message and writes nothing.
+    void numaraKilidiSinirli() {
+        TTeklifDeposu bir;
+        TTeklifBelgesi a;
+        QVERIFY(bir.YeniTeklifHazirla(a));
+        QVERIFY(ikinci.transaction());
+        QSqlQuery k(ikinci);
+        QVERIFY(k.exec(QStringLiteral(
+            "UPDATE TEKLIF_DURUMLAR SET GORSEL_NU = GORSEL_NU WHERE PK_TEKLIF_DURUMLAR = 0")));
+        bir.setKilitBekleme(500);
+        const int once = say(QStringLiteral("SELECT COUNT(*) FROM TEKLIFLER"));
+        const TKayitSonucu r = bir.TeklifiKaydet(a);
+        QCOMPARE(r.tur(), TSonuc::Hata);
+        QCOMPARE(r.mesaj(), TTeklifDeposu::KilitMesaji());
+        QVERIFY(!a.kayitli());
+        QVERIFY(ikinci.rollback());
+        QCOMPARE(say(QStringLiteral("SELECT COUNT(*) FROM TEKLIFLER")), once);
+        // Once the lock is free the same document saves, and the connection works.
+        const TKayitSonucu s = bir.TeklifiKaydet(a);
+        QVERIFY2(s.basarili(), qPrintable(s.mesaj()));
+    }
+
     void ayniAndaNumaralama() {
         QVERIFY(vt->dm().Calistir(QStringLiteral("UPDATE AYARLAR SET TEKLIF_NUMARA_HERYIL = 1")));
         TTeklifDeposu bir;
@@ -185,8 +239,9 @@ class TstTeklifSunucu : public QObject {
             QSqlDatabase::removeDatabase(ad);
         });
         is->start();
-        QThread::msleep(300);
-        QVERIFY(!is->isFinished());  // waiting for the lock
+        // The saver must really be waiting on the lock before the other commits.
+        QVERIFY2(kilitBekleniyor(), "the saver never reached the number lock");
+        QVERIFY(!is->isFinished());
         QVERIFY(ikinci.commit());
         QVERIFY(is->wait(30000));
         delete is;
