@@ -3,6 +3,7 @@
 
 #include "cli/cli.h"
 #include "cli/uygulama.h"
+#include "core/yetki.h"
 #include "core/yollar.h"
 
 namespace {
@@ -39,6 +40,8 @@ static void kullanimYaz(QTextStream& s) {
 
 int main(int argc, char** argv) {
     const auto app = CliUygulamasiOlustur(argc, argv);
+    // Whoever runs the command line holds the database administrator's password.
+    SistemProgramiOlarakCalis();
     QTextStream out(stdout), err(stderr);
     Tdm1 modul;
     // The command line reads the desktop program's shared settings in its own folder.

@@ -6,6 +6,7 @@
 #include <csignal>
 
 #include "core/dm1.h"
+#include "core/yetki.h"
 #include "core/yollar.h"
 #include "service/zelvora.h"
 
@@ -25,6 +26,8 @@ void sinyalGeldi(int) {
 // /silent suppresses the confirmation.
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    // The service works with the database administrator's password; no user signs in.
+    SistemProgramiOlarakCalis();
     QStringList args = app.arguments().mid(1);
     bool kur = false, kaldir = false, sessiz = false;
     for (const QString& a : args) {
