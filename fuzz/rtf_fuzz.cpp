@@ -1,7 +1,11 @@
 // Feeds arbitrary bytes to the RTF reader, writes what it read and reads that again:
 // nothing may crash, and our own output must give back the same text.
+//
+// Inputs of a few megabytes (long tables and lists, big pictures) are more than the
+// mutator makes; fuzz/buyuk_girdiler.py writes some, run them one by one:
+//   python3 fuzz/buyuk_girdiler.py /tmp/rtf-buyuk
+//   build-fuzz/bin/fuzz_rtf -rss_limit_mb=2048 /tmp/rtf-buyuk/*.rtf
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QTextDocument>
 #include <cstdint>
 #include <cstdio>
@@ -12,7 +16,7 @@
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static QGuiApplication app(*argc, *argv);
-    QImageReader::setAllocationLimit(32);  // megabytes; keeps decoded pictures small
+    // No image limit of its own: the reader's picture limits (rtf.h) are what is tested.
     return 0;
 }
 

@@ -1,4 +1,5 @@
-// Reading and writing a long formatted document (text runs, lists, a table, a picture).
+// Reading and writing a long formatted document (text runs, lists, a table, a picture);
+// reading long tables, long lists and big pictures.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -14,6 +15,12 @@
 #include "quotes/rtf/rtf.h"
 
 namespace {
+
+// Heap in use: small blocks and the large ones malloc maps by themselves (decoded pictures).
+size_t yigin() {
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
 
 // About one A4 page of 10-point text per unit: five paragraphs with mixed runs,
 // a short list; a table of 40 rows and a picture once in the document.
@@ -98,11 +105,11 @@ void BM_RtfOku(benchmark::State& st) {
     const QByteArray rtf = ornekRtf(static_cast<int>(st.range(0)));
     size_t bellek = 0;
     for (auto _ : st) {
-        const size_t once = mallinfo2().uordblks;
+        const size_t once = yigin();
         QTextDocument d;
         RtfOku(rtf, &d);
         benchmark::DoNotOptimize(d.characterCount());
-        bellek = mallinfo2().uordblks - once;
+        bellek = yigin() - once;
     }
     st.counters["rtf_bayt"] = static_cast<double>(rtf.size());
     st.counters["belge_bellegi_bayt"] = static_cast<double>(bellek);
@@ -123,6 +130,85 @@ void BM_RtfYaz(benchmark::State& st) {
     st.SetBytesProcessed(static_cast<int64_t>(st.iterations()) * boyut);
 }
 BENCHMARK(BM_RtfYaz)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
+
+// A table of two-cell rows, as a text with a long price list would have.
+QByteArray tabloRtf(int satir) {
+    QByteArray r = "{\\rtf1\\ansi\\ansicpg1254 \\pard Fiyat listesi\\par\n";
+    for (int i = 0; i < satir; ++i)
+        r += "\\trowd\\trgaph108\\cellx3000\\cellx6000\\pard\\intbl \\'dcr\\'fcn " +
+             QByteArray::number(i) + "\\cell " + QByteArray::number(i * 7 % 1000) +
+             ",00\\cell\\row\n";
+    return r + "\\pard Sonu\\par}";
+}
+
+// Numbered list paragraphs, each with the marker text older readers show.
+QByteArray listeRtf(int madde) {
+    QByteArray r =
+        "{\\rtf1\\ansi\\ansicpg1254{\\*\\listtable{\\list{\\listlevel\\levelnfc0{\\leveltext\\'"
+        "02\\'00.;}"
+        "{\\levelnumbers\\'01;}}\\listid1}}{\\*\\listoverridetable{\\listoverride\\listid1"
+        "\\listoverridecount0\\ls1}}\n";
+    for (int i = 0; i < madde; ++i)
+        r += "{\\listtext " + QByteArray::number(i + 1) +
+             ".\\tab}\\pard\\ls1\\ilvl0\\li720\\fi-360 Madde " + QByteArray::number(i + 1) +
+             ": montaj dahildir.\\par\n";
+    return r + "}";
+}
+
+void BM_RtfOkuTablo(benchmark::State& st) {
+    const QByteArray rtf = tabloRtf(static_cast<int>(st.range(0)));
+    for (auto _ : st) {
+        QTextDocument d;
+        RtfOku(rtf, &d);
+        benchmark::DoNotOptimize(d.characterCount());
+    }
+    st.counters["rtf_bayt"] = static_cast<double>(rtf.size());
+}
+BENCHMARK(BM_RtfOkuTablo)->Arg(8000)->Arg(16000)->Unit(benchmark::kMillisecond);
+
+void BM_RtfOkuListe(benchmark::State& st) {
+    const QByteArray rtf = listeRtf(static_cast<int>(st.range(0)));
+    for (auto _ : st) {
+        QTextDocument d;
+        RtfOku(rtf, &d);
+        benchmark::DoNotOptimize(d.characterCount());
+    }
+    st.counters["rtf_bayt"] = static_cast<double>(rtf.size());
+}
+BENCHMARK(BM_RtfOkuListe)->Arg(8000)->Arg(16000)->Unit(benchmark::kMillisecond);
+
+// Eight pictures of 5000 × 5000 pixels (one colour each, so the PNGs are small).
+void BM_RtfOkuBuyukResim(benchmark::State& st) {
+    QByteArray rtf = "{\\rtf1\\ansi ";
+    for (int i = 0; i < 8; ++i) {
+        QImage r(5000, 5000, QImage::Format_RGB32);
+        r.fill(QColor(30 * i, 200 - 20 * i, 90));
+        QByteArray png;
+        QBuffer b(&png);
+        b.open(QIODevice::WriteOnly);
+        r.save(&b, "PNG");
+        rtf += "{\\pict\\pngblip\\picw5000\\pich5000 " + png.toHex() + "}\\par\n";
+    }
+    rtf += "}";
+    size_t bellek = 0;
+    qint64 resimler = 0;
+    for (auto _ : st) {
+        const size_t once = yigin();
+        QTextDocument d;
+        RtfOku(rtf, &d);
+        bellek = yigin() - once;
+        resimler = 0;
+        for (int i = 1; i <= 8; ++i)
+            resimler +=
+                d.resource(QTextDocument::ImageResource, QUrl(QStringLiteral("rtfresim:%1").arg(i)))
+                    .value<QImage>()
+                    .sizeInBytes();
+    }
+    st.counters["rtf_bayt"] = static_cast<double>(rtf.size());
+    st.counters["belge_bellegi_bayt"] = static_cast<double>(bellek);
+    st.counters["resim_bayt"] = static_cast<double>(resimler);
+}
+BENCHMARK(BM_RtfOkuBuyukResim)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 

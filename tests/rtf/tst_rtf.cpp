@@ -665,6 +665,16 @@ void TestRtf::uzunListe() {
     QCOMPARE(maddeler, n);
     QCOMPARE(parcalar.size(), 3);
     QCOMPARE(RtfYaz(&d2), bir);
+
+    // A part whose format was changed since is a list of its own.
+    QTextList* ikinci = d2.findBlockByNumber(1 + kRtfListeParcasi).textList();
+    QVERIFY(ikinci);
+    QTextListFormat yeni = ikinci->format();
+    yeni.setStyle(stil == QTextListFormat::ListDisc ? QTextListFormat::ListSquare
+                                                    : QTextListFormat::ListDisc);
+    ikinci->setFormat(yeni);
+    QVERIFY(!bir.contains("\\ls2\\ilvl0"));
+    QVERIFY(RtfYaz(&d2).contains("\\ls2\\ilvl0"));
 }
 
 void TestRtf::bagSayfaVeSatirSonu() {

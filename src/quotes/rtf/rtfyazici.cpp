@@ -93,19 +93,23 @@ class TRtfYazici {
     int listeNo(QTextList* l) {
         auto it = listeIndeks_.constFind(l);
         if (it != listeIndeks_.constEnd()) return *it;
-        // A further part of a long list (see kRtfListeParcasi) is the same list.
+        // A further part of a long list (see kRtfListeParcasi) is the same list, unless
+        // its format was changed since.
         QTextListFormat f = l->format();
         if (f.hasProperty(RtfListe::OncekiParca)) {
             auto* onceki =
                 qobject_cast<QTextList*>(doc_->object(f.intProperty(RtfListe::OncekiParca)));
-            const auto o = onceki ? listeIndeks_.constFind(onceki) : listeIndeks_.constEnd();
+            f.clearProperty(RtfListe::OncekiParca);
+            QTextListFormat of = onceki ? onceki->format() : QTextListFormat();
+            of.clearProperty(RtfListe::OncekiParca);
+            const auto o =
+                onceki && of == f ? listeIndeks_.constFind(onceki) : listeIndeks_.constEnd();
             if (o != listeIndeks_.constEnd()) {
                 const int no = *o;
                 listeIndeks_.insert(l, no);
                 ilkMadde_.insert(l, ilkMadde_.value(onceki) + onceki->count());
                 return no;
             }
-            f.clearProperty(RtfListe::OncekiParca);
         }
         listeler_.append(f);
         listeIndeks_.insert(l, listeler_.size());
