@@ -29,11 +29,13 @@
 #include "access/formyetkililer.h"
 #include "admin/formhakkinda.h"
 #include "admin/formsurumgecmisi.h"
+#include "core/ayaranahtari.h"
 #include "core/dm1.h"
 #include "quotes/teklifdeposu.h"
 #include "rates/formkurlar.h"
 #include "widgets/gorunum.h"
 #include "widgets/mesaj.h"
+#include "widgets/pencereyeri.h"
 #include "widgets/tgrid.h"
 
 TformAna* formAna = nullptr;
@@ -43,16 +45,21 @@ const QString kPENCERE = QStringLiteral("PENCERE");
 const QString kOZELLIKLER = QStringLiteral("OZELLIKLER");
 const int kDakika = 60000;
 
-QString mantik(bool b) {
-    return b ? QStringLiteral("True") : QStringLiteral("False");
-}
-bool mantikOku(const QString& s, bool varsayilan) {
-    if (s.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 || s == QLatin1String("1"))
-        return true;
-    if (s.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0 || s == QLatin1String("0"))
-        return false;
-    return varsayilan;
-}
+// The per-user settings of the main window.
+const TPencereYeriAnahtari kYer(kPENCERE);
+const TAyarAnahtari<bool> kPanelGorunur(kOZELLIKLER,
+                                        QStringLiteral("sizepanelTeklifUrunler.Visible"), true);
+const TAyarAnahtari<int> kPanelYuksekligi(kOZELLIKLER,
+                                          QStringLiteral("sizepanelTeklifUrunler.Height"), 165);
+const TAyarAnahtari<bool> kAltSeviyeGorunur(kOZELLIKLER,
+                                            QStringLiteral("gridTekliflerLevel2.Visible"), true);
+const TAyarAnahtari<int> kSeciliYil(kOZELLIKLER,
+                                    QStringLiteral("comboTekliflerFiltreleYillar.ItemIndex"), 0);
+const TAyarAnahtari<bool> kBenimTekliflerim(kOZELLIKLER,
+                                            QStringLiteral("checkBenimTekliflerim.Checked"), false);
+
+// What a count shows while the database cannot be read: not a zero.
+const QString kSayiYok = QStringLiteral("–");
 
 QFrame* ayiriciCizgi(QWidget* ust) {
     auto* c = new QFrame(ust);
@@ -284,8 +291,13 @@ TformAna::TformAna(QWidget* parent) : QMainWindow(parent) {
     statusGuncelleme->setObjectName(QStringLiteral("statusGuncelleme"));
     statusGuncelleme->setPixmap(st->standardIcon(QStyle::SP_ArrowUp).pixmap(16, 16));
     statusGuncelleme->setFixedWidth(25);
+    statusBaglanti = new QLabel(this);
+    statusBaglanti->setObjectName(QStringLiteral("statusBaglanti"));
+    statusBaglanti->setStyleSheet(QStringLiteral("color: #b00000;"));
+    statusBaglanti->hide();
     statusBar()->addWidget(statusVT);
     statusBar()->addWidget(statusKullanici);
+    statusBar()->addWidget(statusBaglanti, 1);
     statusBar()->addPermanentWidget(statusSurum);
     statusBar()->addPermanentWidget(statusSaat);
     statusBar()->addPermanentWidget(statusGuncelleme);
@@ -507,18 +519,63 @@ QStringList TformAna::YilListesi(const QDate& bugun) {
 }
 
 void TformAna::TeklifSayilariniGoster() {
-    TTeklifListeKosulu k;
-    k.yil = SeciliYil();
-    k.sadeceBenim = checkBenimTekliflerim->isChecked();
-    k.kullanici = dm1->AktifKullanici();
-    const TDegerSonucu<TTeklifSayilari> r = TTeklifDeposu().TeklifSayilari(k);
-    const TTeklifSayilari s = r.basarili() ? r.deger() : TTeklifSayilari{};
-    rakamTaslak->setText(QString::number(s.taslak));
-    rakamBeklemede->setText(QString::number(s.beklemede));
-    rakamSuresiGecenler->setText(QString::number(s.suresiGecen));
-    rakamKabul->setText(QString::number(s.kabul));
-    rakamRed->setText(QString::number(s.red));
-    rakamToplam->setText(QString::number(s.toplam));
+    const QList<QLabel*> rakamlar = {rakamTaslak, rakamBeklemede, rakamSuresiGecenler,
+                                     rakamKabul,  rakamRed,       rakamToplam};
+    TSonuc durum = dm1->BaglantiyiSagla();
+    if (durum) {
+        TTeklifListeKosulu k;
+        k.yil = SeciliYil();
+        k.sadeceBenim = checkBenimTekliflerim->isChecked();
+        k.kullanici = dm1->AktifKullanici();
+        const TDegerSonucu<TTeklifSayilari> r = TTeklifDeposu().TeklifSayilari(k);
+        if (r) {
+            const TTeklifSayilari& s = *r;
+            const int sayilar[] = {s.taslak, s.beklemede, s.suresiGecen, s.kabul, s.red, s.toplam};
+            for (int i = 0; i < rakamlar.size(); ++i) {
+                rakamlar[i]->setText(QString::number(sayilar[i]));
+                rakamlar[i]->setToolTip(QString());
+            }
+        }
+        durum = r.sonuc();
+    }
+    if (!durum)
+        for (QLabel* l : rakamlar) {
+            l->setText(kSayiYok);
+            l->setToolTip(durum.mesaj());
+        }
+    VeritabaniDurumu(durum);
+}
+
+void TformAna::VeritabaniDurumu(const TSonuc& durum) {
+    if (durum) {
+        if (!m_vtHatasi.isEmpty()) {
+            m_vtHatasi.clear();
+            statusBaglanti->clear();
+            statusBaglanti->hide();
+        }
+        return;
+    }
+    // The status bar keeps the latest reason; the box comes only with the first
+    // failure, not with every tick of the refresh timer until the server is back.
+    const bool ilk = m_vtHatasi.isEmpty();
+    m_vtHatasi = durum.mesaj().isEmpty() ? QStringLiteral("Veritabanı okunamadı.") : durum.mesaj();
+    statusBaglanti->setText(m_vtHatasi);
+    statusBaglanti->setToolTip(m_vtHatasi);
+    statusBaglanti->show();
+    if (ilk) HataGoster(this, m_vtHatasi);
+}
+
+bool TformAna::BaglantiHazir() {
+    const TSonuc s = dm1->BaglantiyiSagla();
+    if (!s) {
+        // Asked for by the user: the reason is shown every time.
+        const bool ilk = m_vtHatasi.isEmpty();
+        VeritabaniDurumu(s);
+        if (!ilk) HataGoster(this, s.mesaj());
+        return false;
+    }
+    VeritabaniDurumu(s);
+    return true;
 }
 
 int TformAna::SeciliYil() const {
@@ -574,23 +631,18 @@ QString TformAna::FiltreDosyasi() const {
 
 void TformAna::OzellikleriOku() {
     const TAyarDosyasi& a = dm1->reginifileKisisel();
-    sizepanelTeklifUrunler->setVisible(
-        mantikOku(a.oku(kOZELLIKLER, QStringLiteral("sizepanelTeklifUrunler.Visible")), true));
-    const int yukseklik =
-        a.okuTamsayi(kOZELLIKLER, QStringLiteral("sizepanelTeklifUrunler.Height"), 165);
+    sizepanelTeklifUrunler->setVisible(kPanelGorunur.oku(a));
+    const int yukseklik = kPanelYuksekligi.oku(a);
     if (yukseklik > 0) {
         const QList<int> b = splitterTeklifler->sizes();
         const int toplam = qMax(b.value(0) + b.value(1), yukseklik + 100);
         splitterTeklifler->setSizes({toplam - yukseklik, yukseklik});
     }
-    gridTeklifler->setAltSeviyeGorunur(
-        mantikOku(a.oku(kOZELLIKLER, QStringLiteral("gridTekliflerLevel2.Visible")), true));
-    const int yil =
-        a.okuTamsayi(kOZELLIKLER, QStringLiteral("comboTekliflerFiltreleYillar.ItemIndex"), 0);
+    gridTeklifler->setAltSeviyeGorunur(kAltSeviyeGorunur.oku(a));
+    const int yil = kSeciliYil.oku(a);
     if (yil >= 0 && yil < comboTekliflerFiltreleYillar->count())
         comboTekliflerFiltreleYillar->setCurrentIndex(yil);
-    checkBenimTekliflerim->setChecked(
-        mantikOku(a.oku(kOZELLIKLER, QStringLiteral("checkBenimTekliflerim.Checked")), false));
+    checkBenimTekliflerim->setChecked(kBenimTekliflerim.oku(a));
 }
 
 void TformAna::OzellikleriYaz() {
@@ -599,52 +651,22 @@ void TformAna::OzellikleriYaz() {
                               ? sizepanelTeklifUrunler->height()
                               : splitterTeklifler->sizes().value(1);
     QString hata;
-    bool ok = a.yaz(kOZELLIKLER, QStringLiteral("sizepanelTeklifUrunler.Visible"),
-                    mantik(!sizepanelTeklifUrunler->isHidden()), &hata) &&
-              a.yaz(kOZELLIKLER, QStringLiteral("sizepanelTeklifUrunler.Height"),
-                    QString::number(yukseklik), &hata) &&
-              a.yaz(kOZELLIKLER, QStringLiteral("gridTekliflerLevel2.Visible"),
-                    mantik(gridTeklifler->altSeviyeGorunur()), &hata) &&
-              a.yaz(kOZELLIKLER, QStringLiteral("comboTekliflerFiltreleYillar.ItemIndex"),
-                    QString::number(comboTekliflerFiltreleYillar->currentIndex()), &hata) &&
-              a.yaz(kOZELLIKLER, QStringLiteral("checkBenimTekliflerim.Checked"),
-                    mantik(checkBenimTekliflerim->isChecked()), &hata);
+    const bool ok = kPanelGorunur.yaz(a, !sizepanelTeklifUrunler->isHidden(), &hata) &&
+                    kPanelYuksekligi.yaz(a, yukseklik, &hata) &&
+                    kAltSeviyeGorunur.yaz(a, gridTeklifler->altSeviyeGorunur(), &hata) &&
+                    kSeciliYil.yaz(a, comboTekliflerFiltreleYillar->currentIndex(), &hata) &&
+                    kBenimTekliflerim.yaz(a, checkBenimTekliflerim->isChecked(), &hata);
     if (!ok) HataGoster(this, hata);
     gridTeklifler->filtreyiKaydet(FiltreDosyasi());
 }
 
 void TformAna::PencereyiOku() {
-    const TAyarDosyasi& a = dm1->reginifileKisisel();
-    if (!mantikOku(a.oku(kPENCERE, QStringLiteral("Saved")), false)) return;
-    const int sol = a.okuTamsayi(kPENCERE, QStringLiteral("Left"), 0);
-    const int ust = a.okuTamsayi(kPENCERE, QStringLiteral("Top"), 0);
-    const int sag = a.okuTamsayi(kPENCERE, QStringLiteral("Right"), sol + width());
-    const int alt = a.okuTamsayi(kPENCERE, QStringLiteral("Bottom"), ust + height());
-    QRect r(QPoint(sol, ust), QPoint(sag - 1, alt - 1));
-    if (r.width() < 200 || r.height() < 150) r.setSize(size());
-    // A corner left on a monitor that is gone brings the window back to the origin.
-    bool ekranda = false;
-    for (QScreen* s : QGuiApplication::screens())
-        if (s->geometry().contains(r.topLeft())) ekranda = true;
-    if (!ekranda) r.moveTopLeft(QPoint(0, 0));
-    resize(r.size());
-    move(r.topLeft());
-    if (mantikOku(a.oku(kPENCERE, QStringLiteral("Maximized")), false))
-        setWindowState(windowState() | Qt::WindowMaximized);
+    PencereYeriniOku(this, dm1->reginifileKisisel(), kYer);
 }
 
 void TformAna::PencereyiYaz() {
-    TAyarDosyasi& a = dm1->reginifileKisisel();
-    const QRect r = isMaximized() ? normalGeometry() : QRect(pos(), size());
     QString hata;
-    const bool ok =
-        a.yaz(kPENCERE, QStringLiteral("Maximized"), mantik(isMaximized()), &hata) &&
-        a.yaz(kPENCERE, QStringLiteral("Left"), QString::number(r.left()), &hata) &&
-        a.yaz(kPENCERE, QStringLiteral("Top"), QString::number(r.top()), &hata) &&
-        a.yaz(kPENCERE, QStringLiteral("Right"), QString::number(r.left() + r.width()), &hata) &&
-        a.yaz(kPENCERE, QStringLiteral("Bottom"), QString::number(r.top() + r.height()), &hata) &&
-        a.yaz(kPENCERE, QStringLiteral("Saved"), mantik(true), &hata);
-    if (!ok) HataGoster(this, hata);
+    if (!PencereYeriniYaz(this, dm1->reginifileKisisel(), kYer, &hata)) HataGoster(this, hata);
 }
 
 void TformAna::closeEvent(QCloseEvent* e) {
@@ -676,12 +698,14 @@ bool TformAna::timerTazeleTimer() {
 }
 
 void TformAna::actionParolaDegistirExecute() {
+    if (!BaglantiHazir()) return;
     QPointer<TformKullanici> f = new TformKullanici(this);
     if (f->KullaniciAc(dm1->AktifKullanici())) f->exec();
     delete f;
 }
 
 void TformAna::actionYetkililerExecute() {
+    if (!BaglantiHazir()) return;
     QPointer<TformYetkililer> f = new TformYetkililer(this);
     f->exec();
     delete f;
@@ -694,6 +718,7 @@ void TformAna::actionSurumGecmisiExecute() {
 }
 
 void TformAna::actionKurlarExecute() {
+    if (!BaglantiHazir()) return;
     QPointer<TformKurlar> f = new TformKurlar(this);
     f->exec();
     delete f;

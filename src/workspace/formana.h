@@ -1,6 +1,8 @@
 #pragma once
 #include <QMainWindow>
 
+#include "core/sonuc.h"
+
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -102,6 +104,8 @@ class TformAna : public QMainWindow {
     QLabel* statusSurum;
     QLabel* statusSaat;
     QLabel* statusGuncelleme;
+    // The reason the database cannot be read, while it cannot; hidden otherwise.
+    QLabel* statusBaglanti;
 
     QTimer* timerTazele;
     QTimer* timerGuncelle;
@@ -117,6 +121,12 @@ class TformAna : public QMainWindow {
 
     // One tick of the refresh timer; answers whether it refreshed.
     bool timerTazeleTimer();
+    // The counts of the status rows, for the year and owner chosen. A lost
+    // connection is mended first (Tdm1::BaglantiyiSagla); a failure shows "–"
+    // and its reason in the status bar, and a message box the first time only.
+    void TeklifSayilariniGoster();
+    // The database's message while reading fails; empty when it works.
+    QString vtHatasi() const { return m_vtHatasi; }
 
   signals:
     // The year list or the check box changed: the quote list's condition is due.
@@ -149,13 +159,16 @@ class TformAna : public QMainWindow {
     void actionSurumGecmisiExecute();
     void actionHakkindaExecute();
     void actionKurlarExecute();
-    // The counts of the status rows, for the year and owner chosen.
-    void TeklifSayilariniGoster();
+    // A reading that worked or failed: the status bar follows it.
+    void VeritabaniDurumu(const TSonuc& durum);
+    // Before an action of the user: mends a lost connection, or says why not.
+    bool BaglantiHazir();
 
     QTimer* m_saat = nullptr;
     bool m_tazeleMesgul = false;
     bool m_gosterildi = false;
     bool m_kapaniyor = false;
+    QString m_vtHatasi;
 };
 
 extern TformAna* formAna;

@@ -8,7 +8,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QTimer>
 #include <QToolBox>
 #include <QtTest>
@@ -33,6 +37,16 @@ bool modalAcilir(QAction* a) {
     });
     a->trigger();
     return acildi;
+}
+
+// Whether this process holds the file open (Linux: a link in /proc/self/fd).
+bool acikMi(const QString& yol) {
+    const QString hedef = QFileInfo(yol).absoluteFilePath();
+    const QDir fd(QStringLiteral("/proc/self/fd"));
+    for (const QFileInfo& f :
+         fd.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        if (f.symLinkTarget() == hedef) return true;
+    return false;
 }
 
 QByteArray icerik(const QString& yol) {
@@ -293,6 +307,130 @@ class TstFormAna : public QObject {
         f.checkBenimTekliflerim->click();
         QCOMPARE(rakamlar(), (QStringList{"1", "2", "1", "0", "1"}));
         f.checkBenimTekliflerim->click();
+        QVERIFY(dm1->Calistir(QStringLiteral("DELETE FROM TEKLIFLER")));
+    }
+    // Closed maximised (or not), the window comes back where it stood, start after
+    // start. The offscreen platform gives windows a frame of 2 pixels, so a place
+    // stored as the client area and restored as the frame's corner shows here.
+    void yerKaymaz_data() {
+        QTest::addColumn<bool>("buyuk");
+        QTest::newRow("normal") << false;
+        QTest::newRow("büyütülmüş") << true;
+    }
+    void yerKaymaz() {
+        QFETCH(bool, buyuk);
+        const QRect yer(100, 120, 800, 500);
+        {
+            TformAna f;
+            f.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&f));
+            f.setGeometry(yer);
+            QTRY_COMPARE(f.geometry(), yer);
+            if (buyuk) {
+                f.showMaximized();
+                QTRY_VERIFY(f.isMaximized());
+                QTRY_VERIFY(f.geometry() != yer);
+            }
+            TTestMesajlari m;
+            m.cevaplar << true;
+            QVERIFY(f.close());
+        }
+        for (int baslangic = 0; baslangic < 3; ++baslangic) {
+            vt->dm().reginifileKisisel().setYol(kisiselYol);  // read afresh, as a new start does
+            TformAna f;
+            f.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&f));
+            QTRY_COMPARE(f.isMaximized(), buyuk);
+            if (buyuk) {
+                QCOMPARE(f.normalGeometry(), yer);
+                f.showNormal();
+            }
+            QTRY_COMPARE(f.geometry(), yer);
+            if (buyuk) {
+                f.showMaximized();
+                QTRY_VERIFY(f.isMaximized());
+            }
+            TTestMesajlari m;
+            m.cevaplar << true;
+            QVERIFY(f.close());
+        }
+        const TAyarDosyasi a(kisiselYol);
+        QCOMPARE(a.oku(QStringLiteral("PENCERE"), QStringLiteral("Maximized")),
+                 buyuk ? QStringLiteral("True") : QStringLiteral("False"));
+        QCOMPARE(a.oku(QStringLiteral("PENCERE"), QStringLiteral("Left")), QStringLiteral("100"));
+        QCOMPARE(a.oku(QStringLiteral("PENCERE"), QStringLiteral("Bottom")), QStringLiteral("620"));
+    }
+
+    // The database goes away under the window: an administrator ends the
+    // program's attachment, and the file is gone while the program tries again.
+    // The counts say nothing rather than 0, the reason stands in the status bar,
+    // and the message box comes once, not at every tick. When the file is back,
+    // the next tick connects again and shows the right counts.
+    void baglantiKoparsa() {
+        const QDate bugun = QDate::currentDate();
+        for (int durum : {0, 0, 20})
+            QVERIFY(
+                dm1->Calistir(QStringLiteral("INSERT INTO TEKLIFLER (TEKLIF_TARIH, TEKLIF_MIAT, "
+                                             "PK_TEKLIF_DURUMLAR, KAYIT_KULLANICI, REVIZE) "
+                                             "VALUES (?, ?, ?, 'admin', 0)"),
+                              {bugun, bugun, durum}));
+        TTestMesajlari m;
+        TformAna f;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QCOMPARE(f.rakamTaslak->text(), QStringLiteral("2"));
+        QVERIFY(f.statusBaglanti->isHidden());
+
+        const QString dosya = vt->bilgi().veritabani;
+        const qint64 baglantiNo =
+            vt->dm().SorguTamsayi64(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"));
+        QVERIFY(baglantiNo > 0);
+        {
+            QSqlDatabase yonetici =
+                QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("yonetici"));
+            yonetici.setDatabaseName(dosya);
+            yonetici.setUserName(QStringLiteral("SYSDBA"));
+            QVERIFY2(yonetici.open(), qPrintable(yonetici.lastError().text()));
+            QSqlQuery q(yonetici);
+            QVERIFY(q.prepare(
+                QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ?")));
+            q.addBindValue(baglantiNo);
+            QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+            q.finish();
+            yonetici.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("yonetici"));
+        f.timerTazeleTimer();  // meets the lost connection
+        QCOMPARE(m.hatalar.size(), 1);
+        // The dead attachment is let go, so that the engine really reopens the file.
+        vt->dm().baglanti().close();
+        QVERIFY(QFile::rename(dosya, dosya + QStringLiteral(".yok")));
+        // The engine closes the file a moment after its last attachment went.
+        QTRY_VERIFY_WITH_TIMEOUT(!acikMi(dosya + QStringLiteral(".yok")), 20000);
+        for (int tik = 0; tik < 3; ++tik) f.timerTazeleTimer();  // three minutes without it
+        QCOMPARE(m.hatalar.size(), 1);
+        QVERIFY(!f.vtHatasi().isEmpty());
+        // The box said why at the first failure; the status bar says why now.
+        QVERIFY2(m.hatalar[0].contains(QStringLiteral("connection shutdown")),
+                 qPrintable(m.hatalar[0]));
+        QVERIFY2(f.vtHatasi().contains(QStringLiteral("No such file")), qPrintable(f.vtHatasi()));
+        QVERIFY(f.statusBaglanti->isVisibleTo(&f));
+        QCOMPARE(f.statusBaglanti->text(), f.vtHatasi());
+        for (QLabel* r : {f.rakamTaslak, f.rakamKabul, f.rakamToplam})
+            QCOMPARE(r->text(), QStringLiteral("–"));
+        if (qEnvironmentVariableIsSet("DORVANTA_EKRAN_GORUNTUSU"))
+            f.grab().save(qEnvironmentVariable("DORVANTA_EKRAN_GORUNTUSU"));
+
+        QVERIFY(QFile::rename(dosya + QStringLiteral(".yok"), dosya));
+        f.timerTazeleTimer();
+        QVERIFY(vt->dm().BagliMi());
+        QCOMPARE(f.rakamTaslak->text(), QStringLiteral("2"));
+        QCOMPARE(f.rakamKabul->text(), QStringLiteral("1"));
+        QVERIFY(f.vtHatasi().isEmpty());
+        QVERIFY(f.statusBaglanti->isHidden());
+        QCOMPARE(m.hatalar.size(), 1);
+        m.cevaplar << true;
+        f.close();
         QVERIFY(dm1->Calistir(QStringLiteral("DELETE FROM TEKLIFLER")));
     }
 };

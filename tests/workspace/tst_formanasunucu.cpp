@@ -1,0 +1,90 @@
+// The main window on the Firebird server: its attachment is ended by an
+// administrator (as a server restart ends it), and the window mends it.
+#include <QLabel>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+#include <QtTest>
+
+#include "testvt.h"
+#include "widgets/mesaj.h"
+#include "workspace/formana.h"
+
+class TstFormAnaSunucu : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TTestVeritabani> vt;
+    QSqlDatabase yonetici;  // the administrator's own connection
+
+  private slots:
+    void initTestCase() {
+        if (!TTestVeritabani::sunucuVar())
+            QSKIP("No Firebird test server: set DORVANTA_TEST_SERVER (scripts/test does).");
+        vt = std::make_unique<TTestVeritabani>(-1, TTestVeritabani::Tur::Sunucu);
+        QVERIFY2(vt->hazir(), qPrintable(vt->hata()));
+        const TBaglantiBilgisi b = vt->bilgi();
+        yonetici = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"),
+                                             QUuid::createUuid().toString(QUuid::Id128));
+        QString host = b.sunucu;
+        const qsizetype bolu = host.lastIndexOf(QLatin1Char('/'));
+        if (bolu > 0) {
+            yonetici.setPort(host.mid(bolu + 1).toInt());
+            host = host.left(bolu);
+        }
+        yonetici.setHostName(host);
+        yonetici.setDatabaseName(b.veritabani);
+        yonetici.setUserName(b.kullanici);
+        yonetici.setPassword(b.parola);
+        QVERIFY2(yonetici.open(), qPrintable(yonetici.lastError().text()));
+        vt->dm().OturumAc(QStringLiteral("admin"), 1);
+    }
+    void cleanupTestCase() {
+        if (yonetici.isOpen()) yonetici.close();
+        vt.reset();
+    }
+
+    // The refresh after the cut shows the database's message once and no zeros;
+    // the refresh after that connects again and shows the right counts.
+    void kesilenBaglantiYenilenir() {
+        const QDate bugun = QDate::currentDate();
+        for (int durum : {0, 10, 10, 30})
+            QVERIFY(vt->dm().Calistir(
+                QStringLiteral("INSERT INTO TEKLIFLER (TEKLIF_TARIH, TEKLIF_MIAT, "
+                               "PK_TEKLIF_DURUMLAR, KAYIT_KULLANICI, REVIZE) "
+                               "VALUES (?, ?, ?, 'admin', 0)"),
+                {bugun, bugun.addDays(3), durum}));
+        TTestMesajlari m;
+        TformAna f;
+        QCOMPARE(f.rakamBeklemede->text(), QStringLiteral("2"));
+        QCOMPARE(f.rakamToplam->text(), QStringLiteral("4"));
+
+        const qint64 no =
+            vt->dm().SorguTamsayi64(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"));
+        QVERIFY(no > 0);
+        {
+            QSqlQuery k(yonetici);
+            QVERIFY(k.prepare(
+                QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ?")));
+            k.addBindValue(no);
+            QVERIFY2(k.exec(), qPrintable(k.lastError().text()));
+        }
+
+        f.timerTazeleTimer();
+        QCOMPARE(m.hatalar.size(), 1);
+        QCOMPARE(m.hatalar[0], f.vtHatasi());
+        QCOMPARE(f.rakamBeklemede->text(), QStringLiteral("–"));
+        QCOMPARE(f.rakamToplam->text(), QStringLiteral("–"));
+        QVERIFY(f.statusBaglanti->isVisibleTo(&f));
+
+        f.timerTazeleTimer();
+        QCOMPARE(f.vtHatasi(), QString());
+        QCOMPARE(f.rakamBeklemede->text(), QStringLiteral("2"));
+        QCOMPARE(f.rakamRed->text(), QStringLiteral("1"));
+        QCOMPARE(f.rakamToplam->text(), QStringLiteral("4"));
+        QVERIFY(f.statusBaglanti->isHidden());
+        QCOMPARE(m.hatalar.size(), 1);
+        QVERIFY(vt->dm().Calistir(QStringLiteral("DELETE FROM TEKLIFLER")));
+    }
+};
+
+QTEST_MAIN(TstFormAnaSunucu)
+#include "tst_formanasunucu.moc"
