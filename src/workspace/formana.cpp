@@ -31,6 +31,7 @@
 #include "admin/formsurumgecmisi.h"
 #include "core/ayaranahtari.h"
 #include "core/dm1.h"
+#include "core/yetki.h"
 #include "quotes/teklifdeposu.h"
 #include "rates/formkurlar.h"
 #include "widgets/gorunum.h"
@@ -475,7 +476,7 @@ void TformAna::FormCreate() {
     TeklifSayilariniGoster();
 
     timerTazele->start();
-    if (dm1->AktifYetki() == 1) timerGuncelle->start();
+    if (YoneticiMi()) timerGuncelle->start();
 }
 
 void TformAna::showEvent(QShowEvent* e) {
@@ -505,7 +506,7 @@ void TformAna::FormShow() {
     // The count panels sit in the page headings but keep the normal text size.
     for (QLabel* p : {paToplamTeklifler, paToplamMusteriler, paToplamUrunler})
         p->setFont(QApplication::font());
-    menuYonetim->menuAction()->setVisible(dm1->AktifYetki() == 1);
+    menuYonetim->menuAction()->setVisible(YoneticiMi());
     // A saved filter of the quote list comes back switched on.
     if (gridTeklifler->filtreyiYukle(FiltreDosyasi())) gridTeklifler->setFiltreEtkin(true);
     gridTeklifler->ilkSatiraGit();
