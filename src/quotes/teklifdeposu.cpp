@@ -56,6 +56,27 @@ QVariantList satirDegerleri(const TTeklifSatiri& s) {
     return p;
 }
 
+// The lines of a quote: the insert is prepared once and run again with each
+// line's values. (One EXECUTE BLOCK per forty lines was tried: compiling the block
+// cost far more than the round trips it saved, 144 ms against 49 ms for 500 lines
+// on the local server.)
+bool satirlariYaz(QSqlDatabase& db, const QList<TTeklifSatiri>& satirlar, QSqlError* e) {
+    const QStringList& s = TTeklifSatiri::Sutunlar();
+    QSqlQuery q(db);
+    if (!SorguHazirla(q, QStringLiteral("INSERT INTO TEKLIF_URUNLER (") + sutunListesi(s) +
+                             QStringLiteral(") VALUES (") + yerTutucular(s.size()) +
+                             QLatin1Char(')'))) {
+        *e = q.lastError();
+        return false;
+    }
+    for (const TTeklifSatiri& satir : satirlar)
+        if (!HazirSorguCalistir(q, satirDegerleri(satir))) {
+            *e = q.lastError();
+            return false;
+        }
+    return true;
+}
+
 QDateTime simdi() {
     // Milliseconds are what the driver reads back, so the stamp compares exactly.
     return QDateTime::currentDateTime();
@@ -632,14 +653,8 @@ TTeklifDeposu::Adim TTeklifDeposu::kaydetIslem(TTeklifBelgesi& b, TKayitSonucu& 
             return hataAdimi(q.lastError());
     }
     if (!b.satirlar.isEmpty()) {
-        const QStringList& s = TTeklifSatiri::Sutunlar();
-        QSqlQuery q(db);
-        if (!SorguHazirla(q, QStringLiteral("INSERT INTO TEKLIF_URUNLER (") + sutunListesi(s) +
-                                 QStringLiteral(") VALUES (") + yerTutucular(s.size()) +
-                                 QLatin1Char(')')))
-            return hataAdimi(q.lastError());
-        for (const TTeklifSatiri& satir : b.satirlar)
-            if (!HazirSorguCalistir(q, satirDegerleri(satir))) return hataAdimi(q.lastError());
+        QSqlError e;
+        if (!satirlariYaz(db, b.satirlar, &e)) return hataAdimi(e);
     }
 
     if (!islem.commit(&m_sonHata)) {
