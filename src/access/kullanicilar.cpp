@@ -178,7 +178,12 @@ TDegerSonucu<int> KullaniciKaydet(const TKullaniciGirdisi& g) {
     TIslem islem;
     if (!islem.basladi()) return islemHatasi();
     const TDegerSonucu<bool> alinmis = adAlinmis(ad, true);
-    if (!alinmis) return alinmis.sonuc();
+    if (!alinmis)
+        // Mostly another administrator's change of the users that held the rows.
+        return TSonuc::hata(
+            QStringLiteral("Kullanıcılar şu anda başka bir yerde değiştiriliyor; lütfen tekrar "
+                           "deneyiniz.\n%1")
+                .arg(alinmis.mesaj()));
     if (*alinmis) return TSonuc::hata(AdKullaniliyorMesaji());
     QString h;
     int pk = 0;

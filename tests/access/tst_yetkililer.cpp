@@ -520,6 +520,8 @@ class TstYetkililer : public QObject {
         diger.join();
         QVERIFY2(bHatasi.isEmpty(), qPrintable(bHatasi));
         QVERIFY(!r.basarili());
+        QVERIFY2(r.mesaj().startsWith(QStringLiteral("Kullanıcılar şu anda başka bir yerde")),
+                 qPrintable(r.mesaj()));
         QCOMPARE(ayniGiris(QStringLiteral("zehra")), 1);
         // Tried again, the name is plainly taken.
         QCOMPARE(KullaniciKaydet(g).mesaj(), AdKullaniliyorMesaji());
