@@ -4,6 +4,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -38,8 +40,9 @@ QString aile(const QTextCharFormat& f) {
     return a.isEmpty() ? QString() : a.constFirst();
 }
 
-QByteArray resimVerisi(int w, int h, QColor renk, const char* tur = "PNG") {
-    QImage r(w, h, QImage::Format_RGB32);
+QByteArray resimVerisi(int w, int h, QColor renk, const char* tur = "PNG",
+                       QImage::Format bicim = QImage::Format_RGB32) {
+    QImage r(w, h, bicim);
     r.fill(renk);
     QByteArray veri;
     QBuffer b(&veri);
@@ -553,15 +556,27 @@ void TestRtf::resimCozumBoyutu_data() {
     QTest::newRow("küçük büyütülmez")
         << QByteArray("pngblip") << QSize(20, 10) << QByteArray("\\picwgoal600\\pichgoal300")
         << QSizeF(40, 20) << QSize(20, 10);
+    // 81 million pixels: over the largest picture decoded at all, shown as the placeholder
+    // (one bit a pixel, so that the test itself stays small). Qt's own allocation limit
+    // is lifted meanwhile, so that only the reader's limit is at work.
+    QTest::newRow("çözülmeyecek kadar büyük")
+        << QByteArray("pngblip") << QSize(9000, 9000) << QByteArray() << QSizeF(9000, 9000)
+        << RtfYerTutucu().size();
 }
 
 void TestRtf::resimCozumBoyutu() {
     QFETCH(QByteArray, tur);
     QFETCH(QSize, boyut);
     QFETCH(QByteArray, kelimeler);
-    const QByteArray veri = resimVerisi(boyut.width(), boyut.height(), QColor(30, 90, 200),
-                                        tur == "pngblip" ? "PNG" : "JPEG");
+    const QByteArray veri = resimVerisi(
+        boyut.width(), boyut.height(), QColor(30, 90, 200), tur == "pngblip" ? "PNG" : "JPEG",
+        qint64(boyut.width()) * boyut.height() * 4 > RtfResim::kEnBuyukCozum
+            ? QImage::Format_Mono
+            : QImage::Format_RGB32);
     const QByteArray rtf = "{\\rtf1{\\pict\\" + tur + kelimeler + " " + veri.toHex() + "}}";
+    const int qtSiniri = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(0);
+    const auto geri = qScopeGuard([qtSiniri] { QImageReader::setAllocationLimit(qtSiniri); });
     QTextDocument d;
     RtfOku(rtf, &d);
     const QList<QTextImageFormat> r = resimBicimleri(&d);

@@ -41,8 +41,9 @@ constexpr int kSayfaGenisligi = (kRtfSayfaTwip * kPikselBirim + 7) / 15;
 // The decoded pictures of one document together (bytes); a picture beyond it shows as
 // the placeholder. Ten square pictures of the page's width fit.
 constexpr qint64 kBellekButcesi = qint64(64) << 20;
-// Nor is a picture decoded whose full size would take more than this (bytes): PNG is
-// decoded whole before it is scaled. The same as Qt's own allocation limit.
+// Nor is a picture decoded whose full size would take more than this (bytes, 4 a pixel):
+// scaled decoding keeps only the scaled picture, but every pixel is still unpacked, so
+// this bounds the time. The same figure as Qt's own allocation limit.
 constexpr qint64 kEnBuyukCozum = qint64(256) << 20;
 }  // namespace RtfResim
 
