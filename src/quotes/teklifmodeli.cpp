@@ -173,9 +173,9 @@ void TTeklifModeli::geriYukle(const TTeklifIcerigi& c) {
 // ---------------------------------------------------------------------------
 // Header
 
-void TTeklifModeli::AlanDegistir(const QString& sutun, const QVariant& deger) {
+void TTeklifModeli::AlanDegistir(const QString& sutun, const QVariant& deger, bool birlestir) {
     if (!TTeklif::SutunVar(sutun) || m_belge.teklif.deger(sutun) == deger) return;
-    degistir(sutun, alanBirlesmesi(sutun), false,
+    degistir(sutun, birlestir ? alanBirlesmesi(sutun) : int(BirlesmeYok), false,
              [&](TTeklifBelgesi& b) { b.teklif.setDeger(sutun, deger); });
 }
 
@@ -243,11 +243,11 @@ TDegerSonucu<QDate> TTeklifModeli::KurlariGuncelle() {
 }
 
 void TTeklifModeli::UstBilgiAta(const QByteArray& rtf) {
-    AlanDegistir(Teklifler::TEKLIF_USTBILGI, rtf.isEmpty() ? QVariant(QByteArray()) : rtf);
+    AlanDegistir(Teklifler::TEKLIF_USTBILGI, rtf.isEmpty() ? QVariant(QByteArray()) : rtf, false);
 }
 
 void TTeklifModeli::AltBilgiAta(const QByteArray& rtf) {
-    AlanDegistir(Teklifler::TEKLIF_ALTBILGI, rtf.isEmpty() ? QVariant(QByteArray()) : rtf);
+    AlanDegistir(Teklifler::TEKLIF_ALTBILGI, rtf.isEmpty() ? QVariant(QByteArray()) : rtf, false);
 }
 
 void TTeklifModeli::YazdirildiIsaretle() {

@@ -58,9 +58,9 @@ class TTeklifModeli : public QObject {
     void setDuzenlenebilir(bool d);
 
     // --- header --------------------------------------------------------------
-    // Any column of the row as the user typed it. Consecutive changes of one
-    // column are one undo step.
-    void AlanDegistir(const QString& sutun, const QVariant& deger);
+    // Any column of the row as the user typed it. Consecutive typing into one
+    // column is one undo step (birlestir); a whole value set at once is its own.
+    void AlanDegistir(const QString& sutun, const QVariant& deger, bool birlestir = true);
     void NumaraDegistir(const QString& numara);  // typed by hand
     void TarihDegistir(const QDate& tarih);
     void GunDegistir(int gun);

@@ -1,0 +1,758 @@
+// The quote editor driven as a user would, by keyboard and mouse, on a real
+// (embedded) database: new quote, customer, products, a typed-in item, discounts,
+// currency changes, save; undo; read-only pending quotes; the close question; a
+// conflicting save; the pickers and the ready texts.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
+#include <QtTest>
+#include <functional>
+
+#include "quotes/formmetinler.h"
+#include "quotes/formsecim.h"
+#include "quotes/formteklif.h"
+#include "quotes/rtf/rtf.h"
+#include "quotes/teklifsatirmodeli.h"
+#include "quotes/teklifsutunlari.h"
+#include "testvt.h"
+#include "widgets/mesaj.h"
+#include "widgets/tgrid.h"
+
+namespace {
+using S = TTeklifSatirModeli;
+
+// Runs f on the next modal dialog of type T once it is shown.
+template <typename T>
+void modaldaCalistir(std::function<void(T*)> f) {
+    auto* zaman = new QTimer;
+    zaman->setInterval(10);
+    QObject::connect(zaman, &QTimer::timeout, [zaman, f] {
+        if (auto* d = qobject_cast<T*>(QApplication::activeModalWidget()); d && d->isVisible()) {
+            zaman->stop();
+            zaman->deleteLater();
+            f(d);
+        }
+    });
+    zaman->start();
+}
+
+void tikla(QAbstractButton* b) {
+    QVERIFY2(b->isEnabled(), qPrintable(b->objectName() + QStringLiteral(" kapalı")));
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+// Types into a field as a user does: focus, select all, type, leave with Tab.
+void yaz(QWidget* w, const QString& metin) {
+    w->setFocus();
+    QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(w, metin);
+    QTest::keyClick(w, Qt::Key_Tab);
+}
+
+// Shown and active, so that focus and keys reach the fields.
+void goster(QWidget* w) {
+    w->show();
+    QApplication::setActiveWindow(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+}
+
+QString ekranKlasoru() {
+    return qEnvironmentVariable("DORVANTA_EKRAN_GORUNTUSU_KLASORU");
+}
+}  // namespace
+
+class TstFormTeklif : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TTestVeritabani> vt;
+    int musteri1 = 0, musteri2 = 0;
+    QList<int> urunler;
+
+    bool sql(const QString& s, const QVariantList& p = {}) {
+        QString h;
+        const bool ok = vt->dm().Calistir(s, p, &h);
+        if (!ok) qWarning() << s << h;
+        return ok;
+    }
+    int tamsayi(const QString& s, const QVariantList& p = {}) {
+        return vt->dm().SorguTamsayi(s, p);
+    }
+
+    // The grid cell of a line in the view's own indexes.
+    QModelIndex hucre(TformTeklif& f, int satir, int sutun) {
+        QTreeView* v = f.tvTeklifUrunler->gorunum();
+        return v->model()->index(satir, f.tvTeklifUrunler->sutun(S::sutunAdi(sutun)));
+    }
+    // Types a value into a line's cell with the keyboard and confirms with Enter.
+    void hucreyeYaz(TformTeklif& f, int satir, int sutun, const QString& metin) {
+        QTreeView* v = f.tvTeklifUrunler->gorunum();
+        v->setFocus();
+        v->setCurrentIndex(hucre(f, satir, sutun));
+        QWidget* ed = QApplication::focusWidget();
+        QVERIFY(ed);
+        if (ed == v) QTest::keyClick(v, Qt::Key_F2);
+        ed = QApplication::focusWidget();
+        QVERIFY2(ed && ed != v, "hücre düzenleyicisi açılmadı");
+        QTest::keyClick(ed, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(ed, metin);
+        QTest::keyClick(ed, Qt::Key_Return);
+        QCoreApplication::processEvents();  // the grid takes the value over queued
+    }
+
+    // The customer picker: choose by keyboard (filter row, Enter).
+    void musteriSec(TformTeklif& f, int pk) {
+        modaldaCalistir<TformMusteriSec>([pk](TformMusteriSec* d) {
+            d->MusteriyeGit(pk);
+            QTest::keyClick(d->tvMusteriler->gorunum(), Qt::Key_Return);
+            if (d->isVisible()) QTest::mouseClick(d->buTamam, Qt::LeftButton);
+        });
+        tikla(f.buMusteriSec);
+        goster(&f);
+    }
+
+    void urunleriEkle(TformTeklif& f, const QString& miktar) {
+        modaldaCalistir<TformUrunSec>([miktar](TformUrunSec* d) {
+            QCOMPARE(d->edMiktar->text(), QStringLiteral("1"));
+            QTreeView* v = d->tvUrunler->gorunum();
+            v->setFocus();
+            QTest::keyClick(v, Qt::Key_Home);
+            QTest::keyClick(v, Qt::Key_End, Qt::ShiftModifier);
+            yaz(d->edMiktar, miktar);
+            QTest::mouseClick(d->buEkle, Qt::LeftButton);
+        });
+        tikla(f.buEkle);
+        goster(&f);
+    }
+
+    void stoksuzEkle(TformTeklif& f, const QString& ad, const QString& fiyat, const QString& kur) {
+        modaldaCalistir<TformUrunSec>([=](TformUrunSec* d) {
+            d->pcSayfalar->setCurrentIndex(1);
+            yaz(d->edAd, ad);
+            yaz(d->edFiyat, fiyat);
+            d->comboKur->setFocus();
+            QTest::keyClicks(d->comboKur, kur);
+            QCOMPARE(d->comboKur->currentText(), kur);
+            QTest::mouseClick(d->buEkle, Qt::LeftButton);
+        });
+        tikla(f.buEkle);
+        goster(&f);
+    }
+
+    void kurSec(TformTeklif& f, const QString& kod) {
+        f.comboTEKLIF_KUR_BIRIM->setFocus();
+        // A new search, not the continuation of the last one.
+        QTest::qWait(QApplication::keyboardInputInterval() + 50);
+        QTest::keyClicks(f.comboTEKLIF_KUR_BIRIM, kod);
+        QCOMPARE(f.comboTEKLIF_KUR_BIRIM->currentText(), kod);
+    }
+
+    TTeklifBelgesi yukle(int anahtar) {
+        TTeklifDeposu depo;
+        TTeklifBelgesi b;
+        const TSonuc s = depo.Yukle(anahtar, b);
+        if (!s) qWarning() << s.mesaj();
+        return b;
+    }
+
+    // A stored quote with two lines in the given status.
+    int kayitliTeklif(int durum, const QString& konu = QStringLiteral("Kayıtlı")) {
+        TTeklifDeposu depo;
+        TTeklifBelgesi b;
+        if (!depo.YeniTeklifHazirla(b)) return 0;
+        b.teklif.setDeger(Teklifler::TEKLIF_KONU, konu);
+        b.teklif.setDeger(Teklifler::MUSTERI_AD, QStringLiteral("Kayıtlı Müşteri"));
+        b.teklif.setDeger(Teklifler::PK_TEKLIF_DURUMLAR, durum);
+        TUrunBilgisi u;
+        u.urunAd = QStringLiteral("Somun");
+        u.urunSatisFiyat = 10;
+        u.urunSatisFiyatBirim = Doviz::TL;
+        u.urunSatisKdvOran = 20;
+        b.SatirEkle(b.StokluUrunSatiri(u, 2));
+        b.SatirEkle(b.StokluUrunSatiri(u, 3));
+        b.ToplamlariHesapla();
+        const TKayitSonucu r = depo.TeklifiKaydet(b);
+        if (!r.basarili()) qWarning() << r.mesaj();
+        return b.teklif.anahtar();
+    }
+
+  private slots:
+    void initTestCase() {
+        vt = std::make_unique<TTestVeritabani>();
+        QVERIFY2(vt->hazir(), qPrintable(vt->hata()));
+        vt->dm().OturumAc(QStringLiteral("admin"), 1);
+        QVERIFY(sql(QStringLiteral(
+            "INSERT INTO MUSTERILER (MUSTERI_KOD, MUSTERI_AD, MUSTERI_ADRES, MUSTERI_TELEFON1, "
+            "MUSTERI_KISILER, MUSTERI_VERGI_NO) VALUES ('M1', 'Akdeniz Makina', 'Liman Cad. "
+            "5\nMersin', "
+            "'0324 111', 'Ayşe,\"Ali Veli\"', '123')")));
+        QVERIFY(
+            sql(QStringLiteral("INSERT INTO MUSTERILER (MUSTERI_KOD, MUSTERI_AD) VALUES ('M2', "
+                               "'Zeytin Gıda')")));
+        musteri1 =
+            tamsayi(QStringLiteral("SELECT PK_MUSTERILER FROM MUSTERILER WHERE MUSTERI_KOD='M1'"));
+        musteri2 =
+            tamsayi(QStringLiteral("SELECT PK_MUSTERILER FROM MUSTERILER WHERE MUSTERI_KOD='M2'"));
+        const struct {
+            const char* kod;
+            const char* ad;
+            double fiyat;
+            const char* kur;
+            double kdv;
+            int ref;
+        } u[] = {{"V8", "Vida", 2.5, "TL", 20, 0},
+                 {"P1", "Pompa", 100, "EUR", 20, 0},
+                 {"K1", "Kablo", 12, "USD", 10, 77}};
+        for (const auto& x : u)
+            QVERIFY(
+                sql(QStringLiteral("INSERT INTO URUNLER (URUN_KOD, URUN_AD, URUN_SATIS_BIRIM, "
+                                   "URUN_SATIS_FIYAT, URUN_SATIS_FIYAT_BIRIM, "
+                                   "URUN_SATIS_KDV_ORAN, URUN_ACIKLAMA, PK_REFERANS) VALUES (?, "
+                                   "?, 'Ad.', ?, ?, ?, ?, ?)"),
+                    {QString::fromUtf8(x.kod), QString::fromUtf8(x.ad), x.fiyat,
+                     QString::fromUtf8(x.kur), x.kdv,
+                     QString(QStringLiteral("açıklama ") + QString::fromUtf8(x.kod)), x.ref}));
+        const QDate d = QDate::currentDate();
+        for (const auto& [kod, kur] : {std::pair{"USD", 30.0}, std::pair{"EUR", 33.0}})
+            QVERIFY(sql(QStringLiteral("INSERT INTO DOVIZ_KURLAR (KUR_TARIH, PK_DOVIZLER, "
+                                       "DOVIZ_ALIS, DOVIZ_SATIS, EFEKTIF_ALIS, EFEKTIF_SATIS, "
+                                       "KAYNAK) VALUES (?, ?, ?, ?, ?, ?, 1)"),
+                        {d, QLatin1String(kod), kur, kur, kur, kur}));
+        QVERIFY(sql(QStringLiteral("UPDATE AYARLAR SET ODEME_SEKILLERI = ?"),
+                    {QStringLiteral("Peşin,\"30 gün vadeli\"")}));
+    }
+    void cleanupTestCase() { vt.reset(); }
+
+    // The whole road of a new quote; what is stored equals the domain's figures
+    // for the same steps.
+    void yeniTeklifYolu() {
+        TTestMesajlari m;
+        TformTeklif f;
+        QVERIFY(f.YeniTeklif());
+        goster(&f);
+        QVERIFY(f.buKaydet->isEnabled());
+        QCOMPARE(f.buKapat->text(), QStringLiteral("&İptal"));
+        QVERIFY(!f.comboPK_TEKLIF_DURUMLAR->isEnabled());
+        QCOMPARE(f.comboODEME_SEKLI->currentText(), QStringLiteral("Peşin"));
+        QVERIFY(f.laKurTarihi->isVisible());
+
+        yaz(f.edTEKLIF_KONU, QStringLiteral("Pompa istasyonu"));
+        musteriSec(f, musteri1);
+        QCOMPARE(f.edMUSTERI_AD->text(), QStringLiteral("Akdeniz Makina"));
+        QCOMPARE(f.memoMUSTERI_ADRES->toPlainText(), QStringLiteral("Liman Cad. 5\nMersin"));
+        // The contact list is read when the field is entered.
+        f.comboMUSTERI_ILGILI->setFocus();
+        QCOMPARE(f.comboMUSTERI_ILGILI->count(), 2);
+        QCOMPARE(f.comboMUSTERI_ILGILI->itemText(1), QStringLiteral("Ali Veli"));
+
+        urunleriEkle(f, QStringLiteral("5"));
+        QVERIFY2(m.hepsi().isEmpty(), qPrintable(m.hepsi().join(QLatin1Char('|'))));
+        QCOMPARE(f.model()->satirSayisi(), 3);
+        QVERIFY(f.model()->teklif().anahtar() > 0);
+        QVERIFY(!f.edTEKLIF_NU->text().isEmpty());  // the first totals number the quote
+        stoksuzEkle(f, QStringLiteral("Montaj"), QStringLiteral("250"), QStringLiteral("EUR"));
+        QCOMPARE(f.model()->satirSayisi(), 4);
+        QCOMPARE(f.model()->belge().satirlar[3].teklifFiyat, 250.0 * 33);
+        hucreyeYaz(f, 1, S::Indirim, QStringLiteral("10"));
+        QCOMPARE(f.model()->belge().satirlar[1].teklifIndirimOran, 10.0);
+        yaz(f.edTEKLIF_INDIRIM_ORAN, QStringLiteral("5"));
+        QCOMPARE(f.model()->teklif().indirimOrani(), 5.0);
+        kurSec(f, QStringLiteral("USD"));
+        QCOMPARE(f.model()->teklif().kurBirim(), QStringLiteral("USD"));
+        QVERIFY(f.buTLPaneliAc->isVisible());
+        QVERIFY(
+            f.tvTeklifUrunler->ozetMetni(S::sutunAdi(S::Tutar)).endsWith(QLatin1String(" USD")));
+        kurSec(f, QStringLiteral("TL"));
+        QVERIFY(!f.buTLPaneliAc->isVisible());
+
+        // The same steps on the domain alone.
+        TTeklifBelgesi d;
+        d.teklif.setKur(QStringLiteral("USD"), 30);
+        d.teklif.setKur(QStringLiteral("EUR"), 33);
+        QList<TUrunBilgisi> secilen;
+        {
+            TformUrunSec p;
+            p.tvUrunler->gorunum()->selectAll();
+            secilen = p.seciliUrunler();
+        }
+        QCOMPARE(secilen.size(), 3);
+        for (const TUrunBilgisi& u : secilen) d.SatirEkle(d.StokluUrunSatiri(u, 5));
+        d.SatirEkle(d.StoksuzUrunSatiri(QStringLiteral("Montaj"), QStringLiteral("Ad."), 18, 250,
+                                        QStringLiteral("EUR"), 1));
+        d.satirlar[1].teklifIndirimOran = 10;
+        d.SatiriHesapla(1);
+        d.ToplamlariHesapla();
+        d.IndirimOraniDegistir(5.0);
+        d.KurBirimiDegistir(QStringLiteral("USD"));
+        d.KurBirimiDegistir(QStringLiteral("TL"));
+
+        tikla(f.buKaydet);
+        QVERIFY2(m.hepsi().isEmpty(), qPrintable(m.hepsi().join(QLatin1Char('|'))));
+        QCOMPARE(f.result(), int(QDialog::Accepted));
+        const TTeklifBelgesi k = yukle(f.model()->teklif().anahtar());
+        QCOMPARE(k.teklif.metin(Teklifler::TEKLIF_KONU), QStringLiteral("Pompa istasyonu"));
+        QCOMPARE(k.teklif.tamsayi(Teklifler::PK_MUSTERILER), musteri1);
+        QCOMPARE(k.teklif.metin(Teklifler::MUSTERI_VERGI_NO), QStringLiteral("123"));
+        QCOMPARE(k.teklif.metin(Teklifler::ODEME_SEKLI), QStringLiteral("Peşin"));
+        QCOMPARE(k.teklif.kurBirim(), QStringLiteral("TL"));
+        for (QLatin1String s : {Teklifler::TEKLIF_TUTAR, Teklifler::TEKLIF_INDIRIM_ORAN,
+                                Teklifler::TEKLIF_INDIRIM_TUTAR, Teklifler::TEKLIF_TUTAR_KDV,
+                                Teklifler::TEKLIF_GENEL_TOPLAM})
+            QVERIFY2(
+                k.teklif.sayi(s) == d.teklif.sayi(s),
+                qPrintable(
+                    s + QStringLiteral(": %1 / %2").arg(k.teklif.sayi(s)).arg(d.teklif.sayi(s))));
+        QCOMPARE(k.satirlar.size(), d.satirlar.size());
+        for (int i = 0; i < d.satirlar.size(); ++i) {
+            TTeklifSatiri a = k.satirlar[i];
+            a.pkTeklifler = 0;
+            QVERIFY2(a == d.satirlar[i], qPrintable(QStringLiteral("satır %1").arg(i)));
+        }
+        QCOMPARE(k.satirlar[0].urunAd, QStringLiteral("Kablo"));
+        QCOMPARE(k.satirlar[0].urunSimge, 2);  // taken over from the ERP
+        QCOMPARE(k.satirlar[1].urunSimge, 0);
+        QCOMPARE(k.satirlar[3].urunSimge, 1);
+    }
+
+    // Ctrl+Z after a quantity typed into a line gives back the earlier figures.
+    void geriAl() {
+        TTestMesajlari m;
+        TformTeklif f;
+        QVERIFY(f.TeklifAc(kayitliTeklif(TeklifDurumu::Taslak)));
+        goster(&f);
+        QVERIFY(!f.buKaydet->isEnabled());
+        QCOMPARE(f.buKapat->text(), QStringLiteral("&Kapat"));
+        const TTeklifBelgesi once = f.model()->belge();
+        hucreyeYaz(f, 1, S::Miktar, QStringLiteral("7,5"));
+        QCOMPARE(f.model()->belge().satirlar[1].teklifMiktar, 7.5);
+        QCOMPARE(f.model()->belge().satirlar[1].teklifTutar, 75.0);
+        QCOMPARE(f.model()->teklif().tutar(), 95.0);
+        QCOMPARE(f.edTutarToplami->text(), QStringLiteral("95,00"));
+        QVERIFY(f.buKaydet->isEnabled());
+        QCOMPARE(f.buKapat->text(), QStringLiteral("&İptal"));
+        f.tvTeklifUrunler->gorunum()->setFocus();
+        QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(f.model()->belge().satirlar == once.satirlar);
+        QCOMPARE(f.model()->teklif().tutar(), once.teklif.tutar());
+        QCOMPARE(f.edTutarToplami->text(), QStringLiteral("50,00"));
+        QVERIFY(!f.buKaydet->isEnabled());
+        QTest::keyClick(&f, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(f.model()->teklif().tutar(), 95.0);
+        f.model()->geriAlma()->undo();
+        f.close();
+        QVERIFY(m.sorular.isEmpty());
+    }
+
+    // A pending quote: every header field read-only, the status and the notes open.
+    void beklemedekiTeklif() {
+        TTestMesajlari m;
+        const int k = kayitliTeklif(TeklifDurumu::Beklemede);
+        TformTeklif f;
+        QVERIFY(f.TeklifAc(k));
+        goster(&f);
+        for (QLineEdit* e :
+             {f.edTEKLIF_NU, f.edTEKLIF_KONU, f.edMUSTERI_AD, f.edMUSTERI_TELEFON1,
+              f.edMUSTERI_FAKS, f.edMUSTERI_EPOSTA, f.edMUSTERI_WEB, f.edTEKLIF_INDIRIM_ORAN})
+            QVERIFY2(e->isReadOnly() && e->focusPolicy() == Qt::NoFocus,
+                     qPrintable(e->objectName()));
+        QVERIFY(f.memoMUSTERI_ADRES->isReadOnly());
+        QVERIFY(f.edTEKLIF_TARIH->isReadOnly());
+        QVERIFY(f.edTeklifGun->isReadOnly());
+        QVERIFY(f.richTEKLIF_USTBILGI->isReadOnly());
+        for (QWidget* w : std::initializer_list<QWidget*>{
+                 static_cast<QWidget*>(f.buEkle), f.buSil, f.buYukari, f.buAsagi, f.buTopluDegistir,
+                 f.buMusteriSec, f.buYenile, f.buYenileKur, f.comboTEKLIF_KUR_BIRIM,
+                 f.comboODEME_SEKLI, f.comboMUSTERI_ILGILI, f.grpSecenekler, f.paUstAraclar})
+            QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
+        QVERIFY(f.comboPK_TEKLIF_DURUMLAR->isEnabled());
+        QVERIFY(!f.memoTEKLIF_NOT->isReadOnly());
+        QVERIFY(!(f.model()->satirModeli()->flags(f.model()->satirModeli()->index(0, S::Miktar)) &
+                  Qt::ItemIsEditable));
+        QCOMPARE(f.tvTeklifUrunler->gorunum()->editTriggers(), QAbstractItemView::NoEditTriggers);
+        // Typing into a read-only field changes nothing.
+        QTest::keyClicks(f.edTEKLIF_KONU, QStringLiteral("xyz"));
+        QVERIFY(!f.model()->degisti());
+
+        // Notes and status can be changed and saved.
+        tikla(f.buNotlar);
+        QCOMPARE(f.pcSayfalar->currentWidget(), f.tsNot);
+        tikla(f.buNotBasligiEkle);
+        const QStringList satirlar = f.memoTEKLIF_NOT->toPlainText().split(QLatin1Char('\n'));
+        QCOMPARE(satirlar.size(), 4);
+        QCOMPARE(satirlar[0], QStringLiteral(" "));
+        QVERIFY(satirlar[1].endsWith(QStringLiteral(" (admin)")));
+        QCOMPARE(satirlar[2], QString(40, QLatin1Char('-')));
+        QCOMPARE(satirlar[3], QStringLiteral("* "));
+        QTest::keyClicks(f.memoTEKLIF_NOT, QStringLiteral("aradi"));
+        f.comboPK_TEKLIF_DURUMLAR->setFocus();
+        QTest::keyClicks(f.comboPK_TEKLIF_DURUMLAR, QStringLiteral("Kabul"));
+        QVERIFY(f.buKaydet->isEnabled());
+        tikla(f.buKaydet);
+        QVERIFY2(m.hepsi().isEmpty(), qPrintable(m.hepsi().join(QLatin1Char('|'))));
+        const TTeklifBelgesi b = yukle(k);
+        QCOMPARE(b.teklif.durum(), int(TeklifDurumu::Kabul));
+        QVERIFY(b.teklif.metin(Teklifler::TEKLIF_NOT).endsWith(QStringLiteral("* aradi")));
+        QCOMPARE(b.teklif.metin(Teklifler::TEKLIF_KONU), QStringLiteral("Kayıtlı"));
+    }
+
+    // The close question comes exactly when something is unsaved; only Yes closes.
+    void kapatmaSorusu_data() {
+        QTest::addColumn<bool>("degistir");
+        QTest::addColumn<bool>("cevap");
+        QTest::addColumn<bool>("kapandi");
+        QTest::newRow("değişiklik yok") << false << false << true;
+        QTest::newRow("değişti, Hayır") << true << false << false;
+        QTest::newRow("değişti, Evet") << true << true << true;
+    }
+    void kapatmaSorusu() {
+        QFETCH(bool, degistir);
+        QFETCH(bool, cevap);
+        QFETCH(bool, kapandi);
+        TTestMesajlari m;
+        m.cevaplar << cevap;
+        const int k = kayitliTeklif(TeklifDurumu::Taslak, QStringLiteral("Kapat"));
+        TformTeklif f;
+        QVERIFY(f.TeklifAc(k));
+        goster(&f);
+        if (degistir) yaz(f.edTEKLIF_KONU, QStringLiteral("Yeni konu"));
+        QTest::keyClick(&f, Qt::Key_Escape);
+        QCOMPARE(m.sorular.size(), degistir ? 1 : 0);
+        if (degistir)
+            QCOMPARE(
+                m.sorular[0],
+                QStringLiteral("Değişiklikleri kaydetmeden kapatmak istediğinize emin misiniz?"));
+        QCOMPARE(!f.isVisible(), kapandi);
+        if (!kapandi) QCOMPARE(f.edTEKLIF_KONU->text(), QStringLiteral("Yeni konu"));
+        QCOMPARE(yukle(k).teklif.metin(Teklifler::TEKLIF_KONU), QStringLiteral("Kapat"));
+    }
+
+    // Another user saved first: the window stays with every change and the domain's message.
+    void cakisma() {
+        TTestMesajlari m;
+        const int k = kayitliTeklif(TeklifDurumu::Taslak, QStringLiteral("İlk"));
+        TformTeklif f;
+        QVERIFY(f.TeklifAc(k));
+        goster(&f);
+        yaz(f.edTEKLIF_KONU, QStringLiteral("Benim konum"));
+        hucreyeYaz(f, 0, S::Miktar, QStringLiteral("9"));
+        QVERIFY(sql(QStringLiteral("UPDATE TEKLIFLER SET TEKLIF_KONU = 'Başkası', DEGISTIR_TARIH = "
+                                   "DATEADD(1 MINUTE TO CURRENT_TIMESTAMP) WHERE PK_TEKLIFLER = ?"),
+                    {k}));
+        tikla(f.buKaydet);
+        QCOMPARE(m.uyarilar, QStringList{CakismaMesaji()});
+        QVERIFY(f.isVisible());
+        QCOMPARE(f.result(), int(QDialog::Rejected));
+        QCOMPARE(f.edTEKLIF_KONU->text(), QStringLiteral("Benim konum"));
+        QCOMPARE(f.model()->belge().satirlar[0].teklifMiktar, 9.0);
+        QVERIFY(f.buKaydet->isEnabled());
+        QCOMPARE(yukle(k).teklif.metin(Teklifler::TEKLIF_KONU), QStringLiteral("Başkası"));
+        m.cevaplar << true;
+        f.close();
+    }
+
+    // The print button saves, then says that the printout is not there yet.
+    void yazdir() {
+        TTestMesajlari m;
+        TformTeklif f;
+        QVERIFY(f.YeniTeklif());
+        goster(&f);
+        yaz(f.edTEKLIF_KONU, QStringLiteral("Yazdirilacak"));
+        tikla(f.buYazdir);
+        QVERIFY(f.yazdirildi());
+        QCOMPARE(m.bilgiler.size(), 1);
+        QVERIFY(m.bilgiler[0].contains(QStringLiteral("kullanılamıyor")));
+        QVERIFY(!f.model()->degisti());
+        QCOMPARE(yukle(f.model()->teklif().anahtar()).teklif.durum(), int(TeklifDurumu::Taslak));
+        // With a printout that reports a print, the draft becomes pending in the cache.
+        int istenen = 0;
+        TformTeklif::setYazdirici([&](QWidget*, int anahtar, const QString& pdf) {
+            istenen = anahtar;
+            if (pdf != f.model()->teklif().numara() + QStringLiteral(".pdf"))
+                return TYazdirmaSonucu{};
+            return TYazdirmaSonucu{true};
+        });
+        tikla(f.buYazdir);
+        TformTeklif::setYazdirici({});
+        QCOMPARE(istenen, f.model()->teklif().anahtar());
+        QCOMPARE(f.model()->teklif().durum(), int(TeklifDurumu::Beklemede));
+        QVERIFY(f.buKaydet->isEnabled());
+        m.cevaplar << true;
+        f.close();
+    }
+
+    // Dates: the validity follows the user's changes.
+    void tarihler() {
+        TTestMesajlari m;
+        TformTeklif f;
+        QVERIFY(f.YeniTeklif());
+        goster(&f);
+        const QDate bugun = QDate::currentDate();
+        QCOMPARE(f.edTeklifGun->value(), 5);
+        QCOMPARE(f.edTEKLIF_MIAT->date(), bugun.addDays(5));
+        yaz(f.edTeklifGun, QStringLiteral("10"));
+        QCOMPARE(f.model()->teklif().miat(), bugun.addDays(10));
+        f.edTEKLIF_MIAT->setFocus();
+        f.edTEKLIF_MIAT->setDate(bugun.addDays(-3));
+        // Tab walks the date's sections; Enter confirms.
+        QTest::keyClick(f.edTEKLIF_MIAT, Qt::Key_Return);
+        QCOMPARE(f.model()->teklif().miat(), bugun.addDays(1));
+        QCOMPARE(f.edTeklifGun->value(), 1);
+        m.cevaplar << true;
+        f.close();
+    }
+
+    // The bulk-change boxes follow their fields; the user cannot click them.
+    void topluDegistirKutulari_data() {
+        QTest::addColumn<QString>("metin");
+        QTest::addColumn<bool>("isaretli");
+        QTest::newRow("yazıldı") << QStringLiteral("12,5") << true;
+        QTest::newRow("yazılıp silindi") << QString() << false;
+    }
+    void topluDegistirKutulari() {
+        QFETCH(QString, metin);
+        QFETCH(bool, isaretli);
+        TformTopluDegistir d;
+        goster(&d);
+        d.edFiyat->setFocus();
+        QTest::keyClicks(d.edFiyat, QStringLiteral("7"));
+        QTest::keyClick(d.edFiyat, Qt::Key_A, Qt::ControlModifier);
+        if (metin.isEmpty())
+            QTest::keyClick(d.edFiyat, Qt::Key_Delete);
+        else
+            QTest::keyClicks(d.edFiyat, metin);
+        QCOMPARE(d.checkFiyat->isChecked(), isaretli);
+        QVERIFY(!d.checkMiktar->isChecked());
+        QTest::mouseClick(d.checkMiktar, Qt::LeftButton);
+        QVERIFY(!d.checkMiktar->isChecked());
+        const TTeklifBelgesi::TTopluDegisim g = d.degisim();
+        QCOMPARE(g.fiyat.has_value(), isaretli);
+        if (isaretli) QCOMPARE(*g.fiyat, 12.5);
+        QVERIFY(!g.miktar);
+    }
+
+    // Bulk change on the editor's selected lines.
+    void topluDegistir() {
+        TTestMesajlari m;
+        TformTeklif f;
+        QVERIFY(f.TeklifAc(kayitliTeklif(TeklifDurumu::Taslak)));
+        goster(&f);
+        f.tvTeklifUrunler->gorunum()->selectAll();
+        modaldaCalistir<TformTopluDegistir>([](TformTopluDegistir* d) {
+            yaz(d->edIndirimOrani, QStringLiteral("150"));
+            QTest::mouseClick(d->buTamam, Qt::LeftButton);
+        });
+        tikla(f.buTopluDegistir);
+        for (const TTeklifSatiri& s : f.model()->belge().satirlar) {
+            QCOMPARE(s.teklifIndirimOran, 150.0);
+            QCOMPARE(s.teklifNetFiyat, -5.0);
+        }
+        m.cevaplar << true;
+        f.close();
+    }
+
+    // The customer picker's filter row: "*word*" in any letter case.
+    void musteriFiltresi() {
+        TformMusteriSec d;
+        goster(&d);
+        QCOMPARE(d.tvMusteriler->gorunenSatirSayisi(), 2);
+        d.tvMusteriler->setSatirFiltresi(QStringLiteral("MUSTERI_AD"), QStringLiteral("*GIDA*"));
+        QCOMPARE(d.tvMusteriler->gorunenSatirSayisi(), 1);
+        d.MusteriyeGit(musteri2);
+        QCOMPARE(d.secilenMusteri().value(QStringLiteral("MUSTERI_AD")).toString(),
+                 QStringLiteral("Zeytin Gıda"));
+        d.MusteriyeGit(-5);  // not there: the first row
+        QCOMPARE(d.secilenMusteri().value(QStringLiteral("PK_MUSTERILER")).toInt(), musteri2);
+    }
+
+    // "Yenile" copies the customer again; after the customer was deleted it does nothing.
+    void musteriYenile() {
+        TTestMesajlari m;
+        QVERIFY(sql(QStringLiteral(
+            "INSERT INTO MUSTERILER (MUSTERI_KOD, MUSTERI_AD) VALUES ('M9', 'Geçici')")));
+        const int pk =
+            tamsayi(QStringLiteral("SELECT PK_MUSTERILER FROM MUSTERILER WHERE MUSTERI_KOD='M9'"));
+        TformTeklif f;
+        QVERIFY(f.YeniTeklif());
+        goster(&f);
+        musteriSec(f, pk);
+        QCOMPARE(f.edMUSTERI_AD->text(), QStringLiteral("Geçici"));
+        QVERIFY(sql(
+            QStringLiteral("UPDATE MUSTERILER SET MUSTERI_AD = 'Kalıcı' WHERE PK_MUSTERILER = ?"),
+            {pk}));
+        tikla(f.buYenile);
+        QCOMPARE(f.edMUSTERI_AD->text(), QStringLiteral("Kalıcı"));
+        QVERIFY(sql(QStringLiteral("DELETE FROM MUSTERILER WHERE PK_MUSTERILER = ?"), {pk}));
+        tikla(f.buYenile);
+        QCOMPARE(f.edMUSTERI_AD->text(), QStringLiteral("Kalıcı"));
+        QVERIFY(m.hepsi().isEmpty());
+        m.cevaplar << true;
+        f.close();
+    }
+
+    // Ready texts with equal names are told apart; a text picked into the header
+    // replaces it byte for byte.
+    void hazirMetinler() {
+        TTestMesajlari m;
+        QVERIFY(sql(QStringLiteral("DELETE FROM METINLER")));
+        QTextDocument doc;
+        doc.setHtml(QStringLiteral("<p><b>Sayın</b> yetkili,</p><p>Teklifimiz ektedir.</p>"));
+        const QByteArray mektup = RtfYaz(&doc);
+        for (const char* aciklama : {"birinci", "ikinci"})
+            QVERIFY(
+                sql(QStringLiteral("INSERT INTO METINLER (METIN_AD, METIN_ACIKLAMA, METIN) VALUES "
+                                   "('Mektup', ?, ?)"),
+                    {QLatin1String(aciklama), mektup}));
+        TMetinlerModeli md(vt->dm().baglanti());
+        QVERIFY(md.Yukle());
+        QCOMPARE(md.rowCount(), 2);
+        const int ikinci = md.index(0, 1).data().toString() == QLatin1String("ikinci") ? 0 : 1;
+        QVERIFY2(md.setData(md.index(ikinci, TMetinlerModeli::Ad), QStringLiteral("Mektup 2")),
+                 qPrintable(md.sonHata()));
+        QCOMPARE(tamsayi(QStringLiteral("SELECT COUNT(*) FROM METINLER WHERE METIN_AD = 'Mektup'")),
+                 1);
+        QCOMPARE(vt->dm().SorguMetin(QStringLiteral(
+                     "SELECT METIN_ACIKLAMA FROM METINLER WHERE METIN_AD = 'Mektup 2'")),
+                 QStringLiteral("ikinci"));
+        // Someone else renamed it meanwhile: our change is refused, not written over theirs.
+        QVERIFY(sql(QStringLiteral(
+            "UPDATE METINLER SET METIN_ACIKLAMA = 'başkası' WHERE METIN_AD = 'Mektup 2'")));
+        QVERIFY(!md.setData(md.index(ikinci, TMetinlerModeli::Ad), QStringLiteral("Mektup 3")));
+        QCOMPARE(md.AlanDegistir(ikinci, TMetinlerModeli::Ad, QStringLiteral("x")).tur(),
+                 TSonuc::Cakisma);
+        QVERIFY(md.Yukle());
+        const int birinci = md.ad(0) == QLatin1String("Mektup") ? 0 : 1;
+        QVERIFY(md.Sil({birinci}));
+        QCOMPARE(tamsayi(QStringLiteral("SELECT COUNT(*) FROM METINLER")), 1);
+        QCOMPARE(vt->dm().SorguMetin(QStringLiteral("SELECT METIN_AD FROM METINLER")),
+                 QStringLiteral("Mektup 2"));
+
+        // Picked into a quote's header.
+        TformTeklif f;
+        QVERIFY(f.YeniTeklif());
+        goster(&f);
+        modaldaCalistir<TformMetinler>([](TformMetinler* d) {
+            QVERIFY(d->secimKipi());
+            QVERIFY(!d->buYeniKayitEkle->isVisible());
+            QVERIFY(d->buTamam->isEnabled());
+            QTest::mouseClick(d->buTamam, Qt::LeftButton);
+        });
+        f.HazirMetinSec(true);
+        QCOMPARE(f.model()->teklif().deger(Teklifler::TEKLIF_USTBILGI).toByteArray(), mektup);
+        QVERIFY(
+            f.richTEKLIF_USTBILGI->toPlainText().contains(QStringLiteral("Teklifimiz ektedir.")));
+        QVERIFY(f.buUstSil->isEnabled());
+        tikla(f.buUstSil);
+        QVERIFY(f.model()->teklif().deger(Teklifler::TEKLIF_USTBILGI).toByteArray().isEmpty());
+        QVERIFY(!f.buUstSil->isEnabled());
+        f.model()->geriAlma()->undo();
+        QCOMPARE(f.model()->teklif().deger(Teklifler::TEKLIF_USTBILGI).toByteArray(), mektup);
+        // Clearing "Üst bilgi yazısı kullanılsın" hides the page and keeps the text.
+        f.pcSayfalar->setCurrentWidget(f.tsSecenekler);
+        const bool acik = f.checkRAPOR_TEKLIF_UST->isChecked();
+        f.checkRAPOR_TEKLIF_UST->setFocus();
+        QTest::keyClick(f.checkRAPOR_TEKLIF_UST, Qt::Key_Space);
+        QCOMPARE(f.pcSayfalar->isTabVisible(f.pcSayfalar->indexOf(f.tsUstBilgi)), !acik);
+        QTest::keyClick(f.checkRAPOR_TEKLIF_UST, Qt::Key_Space);
+        QCOMPARE(f.pcSayfalar->isTabVisible(f.pcSayfalar->indexOf(f.tsUstBilgi)), acik);
+        QCOMPARE(f.model()->teklif().deger(Teklifler::TEKLIF_USTBILGI).toByteArray(), mektup);
+        m.cevaplar << true;
+        f.close();
+    }
+
+    // Screenshots for a look by eye (DORVANTA_EKRAN_GORUNTUSU_KLASORU=folder).
+    void ekranGoruntuleri() {
+        const QString klasor = ekranKlasoru();
+        if (klasor.isEmpty())
+            QSKIP("DORVANTA_EKRAN_GORUNTUSU_KLASORU is not set: no screenshots taken");
+        TTestMesajlari m;
+        QTextDocument doc;
+        doc.setHtml(QStringLiteral(
+            "<p style='font-family:Arial'><b>Sayın Akdeniz Makina yetkilisi,</b></p>"
+            "<p style='font-family:Arial'>Talebiniz üzerine hazırladığımız <i>pompa istasyonu</i> "
+            "teklifimizi bilgilerinize sunarız.</p><ul><li>Teslim: 4 hafta</li><li>Garanti: 2 "
+            "yıl</li></ul><p align=right>Saygılarımızla</p>"));
+        const QByteArray mektup = RtfYaz(&doc);
+        for (const QSize boy : {QSize(1920, 1080), QSize(1366, 768)}) {
+            const QString ek = QStringLiteral("_%1x%2.png").arg(boy.width()).arg(boy.height());
+            {
+                TformTeklif f;
+                QVERIFY(f.YeniTeklif());
+                f.resize(boy);
+                goster(&f);
+                yaz(f.edTEKLIF_KONU, QStringLiteral("Pompa istasyonu yenileme"));
+                musteriSec(f, musteri1);
+                for (int i = 0; i < 4; ++i) urunleriEkle(f, QString::number(i + 2));
+                kurSec(f, QStringLiteral("USD"));
+                yaz(f.edTEKLIF_INDIRIM_ORAN, QStringLiteral("5"));
+                tikla(f.buTLPaneliAc);
+                QTest::qWait(30);
+                f.grab().save(klasor + QStringLiteral("/taslak_usd") + ek);
+                f.model()->UstBilgiAta(mektup);
+                f.model()->AlanDegistir(Teklifler::RAPOR_TEKLIF_UST, 1);
+                f.pcSayfalar->setTabVisible(f.pcSayfalar->indexOf(f.tsUstBilgi), true);
+                f.pcSayfalar->setCurrentWidget(f.tsUstBilgi);
+                QTest::qWait(30);
+                f.grab().save(klasor + QStringLiteral("/ustbilgi") + ek);
+                m.cevaplar << true;
+                f.close();
+            }
+            {
+                TformTeklif f;
+                QVERIFY(f.TeklifAc(
+                    kayitliTeklif(TeklifDurumu::Beklemede, QStringLiteral("Gönderilmiş teklif"))));
+                f.resize(boy);
+                goster(&f);
+                QTest::qWait(30);
+                f.grab().save(klasor + QStringLiteral("/beklemede") + ek);
+            }
+        }
+        {
+            TformMusteriSec d;
+            goster(&d);
+            QTest::qWait(30);
+            d.grab().save(klasor + QStringLiteral("/musterisec.png"));
+        }
+        {
+            TformUrunSec d;
+            goster(&d);
+            d.tvUrunler->gorunum()->selectAll();
+            QTest::qWait(30);
+            d.grab().save(klasor + QStringLiteral("/urunsec.png"));
+            d.pcSayfalar->setCurrentIndex(1);
+            QTest::qWait(30);
+            d.grab().save(klasor + QStringLiteral("/urunsec_stoksuz.png"));
+        }
+        {
+            TformTopluDegistir d;
+            goster(&d);
+            QTest::keyClicks(d.edMiktar, QStringLiteral("3"));
+            QTest::qWait(30);
+            d.grab().save(klasor + QStringLiteral("/toplu.png"));
+        }
+        {
+            QVERIFY(
+                sql(QStringLiteral("INSERT INTO METINLER (METIN_AD, METIN_ACIKLAMA, METIN) VALUES "
+                                   "('Ön yazı', 'Standart kapak mektubu', ?)"),
+                    {mektup}));
+            TformMetinler d;
+            goster(&d);
+            d.tvMetinler->ilkSatiraGit();
+            QTest::qWait(30);
+            d.grab().save(klasor + QStringLiteral("/metinler.png"));
+        }
+    }
+};
+
+QTEST_MAIN(TstFormTeklif)
+#include "tst_formteklif.moc"
