@@ -119,7 +119,15 @@ void salt(QWidget* w, bool saltOkunur) {
     if (auto* e = qobject_cast<QTextEdit*>(w)) e->setReadOnly(saltOkunur);
     if (auto* e = qobject_cast<QAbstractSpinBox*>(w)) e->setReadOnly(saltOkunur);
     if (auto* c = qobject_cast<QComboBox*>(w)) c->setEnabled(!saltOkunur);
-    if (saltOkunur) w->setFocusPolicy(Qt::NoFocus);
+    if (saltOkunur) {
+        w->setFocusPolicy(Qt::NoFocus);
+        // Read-only fields take the content colour, so they do not look typeable.
+        if (!qobject_cast<QComboBox*>(w)) {
+            QPalette p = w->palette();
+            p.setColor(QPalette::Base, Kabuk::IkinciRenk);
+            w->setPalette(p);
+        }
+    }
 }
 
 // Status pictures by GORSEL_NU.
@@ -828,12 +836,18 @@ void TformTeklif::listeleriDoldur() {
             comboTEKLIF_KUR_BIRIM->count() - 1,
             QString(x.ad + QStringLiteral(" (") + x.sembol + QLatin1Char(')')), Qt::ToolTipRole);
     }
+    int gorunen = 0;
     for (int i = 0; i < kurSirasi().size(); ++i) {
         bool kullanilan = false;
         for (const TDovizBilgisi& x : m_dovizler)
             kullanilan = kullanilan || x.kod == kurSirasi()[i];
         verticalKurlar->setRowHidden(i, !kullanilan);
+        gorunen += kullanilan ? 1 : 0;
     }
+    // As high as the rows in use (three to eight), so the lines keep the room.
+    verticalKurlar->setFixedHeight(qBound(3, gorunen, 8) *
+                                       verticalKurlar->verticalHeader()->defaultSectionSize() +
+                                   2 * verticalKurlar->frameWidth() + 2);
     // Payment terms.
     if (const auto o = TeklifSecenekleri::OdemeSekilleri(vt()); o)
         comboODEME_SEKLI->addItems(o.deger());
@@ -864,8 +878,8 @@ void TformTeklif::listeleriDoldur() {
     } bicimler[] = {
         {S::Sira, 3, 30, nullptr},        {S::Simge, 2, 24, " "},
         {S::UrunKod, 9, 70, nullptr},     {S::Aciklama, 36, 200, nullptr},
-        {S::Miktar, 7, 60, ",0.###"},     {S::Birim, 5, 44, nullptr},
-        {S::Fiyat, 10, 80, ",0.00"},      {S::Indirim, 5, 50, "% 0.#"},
+        {S::Miktar, 7, 60, nullptr},      {S::Birim, 5, 44, nullptr},
+        {S::Fiyat, 10, 80, ",0.00"},      {S::Indirim, 5, 50, nullptr},
         {S::NetFiyat, 10, 80, ",0.00"},   {S::Tutar, 12, 100, ",0.00"},
         {S::Kdv, 5, 44, "% 0"},           {S::StokFiyat, 10, 80, ",0.00"},
         {S::StokKur, 5, 44, nullptr},     {S::KdvTutar, 10, 80, ",0.00"},

@@ -1,9 +1,23 @@
 #include "quotes/teklifsatirmodeli.h"
 
+#include <QLocale>
+
 #include "quotes/teklifmodeli.h"
 #include "quotes/teklifsutunlari.h"
 
 namespace {
+// Optional decimals (",0.###", "% 0.#"): the grid's formats pad them, these do not.
+QString sayiMetni(double x, int enFazlaOndalik) {
+    static const QLocale tr(QLocale::Turkish, QLocale::Turkey);
+    QString s = tr.toString(x, 'f', enFazlaOndalik);
+    const QChar virgul = tr.decimalPoint().at(0);
+    if (s.contains(virgul)) {
+        while (s.endsWith(QLatin1Char('0'))) s.chop(1);
+        if (s.endsWith(virgul)) s.chop(1);
+    }
+    return s;
+}
+
 struct TSutunBilgisi {
     QLatin1String ad;
     const char* baslik;
@@ -60,6 +74,9 @@ QVariant TTeklifSatirModeli::data(const QModelIndex& index, int role) const {
         return {};
     if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
     const TTeklifSatiri& s = m_teklif->belge().satirlar.at(index.row());
+    if (role == Qt::DisplayRole && index.column() == Miktar) return sayiMetni(s.teklifMiktar, 3);
+    if (role == Qt::DisplayRole && index.column() == Indirim)
+        return QString(QStringLiteral("% ") + sayiMetni(s.teklifIndirimOran, 1));
     switch (index.column()) {
         case Sira:
             return s.siraNu;
