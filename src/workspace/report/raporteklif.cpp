@@ -94,6 +94,7 @@ struct TKutu {
     int kenar = 0;
     QColor zemin;
     qreal harfAraligiPx = 0;
+    bool sar = true;  // false: one line, running over the box's edge rather than wrapping
 };
 
 struct TDizilim {
@@ -111,12 +112,21 @@ TDizilim diz(const TKutu& k) {
         em.metin.remove(QLatin1Char('\r'));
         em.metin.replace(QLatin1Char('\n'), QChar(QChar::LineSeparator));
     }
-    d.tl = std::make_unique<QTextLayout>(em.metin, yaziTipi(k.punto, k.kalin, k.harfAraligiPx));
+    const qreal genislik = qMax<qreal>(1, (k.r.width() - k.solB - k.sagB) * kMm);
+    QFont f = yaziTipi(k.punto, k.kalin, k.harfAraligiPx);
+    if (!k.sar) {
+        // A value that does not fit its column is made smaller (down to 60 %), so it
+        // neither wraps into the next row nor runs into the neighbouring column.
+        const qreal dogal = QFontMetricsF(f).horizontalAdvance(em.metin);
+        if (dogal > genislik)
+            f.setPixelSize(
+                qMax(qRound(f.pixelSize() * 0.6), int(f.pixelSize() * genislik / dogal)));
+    }
+    d.tl = std::make_unique<QTextLayout>(em.metin, f);
     d.tl->setFormats(em.bicimler);
     QTextOption o(k.hiza & Qt::AlignHorizontal_Mask);
-    o.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    o.setWrapMode(k.sar ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
     d.tl->setTextOption(o);
-    const qreal genislik = qMax<qreal>(1, (k.r.width() - k.solB - k.sagB) * kMm);
     d.tl->beginLayout();
     qreal y = 0;
     for (QTextLine l = d.tl->createLine(); l.isValid(); l = d.tl->createLine()) {
@@ -162,7 +172,10 @@ void belgeParcasiCiz(QPainter& p, const QRectF& rMm, QTextDocument* doc, qreal y
     const QRectF kirp(0, y0, rMm.width() * kMm, y1 - y0);
     p.setClipRect(kirp, Qt::IntersectClip);
     QAbstractTextDocumentLayout::PaintContext ctx;
-    ctx.clip = kirp;
+    // The page breaks between lines: a line that only touches an edge of the part
+    // belongs to the other page and is not drawn here at all (a clipped line would
+    // still be in the file's text).
+    ctx.clip = kirp.adjusted(0, 1, 0, -1);
     ctx.palette.setColor(QPalette::Text, Qt::black);
     doc->documentLayout()->draw(&p, ctx);
     p.restore();
@@ -641,6 +654,7 @@ void TraporTeklif::Ozel::satir(int i, qreal y, qreal h, TCizim& c) {
         if (!sut.gorunur) return;
         TKutu k = kutu(sut.x, yd, sut.genislik, yuk, m, 9.75, false, hz | Qt::AlignTop);
         k.etiketli = etiketli;
+        k.sar = &sut == &u.aciklama;
         c.Kutu(k);
     };
     deger(u.nu, QString::number(s.siraNu), Qt::AlignLeft);

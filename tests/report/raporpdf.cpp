@@ -1,0 +1,75 @@
+#include "raporpdf.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTextDocumentFragment>
+
+bool PopplerVar() {
+    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty() &&
+           !QStandardPaths::findExecutable(QStringLiteral("pdfimages")).isEmpty();
+}
+
+QList<TSayfaKelimeleri> PdfKelimeleri(const QString& pdf, QString* hata) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+        if (hata) *hata = QString::fromUtf8(p.readAllStandardError());
+        return {};
+    }
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    static const QRegularExpression reSayfa(QStringLiteral("<page [^>]*>(.*?)</page>"),
+                                            QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression reKelime(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
+                       "yMax=\"([\\d.]+)\">(.*?)</word>"));
+    constexpr double mm = 25.4 / 72.0;
+    QList<TSayfaKelimeleri> sayfalar;
+    for (auto s = reSayfa.globalMatch(html); s.hasNext();) {
+        const QString govde = s.next().captured(1);
+        TSayfaKelimeleri k;
+        for (auto w = reKelime.globalMatch(govde); w.hasNext();) {
+            const QRegularExpressionMatch m = w.next();
+            const double x0 = m.captured(1).toDouble() * mm, y0 = m.captured(2).toDouble() * mm,
+                         x1 = m.captured(3).toDouble() * mm, y1 = m.captured(4).toDouble() * mm;
+            k << TKelime{QTextDocumentFragment::fromHtml(m.captured(5)).toPlainText(),
+                         QRectF(QPointF(x0, y0), QPointF(x1, y1))};
+        }
+        sayfalar << k;
+    }
+    return sayfalar;
+}
+
+QList<int> ResimliSayfalar(const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+    if (!p.waitForFinished(60000)) return {};
+    QList<int> s;
+    const QStringList satirlar =
+        QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'));
+    for (int i = 2; i < satirlar.size(); ++i) {
+        const QStringList a = satirlar[i].split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (a.size() > 2 && a[2] == QLatin1String("image")) {
+            const int sayfa = a[0].toInt();
+            if (!s.contains(sayfa)) s << sayfa;
+        }
+    }
+    return s;
+}
+
+QList<QRectF> IfadeBul(const TSayfaKelimeleri& sayfa, const QString& ifade) {
+    const QStringList parca = ifade.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QList<QRectF> bulunan;
+    for (int i = 0; i + parca.size() <= sayfa.size(); ++i) {
+        QRectF r;
+        bool tamam = true;
+        for (int j = 0; j < parca.size() && tamam; ++j) {
+            const TKelime& k = sayfa[i + j];
+            tamam = k.metin == parca[j] &&
+                    (j == 0 || qAbs(k.r.center().y() - sayfa[i].r.center().y()) < 1.0);
+            r = j == 0 ? k.r : r.united(k.r);
+        }
+        if (tamam) bulunan << r;
+    }
+    return bulunan;
+}

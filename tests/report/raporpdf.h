@@ -1,0 +1,21 @@
+#pragma once
+// Reading a printout back: the words of each page with their boxes (mm from the
+// sheet's top left corner), through poppler's pdftotext, and the pages with pictures.
+#include <QList>
+#include <QRectF>
+#include <QString>
+
+struct TKelime {
+    QString metin;
+    QRectF r;
+};
+using TSayfaKelimeleri = QList<TKelime>;
+
+// Whether pdftotext and pdfimages can be run.
+bool PopplerVar();
+// The words of every page; an empty list and *hata when the file cannot be read.
+QList<TSayfaKelimeleri> PdfKelimeleri(const QString& pdf, QString* hata = nullptr);
+// Pages (1-based) that show at least one picture.
+QList<int> ResimliSayfalar(const QString& pdf);
+// The boxes of a phrase (words in reading order on one line), joined.
+QList<QRectF> IfadeBul(const TSayfaKelimeleri& sayfa, const QString& ifade);
