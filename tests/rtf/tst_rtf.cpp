@@ -795,6 +795,15 @@ void TestRtf::bozukGirdi_data() {
     QTest::newRow("64 000 maddelik liste") << uzunListe + "}" << QStringLiteral("m");
     QTest::newRow("32 000 birleşik hücreli satır") << birlesikTablo + "}" << QStringLiteral("b");
     QTest::newRow("32 000 tablo") << tablolar + "}" << QStringLiteral("ara");
+    // Tables the row count ahead does not see end (groups past the depth the reader
+    // follows): each count would look at the rest of the text.
+    QTest::newRow("40 000 yanıltan tablo")
+        << "{\\rtf1 " + QByteArray(2100, '{') +
+               QByteArray(
+                   "\\trowd\\cellx100\\intbl a\\cell\\row\\intbl b\\cell\\row{\\pard}x\\par\n")
+                   .repeated(40000) +
+               "}"
+        << QStringLiteral("x");
     // Found by the fuzzer: a list whose paragraphs are merged away inside a table.
     QTest::newRow("tabloda dağılan liste")
         << fixture("bozuk_liste_tablo.rtf") << QStringLiteral("A");

@@ -26,7 +26,7 @@ constexpr int kEnDerinGrup = 2000;  // deeper groups are read as part of their p
 constexpr int kEnCokSutun = 64;     // as many columns as word processors allow
 constexpr qint64 kEnBuyukSayi = 2000000000;
 constexpr int kEnCokUcAtla = 16;
-constexpr qint64 kEnCokSilme = qint64(1) << 26;  // cell comparisons for removing spare rows
+constexpr qint64 kEnCokSilme = qint64(1) << 26;  // cell look-ups removing spare rows, per text
 constexpr qreal kEnBuyukResim = 20000;           // document units (1/96 inch)
 
 qreal twipBirim(qint64 twip) {
@@ -620,6 +620,7 @@ class TRtfOkuyucu {
         QTextCursor duzenleme(doc_);
         duzenleme.beginEditBlock();
         hucreButcesi_ = v_.size() / 2 + 4096;
+        sayimButcesi_ = 2 * qint64(v_.size()) + 4096;
         yigin_.reserve(64);
         yigin_.push_back(Durum{});
         const char* p = v_.constData();
@@ -1812,15 +1813,17 @@ class TRtfOkuyucu {
     // The \row words ahead up to the first text outside a table paragraph: the rows of the
     // table being read, the current one included. Only \pard, \intbl and groups are
     // followed, so a damaged text may be counted wrong; that costs time, not content.
-    qint64 satirSay() const {
+    // All counts of a text together look at no more than twice its bytes.
+    qint64 satirSay() {
         const char* p = v_.constData();
-        const qsizetype n = v_.size();
+        const qsizetype n = qMin<qint64>(v_.size(), konum_ + qMax<qint64>(0, sayimButcesi_));
         qint64 satirlar = 0;
         bool tabloda = true;
         std::vector<bool> gruplar;  // \intbl before each group opened ahead
         qsizetype kapanan = 0;      // groups of the reader's stack closed ahead
         auto harf = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
-        for (qsizetype i = konum_; i < n;) {
+        qsizetype i = konum_;
+        while (i < n) {
             const char c = p[i++];
             if (c == '{') {
                 gruplar.push_back(tabloda);
@@ -1875,6 +1878,7 @@ class TRtfOkuyucu {
                 break;
             }
         }
+        sayimButcesi_ -= qMin<qint64>(n, i) - konum_;
         return satirlar;
     }
 
@@ -2014,10 +2018,13 @@ class TRtfOkuyucu {
     void tabloBitir() {
         if (!tablo_) return;
         // Removing a cell looks for it among all cells of the table. Beyond that much work
-        // (only a damaged text counts rows wrongly) the rows stay, empty.
+        // in a text (only a damaged text counts rows wrongly) the rows stay, empty.
         const qint64 fazla = qint64(tablo_->rows() - satir_ - 1) * tablo_->columns();
-        if (fazla > 0 && fazla * tablo_->rows() * tablo_->columns() <= kEnCokSilme)
+        const qint64 is = fazla * tablo_->rows() * tablo_->columns();
+        if (fazla > 0 && is <= silmeButcesi_) {
+            silmeButcesi_ -= is;
             tablo_->removeRows(satir_ + 1, tablo_->rows() - satir_ - 1);
+        }
         for (auto it = dikeyBirlesmeler_.constBegin(); it != dikeyBirlesmeler_.constEnd(); ++it) {
             const int sutun = int(it.key() >> 32);
             const int satir = int(it.key() & 0xFFFFFFFF);
@@ -2216,6 +2223,8 @@ class TRtfOkuyucu {
     QTextTable* tablo_ = nullptr;
     int satir_ = 0, sutun_ = 0;
     qint64 tahminiSatir_ = -1;  // rows the table is expected to have, -1 not counted yet
+    qint64 sayimButcesi_ = 0;   // bytes the row counts may still look at
+    qint64 silmeButcesi_ = kEnCokSilme;
     bool satirBitti_ = false, genislikVar_ = false;
     std::vector<HucreTanim> satirTanimi_;
     HucreTanim hucre_;
