@@ -45,6 +45,21 @@ int alanBirlesmesi(const QString& sutun) {
     return 1000 + static_cast<int>(TTeklif::Sutunlar().indexOf(sutun));
 }
 
+// Field by field: the generic comparison goes through the column names and costs
+// a keystroke's budget on a long quote.
+bool ayniSatir(const TTeklifSatiri& a, const TTeklifSatiri& b) {
+    return a.teklifMiktar == b.teklifMiktar && a.teklifFiyat == b.teklifFiyat &&
+           a.teklifTutar == b.teklifTutar && a.teklifIndirimOran == b.teklifIndirimOran &&
+           a.teklifNetFiyat == b.teklifNetFiyat && a.teklifKdvTutar == b.teklifKdvTutar &&
+           a.teklifToplamTutar == b.teklifToplamTutar && a.siraNu == b.siraNu &&
+           a.urunSatisKdvOran == b.urunSatisKdvOran && a.urunSatisFiyat == b.urunSatisFiyat &&
+           a.pkTeklifler == b.pkTeklifler && a.pkUrunler == b.pkUrunler &&
+           a.urunSimge == b.urunSimge && a.urunKdvDahil == b.urunKdvDahil &&
+           a.urunAciklama == b.urunAciklama && a.urunKod == b.urunKod && a.urunAd == b.urunAd &&
+           a.urunMarka == b.urunMarka && a.urunSatisBirim == b.urunSatisBirim &&
+           a.urunSatisFiyatBirim == b.urunSatisFiyatBirim;
+}
+
 std::optional<double> sayiOku(const QVariant& v) {
     if (v.isNull()) return 0.0;  // an emptied cell counts as 0
     const int t = v.metaType().id();
@@ -125,7 +140,7 @@ void TTeklifModeli::uygula(TTeklifBelgesi yeni) {
         // every line repaints once.
         qsizetype ilk = -1, son = -1;
         for (qsizetype i = 0; i < n; ++i) {
-            if (eski.at(i) == yeni.satirlar.at(i)) continue;
+            if (ayniSatir(eski.at(i), yeni.satirlar.at(i))) continue;
             if (ilk < 0) ilk = i;
             son = i;
         }
@@ -135,7 +150,8 @@ void TTeklifModeli::uygula(TTeklifBelgesi yeni) {
                                          m_satirlar->index(int(son), sonSutun));
     } else {
         bool ekleme = m > n;
-        for (qsizetype i = 0; ekleme && i < n; ++i) ekleme = eski.at(i) == yeni.satirlar.at(i);
+        for (qsizetype i = 0; ekleme && i < n; ++i)
+            ekleme = ayniSatir(eski.at(i), yeni.satirlar.at(i));
         if (ekleme) {
             m_satirlar->beginInsertRows({}, int(n), int(m - 1));
             m_belge = std::move(yeni);
