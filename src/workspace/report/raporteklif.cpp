@@ -433,6 +433,7 @@ struct TraporTeklif::Ozel {
     QString raporAdi = QStringLiteral("Teklif");
     QString pdfDosyaAdi;
     bool yazdirildi = false;
+    bool bulunamadi = false;
 
     // Made by Hazirla.
     bool hazir = false;
@@ -905,6 +906,7 @@ QString TraporTeklif::YaziTipi() {
 
 TSonuc TraporTeklif::Yukle(int anahtar) {
     QSqlDatabase db = d->varsayilanBaglanti ? dm1->baglanti() : d->db;
+    d->bulunamadi = false;
     TRaporVerisi v;
     {
         namespace A = RaporAyarSutunlari;
@@ -941,6 +943,7 @@ TSonuc TraporTeklif::Yukle(int anahtar) {
     if (!var) return var.sonuc();
     if (!*var) {
         setVeri(v);
+        d->bulunamadi = true;
         return TSonuc::hata(QStringLiteral("Teklif bulunamadı (kayıt %1).").arg(anahtar));
     }
     if (TSonuc y = depo.Yukle(anahtar, v.belge); !y) {
@@ -991,6 +994,9 @@ QString TraporTeklif::pdfDosyaAdi() const {
 }
 void TraporTeklif::setPdfDosyaAdi(const QString& ad) {
     d->pdfDosyaAdi = ad;
+}
+bool TraporTeklif::bulunamadi() const {
+    return d->bulunamadi;
 }
 bool TraporTeklif::yazdirildi() const {
     return d->yazdirildi;

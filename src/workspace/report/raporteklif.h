@@ -84,6 +84,9 @@ class TraporTeklif {
     // SIRANU) and the settings row. A key that matches no quote answers an error
     // and leaves a printout without quote data (the page bands alone).
     TSonuc Yukle(int anahtar);
+    // Whether the last Yukle failed only because no quote has that key (the settings
+    // were read; the printout can still be shown with its page bands).
+    bool bulunamadi() const;
     // Prints given data instead (tests, a quote not stored).
     void setVeri(TRaporVerisi veri);
     const TRaporVerisi& veri() const;

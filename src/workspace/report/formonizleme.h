@@ -1,0 +1,93 @@
+#pragma once
+#include <QDialog>
+#include <QList>
+#include <QRectF>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPrinter;
+class QScrollArea;
+class QSpinBox;
+class QTimer;
+class TraporTeklif;
+
+// The preview of the quote printout: the pages with thumbnails, zoom, find, page
+// set-up, printing to the default printer and the PDF, HTML and spreadsheet
+// exports. Printing, and a PDF export as soon as it begins, set the report's printed
+// flag and close the window; nothing else does.
+class TformOnizleme : public QDialog {
+    Q_OBJECT
+  public:
+    // The report must outlive the window.
+    explicit TformOnizleme(TraporTeklif& rapor, QWidget* parent = nullptr);
+    ~TformOnizleme() override;
+
+    // Controls, named as the window knows them; tests reach them here.
+    QAction* actionYazdir = nullptr;
+    QAction* actionSayfaYapisi = nullptr;
+    QAction* actionPdf = nullptr;
+    QAction* actionHtml = nullptr;
+    QAction* actionXlsx = nullptr;
+    QAction* actionIlkSayfa = nullptr;
+    QAction* actionOncekiSayfa = nullptr;
+    QAction* actionSonrakiSayfa = nullptr;
+    QAction* actionSonSayfa = nullptr;
+    QAction* actionYakinlastir = nullptr;
+    QAction* actionUzaklastir = nullptr;
+    QAction* actionBul = nullptr;
+    QAction* actionKapat = nullptr;
+    QComboBox* comboYakinlik = nullptr;
+    QSpinBox* edSayfa = nullptr;
+    QLabel* laSayfaSayisi = nullptr;
+    QLineEdit* edBul = nullptr;
+    QListWidget* lvSayfalar = nullptr;
+    QScrollArea* saSayfa = nullptr;
+    QLabel* laSayfa = nullptr;
+
+    int sayfa() const { return m_sayfa; }                             // 0-based
+    qreal yakinlik() const { return m_yakinlik; }                     // 1 = 100 %
+    const QList<QRectF>& bulunanlar() const { return m_bulunanlar; }  // on the shown page (mm)
+
+    void SayfayaGit(int sayfa);
+    void setYakinlik(qreal yakinlik);
+    void Yazdir();
+    void SayfaYapisi();
+    void PdfAktar();
+    void HtmlAktar();
+    void XlsxAktar();
+    void Bul();  // the next place of edBul's text, from the shown page on
+
+    // Tests and machines without a printer: print into this PDF file instead of the
+    // default printer (empty: the default printer).
+    static void setYaziciHedefi(const QString& pdfDosyasi);
+    // How an exported file is opened (the desktop's program by default).
+    static void setDosyaAcici(std::function<void(const QString&)> acici);
+
+  protected:
+    void showEvent(QShowEvent* e) override;
+
+  private:
+    void sayfayiCiz();
+    void kucukResimSirasi();
+    QString kaydedilecekDosya(const QString& oneri, const QString& filtre, const QString& uzanti);
+    bool ilerlemeli(const QString& baslik,
+                    const std::function<bool(const std::function<bool(int, int)>&)>& is);
+    void dosyaAc(const QString& dosya);
+
+    TraporTeklif& m_rapor;
+    int m_sayfa = 0;
+    int m_sayfaSayisi = 0;
+    qreal m_yakinlik = 1;
+    QList<QRectF> m_bulunanlar;
+    int m_bulunanSira = -1;  // which place of the shown page was found last
+    QString m_sonAranan;
+    int m_kucukSiradaki = 0;
+    QTimer* m_kucukZamanlayici = nullptr;
+    std::unique_ptr<QPrinter> m_yazici;
+    QString m_klasor;  // where the last export went
+};
