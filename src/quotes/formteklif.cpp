@@ -37,6 +37,7 @@
 #include "quotes/teklifsutunlari.h"
 #include "widgets/gorunum.h"
 #include "widgets/mesaj.h"
+#include "widgets/pencereyeri.h"
 #include "widgets/stiller.h"
 #include "widgets/tgrid.h"
 #include "widgets/zorunlu.h"
@@ -46,6 +47,9 @@ using S = TTeklifSatirModeli;
 TTeklifYazdirici TformTeklif::s_yazdirici;
 
 namespace {
+// The editor's place on the screen, per user.
+const TPencereYeriAnahtari kYer(QStringLiteral("PENCERE_TEKLIF"));
+
 const QLocale& trYerel() {
     static const QLocale l(QLocale::Turkish, QLocale::Turkey);
     return l;
@@ -971,6 +975,7 @@ void TformTeklif::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (m_gosterildi) return;
     m_gosterildi = true;
+    if (dm1) PencereYeriniOku(this, dm1->reginifileKisisel(), kYer);
     FormStilUygula(this);
     ErisimiAyarla();
     ZorunluAlanlariIsaretle(QStringLiteral("TEKLIFLER"), this);
@@ -1453,5 +1458,8 @@ void TformTeklif::done(int r) {
                                "Değişiklikleri kaydetmeden kapatmak istediğinize emin misiniz?")))
             return;
     }
+    QString hata;
+    if (dm1 && m_gosterildi && !PencereYeriniYaz(this, dm1->reginifileKisisel(), kYer, &hata))
+        UyariVer(this, hata);
     QDialog::done(r);
 }

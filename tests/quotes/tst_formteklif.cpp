@@ -192,6 +192,8 @@ class TstFormTeklif : public QObject {
         vt = std::make_unique<TTestVeritabani>();
         QVERIFY2(vt->hazir(), qPrintable(vt->hata()));
         vt->dm().OturumAc(QStringLiteral("admin"), 1);
+        // The user's own settings (window places) stay in the test's folder.
+        vt->dm().reginifileKisisel().setYol(vt->klasor() + QStringLiteral("/Kisisel.ini"));
         QVERIFY(sql(QStringLiteral(
             "INSERT INTO MUSTERILER (MUSTERI_KOD, MUSTERI_AD, MUSTERI_ADRES, MUSTERI_TELEFON1, "
             "MUSTERI_KISILER, MUSTERI_VERGI_NO) VALUES ('M1', 'Akdeniz Makina', 'Liman Cad. "
@@ -670,6 +672,25 @@ class TstFormTeklif : public QObject {
         f.close();
     }
 
+    // The editor opens where the user left it.
+    void yerKorunur() {
+        TTestMesajlari m;
+        const int k = kayitliTeklif(TeklifDurumu::Taslak);
+        {
+            TformTeklif f;
+            QVERIFY(f.TeklifAc(k));
+            goster(&f);
+            f.setGeometry(40, 50, 1010, 660);
+            QTest::keyClick(&f, Qt::Key_Escape);
+            QVERIFY(!f.isVisible());
+        }
+        TformTeklif f;
+        QVERIFY(f.TeklifAc(k));
+        goster(&f);
+        QCOMPARE(f.size(), QSize(1010, 660));
+        QVERIFY(m.hepsi().isEmpty());
+    }
+
     // Screenshots for a look by eye (DORVANTA_EKRAN_GORUNTUSU_KLASORU=folder).
     void ekranGoruntuleri() {
         const QString klasor = ekranKlasoru();
@@ -688,8 +709,8 @@ class TstFormTeklif : public QObject {
             {
                 TformTeklif f;
                 QVERIFY(f.YeniTeklif());
-                f.resize(boy);
                 goster(&f);
+                f.resize(boy);
                 yaz(f.edTEKLIF_KONU, QStringLiteral("Pompa istasyonu yenileme"));
                 musteriSec(f, musteri1);
                 for (int i = 0; i < 4; ++i) urunleriEkle(f, QString::number(i + 2));
@@ -711,8 +732,8 @@ class TstFormTeklif : public QObject {
                 TformTeklif f;
                 QVERIFY(f.TeklifAc(
                     kayitliTeklif(TeklifDurumu::Beklemede, QStringLiteral("Gönderilmiş teklif"))));
-                f.resize(boy);
                 goster(&f);
+                f.resize(boy);
                 QTest::qWait(30);
                 f.grab().save(klasor + QStringLiteral("/beklemede") + ek);
             }
