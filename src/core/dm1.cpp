@@ -450,7 +450,7 @@ bool TIslem::commit(QString* hata) {
     if (!m_db.commit()) {
         const QString m = Tdm1::HataMetni(m_db.lastError());
         if (dm1 && m_ad == dm1->baglanti().connectionName()) dm1->HataGoruldu(m_db.lastError());
-        m_db.rollback();
+        BasarisizIslemiBirak(m_db);
         return hataVer(m);
     }
     return true;
@@ -471,6 +471,32 @@ void TIslem::rollback() {
         acikIslemler().erase(it);
     }
     if (m_db.isOpen()) m_db.rollback();
+}
+
+void TIslem::BasarisizIslemiBirak(QSqlDatabase& db) {
+    // Qt's Firebird driver forgets the handle of a transaction whose commit failed,
+    // but the server keeps that transaction open with its locks, and the
+    // attachment cannot be closed while it is open. The only way to let go of it
+    // is to end the attachment from a second one: the server then rolls the
+    // transaction back, and the connection is opened again at the next action.
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")) || !q.next()) return;
+    const qint64 baglantiNo = q.value(0).toLongLong();
+    q.finish();
+    const QString ad = QStringLiteral("islem-birak-") + QUuid::createUuid().toString(QUuid::Id128);
+    {
+        QSqlDatabase ikinci = QSqlDatabase::cloneDatabase(db, ad);
+        if (ikinci.open()) {
+            QSqlQuery k(ikinci);
+            SorguCalistir(k,
+                          QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ?"),
+                          {baglantiNo});
+            k.finish();
+            ikinci.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(ad);
+    if (dm1 && db.connectionName() == dm1->baglanti().connectionName()) dm1->BaglantiKoptu();
 }
 
 bool TIslem::AcikMi(const QString& baglantiAdi) {

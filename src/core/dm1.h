@@ -51,6 +51,8 @@ class Tdm1 : public QObject {
     void HataGoruldu(const QSqlError& e) {
         if (BaglantiKoptuMu(e)) m_koptu = true;
     }
+    // The connection is known to be unusable; the next action opens it again.
+    void BaglantiKoptu() { m_koptu = true; }
     void BaglantiyiKapat();
     bool BagliMi() const;
     QSqlDatabase baglanti() const;
@@ -165,6 +167,7 @@ class TIslem {
     static void BaglantiKapandi(const QString& baglantiAdi);
 
   private:
+    static void BasarisizIslemiBirak(QSqlDatabase& db);
     QSqlDatabase m_db;
     QString m_ad;
     QString m_hata;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/metin.h"
+#include "core/programlama.h"
 
 namespace Doviz {
 
@@ -194,8 +195,7 @@ bool TTeklifSatiri::setDeger(const QString& sutun, const QVariant& v) {
             siraNu = n;
             break;
         default:
-            qWarning("TTeklifSatiri::setDeger: bilinmeyen sütun %s", qUtf8Printable(sutun));
-            Q_ASSERT_X(false, "TTeklifSatiri::setDeger", "unknown column");
+            ProgramlamaHatasi(QStringLiteral("TTeklifSatiri::setDeger: bilinmeyen sütun ") + sutun);
             return false;
     }
     return true;
@@ -300,8 +300,7 @@ void TTeklif::setDeger(const QString& sutun, const QVariant& v) {
     // Only the table's own columns are ever written. A misspelt name is a
     // programming error: it stops a debug build, and the warning fails the tests.
     if (!SutunVar(sutun)) {
-        qWarning("TTeklif::setDeger: bilinmeyen sütun %s", qUtf8Printable(sutun));
-        Q_ASSERT_X(false, "TTeklif::setDeger", "unknown column");
+        ProgramlamaHatasi(QStringLiteral("TTeklif::setDeger: bilinmeyen sütun ") + sutun);
         return;
     }
     m_alanlar.insert(sutun, v);

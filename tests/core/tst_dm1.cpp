@@ -1,8 +1,10 @@
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
 
 #include "core/dm1.h"
 #include "core/dmveritabani.h"
+#include "core/suresiniri.h"
 #include "testvt.h"
 
 // The shared operations on a fresh embedded database.
@@ -245,6 +247,52 @@ class TstDm1 : public QObject {
             dm1->SorguDeger(QStringLiteral("SELECT CAST(NULL AS INTEGER) FROM RDB$DATABASE"));
         QVERIFY(bos);
         QVERIFY(bos->isNull());
+    }
+
+    // A commit that fails (here a commit trigger refuses) leaves nothing behind:
+    // no change, no lock that another connection would wait on, and the next
+    // statement of the program works again.
+    void basarisizOnayKilitBirakmaz() {
+        QVERIFY(dm1->Calistir(QStringLiteral("DELETE FROM METINLER")));
+        QVERIFY(dm1->Calistir(QStringLiteral("INSERT INTO METINLER (METIN_AD) VALUES ('eski')")));
+        QVERIFY(dm1->Calistir(QStringLiteral("CREATE EXCEPTION TEST_ONAY 'onay reddedildi'")));
+        QVERIFY(dm1->Calistir(QStringLiteral(
+            "CREATE TRIGGER TEST_ONAY_RED ON TRANSACTION COMMIT AS BEGIN "
+            "IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'RED') = '1') THEN EXCEPTION TEST_ONAY; "
+            "END")));
+        QVERIFY(dm1->Baglan(vt->bilgi()));  // database triggers apply to new attachments
+        QString hata;
+        {
+            TIslem islem;
+            QVERIFY(dm1->Calistir(QStringLiteral("UPDATE METINLER SET METIN_AD = 'yeni'")));
+            QVERIFY(dm1->Calistir(
+                QStringLiteral("EXECUTE BLOCK AS DECLARE r INTEGER; BEGIN "
+                               "r = RDB$SET_CONTEXT('USER_TRANSACTION', 'RED', '1'); END")));
+            QVERIFY(!islem.commit(&hata));
+        }
+        QVERIFY2(hata.contains(QLatin1String("onay reddedildi")), qPrintable(hata));
+        // Another connection can change the same row at once.
+        const QString ad = QStringLiteral("ikinci-onay");
+        {
+            QSqlDatabase ikinci = QSqlDatabase::cloneDatabase(dm1->baglanti(), ad);
+            QVERIFY(ikinci.open());
+            QVERIFY(ikinci.transaction());
+            QSqlQuery q(ikinci);
+            bool ok;
+            {
+                TSureSiniri sinir(ikinci, 5000);  // a held lock would make it wait for ever
+                ok = q.exec(QStringLiteral("UPDATE METINLER SET METIN_AD = 'baska'"));
+            }
+            QVERIFY2(ok, qPrintable(q.lastError().text()));
+            QVERIFY(ikinci.rollback());
+            ikinci.close();
+        }
+        QSqlDatabase::removeDatabase(ad);
+        // The program goes on: its next statements work and see the old value.
+        QCOMPARE(dm1->SorguMetin(QStringLiteral("SELECT METIN_AD FROM METINLER")),
+                 QStringLiteral("eski"));
+        QVERIFY(dm1->Calistir(QStringLiteral("DROP TRIGGER TEST_ONAY_RED")));
+        QVERIFY(dm1->Calistir(QStringLiteral("DROP EXCEPTION TEST_ONAY")));
     }
 
     void blobBaytlari() {

@@ -1,4 +1,5 @@
 // Line and total formulas, currencies, numbering and line handling, in memory.
+#include <QProcess>
 #include <QtTest>
 
 #include "quotes/teklif.h"
@@ -431,10 +432,40 @@ class TstTeklifHesap : public QObject {
                 "Kayıt#:125, Ekleyen:admin 05.03.2011 14:20, Değiştiren:admin 07.03.2011 09:05"));
     }
 
+    // A misspelt column name is a programming error: the value is never stored,
+    // and the test that makes it fails (checked in a child run of this program).
+    void bilinmeyenSutunTestiDurdurur_data() {
+        QTest::addColumn<bool>("satir");  // a line's column, or the quote row's
+        QTest::newRow("quote row") << false;
+        QTest::newRow("line") << true;
+    }
+    void bilinmeyenSutunTestiDurdurur() {
+        QFETCH(bool, satir);
+        if (qEnvironmentVariableIsSet("DORVANTA_HATALI_SUTUN")) {
+            if (satir)
+                TTeklifSatiri().setDeger(QStringLiteral("URUN_ADI"), 1);
+            else
+                TTeklif().setDeger(QStringLiteral("TEKLIF_KONUSU"), 1);
+            return;  // not reached
+        }
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DORVANTA_HATALI_SUTUN"), QStringLiteral("1"));
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(QFile::symLinkTarget(QStringLiteral("/proc/self/exe")),
+                {QStringLiteral("bilinmeyenSutunTestiDurdurur:") +
+                 QLatin1String(satir ? "line" : "quote row")});
+        QVERIFY(p.waitForFinished(30000));
+        const QString cikti = QString::fromUtf8(p.readAll());
+        QVERIFY2(p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0, qPrintable(cikti));
+        QVERIFY2(cikti.contains(QStringLiteral("bilinmeyen sütun")), qPrintable(cikti));
+    }
+
     void sutunlar() {
         // Only the table's own columns can be set; a new row holds the declared defaults.
         TTeklif t;
-        t.setDeger(QStringLiteral("YOK_BOYLE; DROP TABLE X"), 1);
+        QVERIFY(!TTeklif::SutunVar(QStringLiteral("YOK_BOYLE; DROP TABLE X")));
         QVERIFY(!t.alanlar().contains(QStringLiteral("YOK_BOYLE; DROP TABLE X")));
         QCOMPARE(TTeklif::Sutunlar().size(), 57);
         QCOMPARE(t.tamsayi(QStringLiteral("RAPOR_URUN_KOD")), 1);

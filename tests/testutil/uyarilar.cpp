@@ -1,22 +1,18 @@
-// Linked into every test program: a warning that marks a programming error (a
-// column name that the table does not have) ends the test at once, so a
-// misspelt name cannot pass unnoticed in a release build either.
-#include <QCoreApplication>
-#include <QString>
+// Linked into every test program: a programming error (such as a column name
+// that the table does not have) fails the running test at once, in release
+// builds too, where the program itself only logs it.
 #include <QtGlobal>
 
+#include "core/programlama.h"
+
 namespace {
-QtMessageHandler onceki = nullptr;
-
-void uyariDenetle(QtMsgType tur, const QMessageLogContext& baglam, const QString& metin) {
-    if (onceki) onceki(tur, baglam, metin);
-    if (tur == QtWarningMsg && metin.contains(QLatin1String("bilinmeyen sütun")))
-        qFatal("Programlama hatası: %s", qUtf8Printable(metin));
+void programlamaHatasi(const QString& ileti) {
+    qFatal("Programlama hatası: %s", qUtf8Printable(ileti));
 }
 
-void kur() {
-    onceki = qInstallMessageHandler(uyariDenetle);
-}
+// At load time, so that tests without an application object are covered too.
+const bool kuruldu = [] {
+    ProgramlamaHatasiIsleyicisiKur(programlamaHatasi);
+    return true;
+}();
 }  // namespace
-
-Q_COREAPP_STARTUP_FUNCTION(kur)
