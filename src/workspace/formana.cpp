@@ -32,6 +32,7 @@
 #include "core/ayaranahtari.h"
 #include "core/dm1.h"
 #include "core/yetki.h"
+#include "quotes/formteklif.h"
 #include "quotes/teklifdeposu.h"
 #include "rates/formkurlar.h"
 #include "widgets/gorunum.h"
@@ -262,6 +263,18 @@ TformAna::TformAna(QWidget* parent) : QMainWindow(parent) {
     actionHakkinda = menuYardim->addAction(QStringLiteral("&Program Hakkında..."));
 
     connect(actionKurlar, &QAction::triggered, this, &TformAna::actionKurlarExecute);
+    // A new quote in the editor; the counts follow a save or a print.
+    actionTekliflerEkle->setEnabled(true);
+    connect(actionTekliflerEkle, &QAction::triggered, this, [this] {
+        if (!BaglantiHazir()) return;
+        QPointer<TformTeklif> f = new TformTeklif(this);
+        const TSonuc s = f->YeniTeklif();
+        const bool tamam = s && f->exec() == QDialog::Accepted;
+        const bool yazdirildi = f && f->yazdirildi();
+        delete f;
+        if (!s) HataGoster(this, s.mesaj());
+        if (tamam || yazdirildi) TeklifSayilariniGoster();
+    });
     connect(actionParolaDegistir, &QAction::triggered, this,
             &TformAna::actionParolaDegistirExecute);
     connect(actionKapat, &QAction::triggered, this, &QWidget::close);
