@@ -480,7 +480,9 @@ void TIslem::BasarisizIslemiBirak(QSqlDatabase& db) {
     // is to end the attachment from a second one: the server then rolls the
     // transaction back, and the connection is opened again at the next action.
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")) || !q.next()) return;
+    if (!SorguCalistir(q, QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"), {}) ||
+        !q.next())
+        return;
     const qint64 baglantiNo = q.value(0).toLongLong();
     q.finish();
     const QString ad = QStringLiteral("islem-birak-") + QUuid::createUuid().toString(QUuid::Id128);

@@ -307,11 +307,16 @@ bool DemoVeriOlustur(QSqlDatabase db, const TDemoAyarlari& ayar, TDemoSonucu* so
     // --- quotes, in batches of one transaction each
     QMap<int, qint64> yilSayaci;  // numbered quotes per year, for yearly numbering
     if (heryil) {
+        if (!islemBaslat()) return false;
         QSqlQuery q(db);
-        if (q.exec(QStringLiteral("SELECT EXTRACT(YEAR FROM TEKLIF_TARIH), COUNT(*) FROM TEKLIFLER "
-                                  "WHERE TEKLIF_NU <> '' "
-                                  "AND COALESCE(REVIZE, 0) <> 1 GROUP BY 1")))
-            while (q.next()) yilSayaci[q.value(0).toInt()] = q.value(1).toLongLong();
+        if (!SorguCalistir(q,
+                           QStringLiteral("SELECT EXTRACT(YEAR FROM TEKLIF_TARIH), COUNT(*) FROM "
+                                          "TEKLIFLER WHERE TEKLIF_NU <> '' "
+                                          "AND COALESCE(REVIZE, 0) <> 1 GROUP BY 1"),
+                           {}, hata))
+            return false;
+        while (q.next()) yilSayaci[q.value(0).toInt()] = q.value(1).toLongLong();
+        if (!islemBitir(true)) return false;
     }
     const QStringList& tSutun = TTeklif::Sutunlar();
     const QStringList& sSutun = TTeklifSatiri::Sutunlar();

@@ -263,12 +263,16 @@ void TZelvora::tik() {
         QSqlQuery q(m_dm.baglanti());
         q.setForwardOnly(true);
         // A NULL time counts as 00:00; only hours and minutes matter.
-        if (!q.exec(QStringLiteral(
-                "SELECT KUR_GUNCELLE_OTO, COALESCE(EXTRACT(HOUR FROM KUR_GUNCELLE_SAAT) * 60 + "
-                "EXTRACT(MINUTE FROM KUR_GUNCELLE_SAAT), 0) FROM AYARLAR"))) {
+        QString hata;
+        if (!SorguCalistir(
+                q,
+                QStringLiteral(
+                    "SELECT KUR_GUNCELLE_OTO, COALESCE(EXTRACT(HOUR FROM KUR_GUNCELLE_SAAT) * 60 + "
+                    "EXTRACT(MINUTE FROM KUR_GUNCELLE_SAAT), 0) FROM AYARLAR"),
+                {}, &hata)) {
             // Most often a connection the server dropped: start afresh next tick.
             yaz(std::exchange(baglantiNotu, QString()) +
-                QStringLiteral("Ayarlar okunamadı: %1").arg(Tdm1::HataMetni(q.lastError())));
+                QStringLiteral("Ayarlar okunamadı: %1").arg(hata));
             q = QSqlQuery();
             m_dm.BaglantiyiKapat();
             return;
