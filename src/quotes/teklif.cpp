@@ -5,6 +5,7 @@
 
 #include "core/metin.h"
 #include "core/programlama.h"
+#include "quotes/teklifsutunlari.h"
 
 namespace Doviz {
 
@@ -380,6 +381,9 @@ TTeklifSatiri TTeklifBelgesi::StokluUrunSatiri(const TUrunBilgisi& u, double mik
         s.urunAciklama = u.urunAd + QStringLiteral("\r\n(") + u.urunAciklama + QLatin1Char(')');
     else if (!u.urunAd.isEmpty())
         s.urunAciklama = u.urunAd;
+    // Name and description together can be longer than the line's column; the
+    // composed text is cut to fit, so that the quote can always be saved.
+    s.urunAciklama.truncate(TeklifUrunler::AciklamaGenisligi);
     if (u.pkReferans > 0) s.urunSimge = 2;
     SatiriHesapla(s);
     return s;

@@ -329,6 +329,33 @@ class TstTeklifDeposu : public QObject {
         }
     }
 
+    // Texts copied from other tables are cut to the quote's narrower columns where
+    // they are composed: a long full name, a long product description.
+    void uzunKopyalananMetinler() {
+        TTeklifDeposu depo;
+        const QString uzunAd = QStringLiteral("Ş") + QString(59, QLatin1Char('a'));
+        QVERIFY(dm1->Calistir(QStringLiteral("UPDATE YETKILILER SET KULLANICI_TAMAD = ? WHERE "
+                                             "KULLANICI_AD = 'admin'"),
+                              {uzunAd}));
+        dm1->OturumAc(QStringLiteral("admin"), 1);
+        TTeklifBelgesi b;
+        QVERIFY(depo.YeniTeklifHazirla(b));
+        QCOMPARE(b.teklif.metin(Teklifler::TEKLIF_HAZIRLAYAN), uzunAd.left(50));
+        TUrunBilgisi u;
+        u.urunAd = QStringLiteral("Kablo");
+        u.urunAciklama = QString(1997, QLatin1Char('x'));  // composed: 2006 characters
+        u.urunSatisFiyatBirim = QStringLiteral("TL");
+        b.SatirEkle(b.StokluUrunSatiri(u, 1));
+        QCOMPARE(b.satirlar[0].urunAciklama.size(), 2000);
+        QVERIFY(b.satirlar[0].urunAciklama.startsWith(QStringLiteral("Kablo\r\n(xxx")));
+        const TKayitSonucu r = depo.TeklifiKaydet(b);
+        QVERIFY2(r.basarili(), qPrintable(r.mesaj()));
+        TTeklifBelgesi okunan;
+        QVERIFY(depo.Yukle(b.teklif.anahtar(), okunan));
+        QCOMPARE(okunan.satirlar[0].urunAciklama, b.satirlar[0].urunAciklama);
+        QCOMPARE(okunan.teklif.metin(Teklifler::TEKLIF_HAZIRLAYAN), uzunAd.left(50));
+    }
+
     void yaridaKesilenKayit() {
         TTeklifDeposu depo;
         const TTeklifBelgesi ilk = kayitliTeklif(depo);
