@@ -21,7 +21,8 @@ TSonuc TKurlarModeli::GunuYukle(const QDate& gun) {
     m_gun = gun;
     m_satirlar.clear();
     QString hata;
-    {
+    if (const TSonuc b = m_dm.BaglantiyiSagla(); !b) hata = b.mesaj();
+    if (hata.isEmpty()) {
         QSqlQuery q(m_dm.baglanti());
         q.setForwardOnly(true);
         if (m_adlar.isEmpty()) {
@@ -229,6 +230,8 @@ TSonuc TKurlarModeli::KurDegistir(int satir, int sutun, double d) {
 
 bool TKurlarModeli::satiriTazele(int satir) {
     Satir& s = m_satirlar[satir];
+    // A failed commit ends the attachment; the stored value is read on a new one.
+    (void)m_dm.BaglantiyiSagla();
     QSqlQuery q(m_dm.baglanti());
     q.setForwardOnly(true);
     const bool okundu = SorguCalistir(
