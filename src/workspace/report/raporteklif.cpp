@@ -831,12 +831,16 @@ TSayfaBasi TraporTeklif::Ozel::sayfa(const TSayfaBasi& bas, int no, int toplam, 
                 ++s.satir;
                 break;
             }
-            case Asama::Toplam:
-                if (y + kToplamYuksekligi > kGovdeSonu + 1e-6 && !sayfaBasinda()) return s;
+            case Asama::Toplam: {
+                // The payment method is attached to the totals: they move on together.
+                const qreal odeme =
+                    metin(Teklifler::ODEME_SEKLI).isEmpty() ? 0 : odemeKutusu(y).r.height();
+                if (y + kToplamYuksekligi + odeme > kGovdeSonu + 1e-6 && !sayfaBasinda()) return s;
                 toplamlar(y, c);
                 y += kToplamYuksekligi;
                 s.asama = Asama::Odeme;
                 break;
+            }
             case Asama::Odeme: {
                 s.asama = Asama::AltBilgi;
                 if (metin(Teklifler::ODEME_SEKLI).isEmpty()) break;  // rule 7
