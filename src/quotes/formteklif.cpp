@@ -550,10 +550,10 @@ QWidget* TformTeklif::urunSayfasi() {
     buSil->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
     buYukari =
         araDugmesi(sayfa, QStringLiteral("Yukarı"), QStyle::SP_ArrowUp, QStringLiteral("buYukari"));
-    buYukari->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Up));
+    buYukari->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Up));
     buAsagi =
         araDugmesi(sayfa, QStringLiteral("Aşağı"), QStyle::SP_ArrowDown, QStringLiteral("buAsagi"));
-    buAsagi->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Down));
+    buAsagi->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Down));
     buTopluDegistir =
         araDugmesi(sayfa, QStringLiteral("Toplu Değiştir"), QStyle::SP_FileDialogDetailedView,
                    QStringLiteral("buTopluDegistir"));

@@ -24,6 +24,7 @@
 #include "quotes/formmetinler.h"
 #include "quotes/formsecim.h"
 #include "quotes/formteklif.h"
+#include "quotes/rtf/formmetin.h"
 #include "quotes/rtf/rtf.h"
 #include "quotes/teklifsatirmodeli.h"
 #include "quotes/teklifsutunlari.h"
@@ -689,6 +690,113 @@ class TstFormTeklif : public QObject {
         goster(&f);
         QCOMPARE(f.size(), QSize(1010, 660));
         QVERIFY(m.hepsi().isEmpty());
+    }
+
+    // A replaced version shows the mark and locks its status; a draft revision keeps
+    // the customer it was made for (the contact person stays open).
+    void erisim_data() {
+        QTest::addColumn<int>("durum");
+        QTest::addColumn<int>("revize");
+        QTest::addColumn<int>("revizeAsli");
+        QTest::addColumn<bool>("isaret");
+        QTest::addColumn<bool>("durumAcik");
+        QTest::addColumn<bool>("musteriAcik");
+        QTest::newRow("taslak") << 0 << 0 << 0 << false << true << true;
+        QTest::newRow("taslak revizyon") << 0 << 0 << 7 << false << true << false;
+        QTest::newRow("revize edilmiş") << 90 << 1 << 0 << true << false << false;
+        QTest::newRow("kabul") << 20 << 0 << 0 << false << true << false;
+    }
+    void erisim() {
+        QFETCH(int, durum);
+        QFETCH(int, revize);
+        QFETCH(int, revizeAsli);
+        QFETCH(bool, isaret);
+        QFETCH(bool, durumAcik);
+        QFETCH(bool, musteriAcik);
+        const int k = kayitliTeklif(durum);
+        QVERIFY(sql(QStringLiteral("UPDATE TEKLIFLER SET REVIZE = ?, REVIZE_ASLI = ? WHERE "
+                                   "PK_TEKLIFLER = ?"),
+                    {revize, revizeAsli, k}));
+        TformTeklif f;
+        QVERIFY(f.TeklifAc(k));
+        goster(&f);
+        QCOMPARE(f.laRevize->isVisible(), isaret);
+        QCOMPARE(f.comboPK_TEKLIF_DURUMLAR->isEnabled(), durumAcik);
+        QCOMPARE(!f.edMUSTERI_AD->isReadOnly(), musteriAcik);
+        QCOMPARE(!f.memoMUSTERI_ADRES->isReadOnly(), musteriAcik);
+        QCOMPARE(f.buMusteriSec->isEnabled(), musteriAcik);
+        QCOMPARE(f.buYenile->isEnabled(), musteriAcik);
+        QCOMPARE(f.comboMUSTERI_ILGILI->isEnabled(), durum == 0);
+        QCOMPARE(f.buEkle->isEnabled(), durum == 0);
+    }
+
+    // The lines toolbar by its keys: move up and down, delete after the question.
+    void satirAraclari() {
+        TTestMesajlari m;
+        TformTeklif f;
+        QVERIFY(f.TeklifAc(kayitliTeklif(TeklifDurumu::Taslak)));
+        goster(&f);
+        QTreeView* v = f.tvTeklifUrunler->gorunum();
+        v->setFocus();
+        v->setCurrentIndex(hucre(f, 1, S::Sira));  // a cell that is not edited
+        // A button's key clicks it a moment later, as a mouse click would look.
+        QTest::keyClick(v, Qt::Key_Up, Qt::AltModifier);
+        QTRY_COMPARE(f.model()->belge().satirlar[0].teklifMiktar, 3.0);
+        QCOMPARE(f.model()->belge().satirlar[0].siraNu, 1);
+        QCOMPARE(f.tvTeklifUrunler->odakSatir().row(), 0);
+        QTest::keyClick(v, Qt::Key_Up, Qt::AltModifier);  // the first line stays
+        QTest::qWait(200);
+        QCOMPARE(f.model()->belge().satirlar[0].teklifMiktar, 3.0);
+        QTest::keyClick(v, Qt::Key_Down, Qt::AltModifier);
+        QTRY_COMPARE(f.model()->belge().satirlar[1].teklifMiktar, 3.0);
+        m.cevaplar << false << true;
+        QTest::keyClick(v, Qt::Key_Delete, Qt::ControlModifier);
+        QTRY_COMPARE(m.sorular.size(), 1);
+        QCOMPARE(f.model()->satirSayisi(), 2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete, Qt::ControlModifier);
+        QTRY_COMPARE(m.sorular.size(), 2);
+        QCOMPARE(m.sorular,
+                 QStringList(2, QStringLiteral("1 adet kayıt silinecektir!\nSilmek istediğinize "
+                                               "emin misiniz?")));
+        QCOMPARE(f.model()->satirSayisi(), 1);
+        QCOMPARE(f.model()->belge().satirlar[0].siraNu, 1);
+        QCOMPARE(f.model()->teklif().tutar(), 20.0);
+        m.cevaplar << true;
+        f.close();
+    }
+
+    // Management mode: a new text through the rich-text editor, then deleted after
+    // the question.
+    void hazirMetinYonetimi() {
+        TTestMesajlari m;
+        QVERIFY(sql(QStringLiteral("DELETE FROM METINLER")));
+        TformMetinler f;
+        goster(&f);
+        QVERIFY(!f.secimKipi());
+        QVERIFY(f.buYeniKayitEkle->isVisible());
+        modaldaCalistir<TformMetin>([](TformMetin* d) {
+            d->editor1->setFocus();
+            QTest::keyClicks(d->editor1, QStringLiteral("Kosullar"));
+            QTest::mouseClick(d->buTamam, Qt::LeftButton);
+        });
+        tikla(f.buYeniKayitEkle);
+        QCOMPARE(tamsayi(QStringLiteral("SELECT COUNT(*) FROM METINLER")), 1);
+        QVERIFY(f.richOngorunum->toPlainText().contains(QStringLiteral("Kosullar")));
+        goster(&f);
+        QTreeView* v = f.tvMetinler->gorunum();
+        QWidget* ed = v->indexWidget(v->currentIndex());
+        QVERIFY(qobject_cast<QLineEdit*>(ed));
+        QCOMPARE(f.tvMetinler->sutunAdi(v->currentIndex().column()), QStringLiteral("METIN_AD"));
+        QTest::keyClicks(ed, QStringLiteral("Teslim"));
+        QTest::keyClick(ed, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(vt->dm().SorguMetin(QStringLiteral("SELECT METIN_AD FROM METINLER")),
+                 QStringLiteral("Teslim"));
+        m.cevaplar << true;
+        tikla(f.buSil);
+        QCOMPARE(m.sorular.size(), 1);
+        QCOMPARE(tamsayi(QStringLiteral("SELECT COUNT(*) FROM METINLER")), 0);
+        QVERIFY(m.uyarilar.isEmpty());
     }
 
     // Screenshots for a look by eye (DORVANTA_EKRAN_GORUNTUSU_KLASORU=folder).
