@@ -188,6 +188,86 @@ class TstFormTeklif : public QObject {
         return b.teklif.anahtar();
     }
 
+    // Screenshots for a look by eye (DORVANTA_EKRAN_GORUNTUSU_KLASORU=folder).
+    void ekranGoruntuleri(const QString& klasor) {
+        TTestMesajlari m;
+        QTextDocument doc;
+        doc.setHtml(QStringLiteral(
+            "<p style='font-family:Arial'><b>Sayın Akdeniz Makina yetkilisi,</b></p>"
+            "<p style='font-family:Arial'>Talebiniz üzerine hazırladığımız <i>pompa istasyonu</i> "
+            "teklifimizi bilgilerinize sunarız.</p><ul><li>Teslim: 4 hafta</li><li>Garanti: 2 "
+            "yıl</li></ul><p align=right>Saygılarımızla</p>"));
+        const QByteArray mektup = RtfYaz(&doc);
+        for (const QSize boy : {QSize(1920, 1080), QSize(1366, 768)}) {
+            const QString ek = QStringLiteral("_%1x%2.png").arg(boy.width()).arg(boy.height());
+            {
+                TformTeklif f;
+                QVERIFY(f.YeniTeklif());
+                goster(&f);
+                f.resize(boy);
+                yaz(f.edTEKLIF_KONU, QStringLiteral("Pompa istasyonu yenileme"));
+                musteriSec(f, musteri1);
+                for (int i = 0; i < 4; ++i) urunleriEkle(f, QString::number(i + 2));
+                kurSec(f, QStringLiteral("USD"));
+                yaz(f.edTEKLIF_INDIRIM_ORAN, QStringLiteral("5"));
+                tikla(f.buTLPaneliAc);
+                QTest::qWait(30);
+                f.grab().save(klasor + QStringLiteral("/taslak_usd") + ek);
+                f.model()->UstBilgiAta(mektup);
+                f.model()->AlanDegistir(Teklifler::RAPOR_TEKLIF_UST, 1);
+                f.pcSayfalar->setTabVisible(f.pcSayfalar->indexOf(f.tsUstBilgi), true);
+                f.pcSayfalar->setCurrentWidget(f.tsUstBilgi);
+                QTest::qWait(30);
+                f.grab().save(klasor + QStringLiteral("/ustbilgi") + ek);
+                m.cevaplar << true;
+                f.close();
+            }
+            {
+                TformTeklif f;
+                QVERIFY(f.TeklifAc(
+                    kayitliTeklif(TeklifDurumu::Beklemede, QStringLiteral("Gönderilmiş teklif"))));
+                goster(&f);
+                f.resize(boy);
+                QTest::qWait(30);
+                f.grab().save(klasor + QStringLiteral("/beklemede") + ek);
+            }
+        }
+        {
+            TformMusteriSec d;
+            goster(&d);
+            QTest::qWait(30);
+            d.grab().save(klasor + QStringLiteral("/musterisec.png"));
+        }
+        {
+            TformUrunSec d;
+            goster(&d);
+            d.tvUrunler->gorunum()->selectAll();
+            QTest::qWait(30);
+            d.grab().save(klasor + QStringLiteral("/urunsec.png"));
+            d.pcSayfalar->setCurrentIndex(1);
+            QTest::qWait(30);
+            d.grab().save(klasor + QStringLiteral("/urunsec_stoksuz.png"));
+        }
+        {
+            TformTopluDegistir d;
+            goster(&d);
+            QTest::keyClicks(d.edMiktar, QStringLiteral("3"));
+            QTest::qWait(30);
+            d.grab().save(klasor + QStringLiteral("/toplu.png"));
+        }
+        {
+            QVERIFY(
+                sql(QStringLiteral("INSERT INTO METINLER (METIN_AD, METIN_ACIKLAMA, METIN) VALUES "
+                                   "('Ön yazı', 'Standart kapak mektubu', ?)"),
+                    {mektup}));
+            TformMetinler d;
+            goster(&d);
+            d.tvMetinler->ilkSatiraGit();
+            QTest::qWait(30);
+            d.grab().save(klasor + QStringLiteral("/metinler.png"));
+        }
+    }
+
   private slots:
     void initTestCase() {
         vt = std::make_unique<TTestVeritabani>();
@@ -235,7 +315,11 @@ class TstFormTeklif : public QObject {
         QVERIFY(sql(QStringLiteral("UPDATE AYARLAR SET ODEME_SEKILLERI = ?"),
                     {QStringLiteral("Peşin,\"30 gün vadeli\"")}));
     }
-    void cleanupTestCase() { vt.reset(); }
+    void cleanupTestCase() {
+        // Screenshots for a look by eye, only when asked for (not a check).
+        if (!ekranKlasoru().isEmpty()) ekranGoruntuleri(ekranKlasoru());
+        vt.reset();
+    }
 
     // The whole road of a new quote; what is stored equals the domain's figures
     // for the same steps.
@@ -797,89 +881,6 @@ class TstFormTeklif : public QObject {
         QCOMPARE(m.sorular.size(), 1);
         QCOMPARE(tamsayi(QStringLiteral("SELECT COUNT(*) FROM METINLER")), 0);
         QVERIFY(m.uyarilar.isEmpty());
-    }
-
-    // Screenshots for a look by eye (DORVANTA_EKRAN_GORUNTUSU_KLASORU=folder).
-    void ekranGoruntuleri() {
-        const QString klasor = ekranKlasoru();
-        if (klasor.isEmpty())
-            QSKIP("DORVANTA_EKRAN_GORUNTUSU_KLASORU is not set: no screenshots taken");
-        TTestMesajlari m;
-        QTextDocument doc;
-        doc.setHtml(QStringLiteral(
-            "<p style='font-family:Arial'><b>Sayın Akdeniz Makina yetkilisi,</b></p>"
-            "<p style='font-family:Arial'>Talebiniz üzerine hazırladığımız <i>pompa istasyonu</i> "
-            "teklifimizi bilgilerinize sunarız.</p><ul><li>Teslim: 4 hafta</li><li>Garanti: 2 "
-            "yıl</li></ul><p align=right>Saygılarımızla</p>"));
-        const QByteArray mektup = RtfYaz(&doc);
-        for (const QSize boy : {QSize(1920, 1080), QSize(1366, 768)}) {
-            const QString ek = QStringLiteral("_%1x%2.png").arg(boy.width()).arg(boy.height());
-            {
-                TformTeklif f;
-                QVERIFY(f.YeniTeklif());
-                goster(&f);
-                f.resize(boy);
-                yaz(f.edTEKLIF_KONU, QStringLiteral("Pompa istasyonu yenileme"));
-                musteriSec(f, musteri1);
-                for (int i = 0; i < 4; ++i) urunleriEkle(f, QString::number(i + 2));
-                kurSec(f, QStringLiteral("USD"));
-                yaz(f.edTEKLIF_INDIRIM_ORAN, QStringLiteral("5"));
-                tikla(f.buTLPaneliAc);
-                QTest::qWait(30);
-                f.grab().save(klasor + QStringLiteral("/taslak_usd") + ek);
-                f.model()->UstBilgiAta(mektup);
-                f.model()->AlanDegistir(Teklifler::RAPOR_TEKLIF_UST, 1);
-                f.pcSayfalar->setTabVisible(f.pcSayfalar->indexOf(f.tsUstBilgi), true);
-                f.pcSayfalar->setCurrentWidget(f.tsUstBilgi);
-                QTest::qWait(30);
-                f.grab().save(klasor + QStringLiteral("/ustbilgi") + ek);
-                m.cevaplar << true;
-                f.close();
-            }
-            {
-                TformTeklif f;
-                QVERIFY(f.TeklifAc(
-                    kayitliTeklif(TeklifDurumu::Beklemede, QStringLiteral("Gönderilmiş teklif"))));
-                goster(&f);
-                f.resize(boy);
-                QTest::qWait(30);
-                f.grab().save(klasor + QStringLiteral("/beklemede") + ek);
-            }
-        }
-        {
-            TformMusteriSec d;
-            goster(&d);
-            QTest::qWait(30);
-            d.grab().save(klasor + QStringLiteral("/musterisec.png"));
-        }
-        {
-            TformUrunSec d;
-            goster(&d);
-            d.tvUrunler->gorunum()->selectAll();
-            QTest::qWait(30);
-            d.grab().save(klasor + QStringLiteral("/urunsec.png"));
-            d.pcSayfalar->setCurrentIndex(1);
-            QTest::qWait(30);
-            d.grab().save(klasor + QStringLiteral("/urunsec_stoksuz.png"));
-        }
-        {
-            TformTopluDegistir d;
-            goster(&d);
-            QTest::keyClicks(d.edMiktar, QStringLiteral("3"));
-            QTest::qWait(30);
-            d.grab().save(klasor + QStringLiteral("/toplu.png"));
-        }
-        {
-            QVERIFY(
-                sql(QStringLiteral("INSERT INTO METINLER (METIN_AD, METIN_ACIKLAMA, METIN) VALUES "
-                                   "('Ön yazı', 'Standart kapak mektubu', ?)"),
-                    {mektup}));
-            TformMetinler d;
-            goster(&d);
-            d.tvMetinler->ilkSatiraGit();
-            QTest::qWait(30);
-            d.grab().save(klasor + QStringLiteral("/metinler.png"));
-        }
     }
 };
 
