@@ -124,18 +124,18 @@ bool olc(const QString& program, const QStringList& arg, double* saniye, double*
     return true;
 }
 
-void BM_CliPdf(benchmark::State& st) {
+void cliOlc(benchmark::State& st, const QString& bicim) {
     if (!hazirla(st)) return;
     TOrtam& o = ortam();
     const int n = int(st.range(0));
-    const QString pdf = o.klasor.filePath(QStringLiteral("cli-%1.pdf").arg(n));
+    const QString pdf = o.klasor.filePath(QStringLiteral("cli-%1.").arg(n) + bicim);
     double enCok = 0;
     for (auto _ : st) {
         double s = 0, mib = 0;
         QString hata;
         if (!olc(o.cli,
                  {QStringLiteral("--embedded"), QStringLiteral("--database"),
-                  o.vt->bilgi().veritabani, QStringLiteral("quote"), QStringLiteral("pdf"),
+                  o.vt->bilgi().veritabani, QStringLiteral("quote"), bicim,
                   QString::number(o.anahtarlar[n]), QStringLiteral("--out"), pdf},
                  &s, &mib, &hata)) {
             st.SkipWithError(hata.toUtf8().constData());
@@ -145,8 +145,30 @@ void BM_CliPdf(benchmark::State& st) {
         enCok = qMax(enCok, mib);
     }
     st.counters["peak_MiB"] = enCok;
-    st.counters["PDF_KiB"] = QFileInfo(pdf).size() / 1024.0;
+    st.counters["file_KiB"] = QFileInfo(pdf).size() / 1024.0;
 }
+void BM_CliPdf(benchmark::State& st) {
+    cliOlc(st, QStringLiteral("pdf"));
+}
+// The same reading without the PDF writer: what the data costs.
+void BM_CliHtml(benchmark::State& st) {
+    cliOlc(st, QStringLiteral("html"));
+}
+void BM_CliXlsx(benchmark::State& st) {
+    cliOlc(st, QStringLiteral("xlsx"));
+}
+BENCHMARK(BM_CliHtml)
+    ->Arg(500)
+    ->Arg(5000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(BM_CliXlsx)
+    ->Arg(500)
+    ->Arg(5000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 BENCHMARK(BM_CliPdf)
     ->Arg(500)
     ->Arg(5000)
@@ -207,11 +229,22 @@ BENCHMARK(BM_LibreOfficeHtmlPdf)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
-// Layout and PDF writing alone, the quote already read.
+// The resident memory of this process (MiB).
+double rssMib() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("VmRSS:\\s+(\\d+) kB"))
+                                          .match(QString::fromLatin1(f.readAll()));
+    return m.hasMatch() ? m.captured(1).toDouble() / 1024 : 0;
+}
+
+// Layout and PDF writing alone, the quote already read; what reading and writing
+// add to the resident memory.
 void BM_PdfYaz(benchmark::State& st) {
     if (!hazirla(st)) return;
     TOrtam& o = ortam();
     const int n = int(st.range(0));
+    const double bas = rssMib();
     o.vt->dm().Baglan(o.vt->bilgi());
     TraporTeklif r;
     TSonuc y;
@@ -225,12 +258,15 @@ void BM_PdfYaz(benchmark::State& st) {
         st.SkipWithError(y.mesaj().toUtf8().constData());
         return;
     }
+    const double okununca = rssMib();
     const QString pdf = o.klasor.filePath(QStringLiteral("ic-%1.pdf").arg(n));
     for (auto _ : st) {
         const TSonuc s = r.PdfAktar(pdf);
         if (!s) st.SkipWithError(s.mesaj().toUtf8().constData());
     }
     st.counters["pages"] = r.sayfaSayisi();
+    st.counters["read_MiB"] = okununca - bas;
+    st.counters["written_MiB"] = rssMib() - okununca;
 }
 BENCHMARK(BM_PdfYaz)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 

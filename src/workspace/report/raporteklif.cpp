@@ -100,6 +100,7 @@ struct TKutu {
 struct TDizilim {
     std::unique_ptr<QTextLayout> tl;
     qreal yukseklik = 0;  // layout pixels
+    qreal kayma = 0;      // a value drawn smaller moves down to its neighbours' baseline
 };
 
 TDizilim diz(const TKutu& k) {
@@ -117,10 +118,13 @@ TDizilim diz(const TKutu& k) {
     if (!k.sar) {
         // A value that does not fit its column is made smaller (down to 60 %), so it
         // neither wraps into the next row nor runs into the neighbouring column.
-        const qreal dogal = QFontMetricsF(f).horizontalAdvance(em.metin);
-        if (dogal > genislik)
+        const QFontMetricsF olcu(f);
+        const qreal dogal = olcu.horizontalAdvance(em.metin);
+        if (dogal > genislik) {
             f.setPixelSize(
                 qMax(qRound(f.pixelSize() * 0.6), int(f.pixelSize() * genislik / dogal)));
+            d.kayma = olcu.ascent() - QFontMetricsF(f).ascent();
+        }
     }
     d.tl = std::make_unique<QTextLayout>(em.metin, f);
     d.tl->setFormats(em.bicimler);
@@ -210,7 +214,8 @@ class TBoyaCizim : public TCizim {
                 dy = qMax<qreal>(dy, 0);
             }
             m_p.setPen(Qt::black);
-            d.tl->draw(&m_p, QPointF(r.left() + k.solB * kMm, r.top() + k.ustB * kMm + dy));
+            d.tl->draw(&m_p,
+                       QPointF(r.left() + k.solB * kMm, r.top() + k.ustB * kMm + dy + d.kayma));
             if (tasiyor) m_p.restore();
         }
         if (k.kenar) {
