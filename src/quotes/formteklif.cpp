@@ -285,6 +285,10 @@ void TformTeklif::arayuzuKur() {
     ileri->setShortcuts(ileriTuslari);
     connect(ileri, &QAction::triggered, this, [this] { m_model->geriAlma()->redo(); });
     addAction(ileri);
+    auto* yukle = new QAction(this);
+    yukle->setShortcut(QKeySequence(Qt::Key_F5));
+    connect(yukle, &QAction::triggered, this, [this] { YenidenYukle(); });
+    addAction(yukle);
 
     resize(1240, 740);
 }
@@ -1415,7 +1419,8 @@ bool TformTeklif::kaydet() {
         // Nothing is lost: the window stays with every change, the user may copy
         // what they need, try again or close.
         if (r.tur() == TSonuc::Cakisma)
-            UyariVer(this, r.mesaj());
+            UyariVer(this, r.mesaj() + QStringLiteral("\n\nDeğişiklikleriniz bu pencerede duruyor. "
+                                                      "Teklifi yeniden okumak için F5'e basın."));
         else
             HataGoster(this, r.mesaj());
         return false;
@@ -1428,6 +1433,17 @@ bool TformTeklif::kaydet() {
                                       "olarak değiştirildi.")
                            .arg(m_model->teklif().numara()));
     return true;
+}
+
+void TformTeklif::YenidenYukle() {
+    const int k = m_model->teklif().anahtar();
+    if (k <= 0 || !m_model->belge().kayitli()) return;
+    bekleyenHucreyiYaz();
+    if (m_model->degisti() &&
+        !Dogrula(this, QStringLiteral("Kaydedilmemiş değişiklikleriniz silinecek ve teklif "
+                                      "veritabanından yeniden okunacak.\nDevam edilsin mi?")))
+        return;
+    if (const TSonuc s = TeklifAc(k); !s) HataGoster(this, s.mesaj());
 }
 
 void TformTeklif::buKaydetClick() {

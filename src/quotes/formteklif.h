@@ -82,6 +82,8 @@ class TformTeklif : public QDialog {
     void HazirMetinSec(bool ust);
     void MetniEditordeDuzenle(bool ust);
     void MetniSil(bool ust);
+    // F5: the stored quote read again; unsaved changes are dropped after a question.
+    void YenidenYukle();
 
     // --- controls, named as the window knows them --------------------------
     QLabel* laRevize = nullptr;

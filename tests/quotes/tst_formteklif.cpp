@@ -537,15 +537,26 @@ class TstFormTeklif : public QObject {
                                    "DATEADD(1 MINUTE TO CURRENT_TIMESTAMP) WHERE PK_TEKLIFLER = ?"),
                     {k}));
         tikla(f.buKaydet);
-        QCOMPARE(m.uyarilar, QStringList{CakismaMesaji()});
+        QCOMPARE(m.uyarilar.size(), 1);
+        QVERIFY(m.uyarilar[0].startsWith(CakismaMesaji()));
         QVERIFY(f.isVisible());
         QCOMPARE(f.result(), int(QDialog::Rejected));
         QCOMPARE(f.edTEKLIF_KONU->text(), QStringLiteral("Benim konum"));
         QCOMPARE(f.model()->belge().satirlar[0].teklifMiktar, 9.0);
         QVERIFY(f.buKaydet->isEnabled());
         QCOMPARE(yukle(k).teklif.metin(Teklifler::TEKLIF_KONU), QStringLiteral("Başkası"));
-        m.cevaplar << true;
-        f.close();
+        // F5 reads the other user's version, after a question.
+        m.cevaplar << false << true;
+        QTest::keyClick(&f, Qt::Key_F5);
+        QCOMPARE(f.edTEKLIF_KONU->text(), QStringLiteral("Benim konum"));
+        QTest::keyClick(&f, Qt::Key_F5);
+        QCOMPARE(m.sorular.size(), 2);
+        QCOMPARE(f.edTEKLIF_KONU->text(), QStringLiteral("Başkası"));
+        QCOMPARE(f.model()->belge().satirlar[0].teklifMiktar, 2.0);
+        QVERIFY(!f.buKaydet->isEnabled());
+        yaz(f.edTEKLIF_KONU, QStringLiteral("Sonra"));
+        tikla(f.buKaydet);
+        QCOMPARE(yukle(k).teklif.metin(Teklifler::TEKLIF_KONU), QStringLiteral("Sonra"));
     }
 
     // The print button saves, then says that the printout is not there yet.
