@@ -985,7 +985,6 @@ void TformTeklif::showEvent(QShowEvent* e) {
     ZorunluAlanlariIsaretle(QStringLiteral("TEKLIFLER"), this);
     ToplamlariGoster();
     buUstSil->setEnabled(
-        !m_model->teklif().metin(Teklifler::TEKLIF_USTBILGI).isEmpty() ||
         !m_model->teklif().deger(Teklifler::TEKLIF_USTBILGI).toByteArray().isEmpty());
     buAltSil->setEnabled(
         !m_model->teklif().deger(Teklifler::TEKLIF_ALTBILGI).toByteArray().isEmpty());

@@ -31,6 +31,7 @@
 #include "testvt.h"
 #include "widgets/mesaj.h"
 #include "widgets/tgrid.h"
+#include "widgets/zorunlu.h"
 
 namespace {
 using S = TTeklifSatirModeli;
@@ -557,6 +558,33 @@ class TstFormTeklif : public QObject {
         yaz(f.edTEKLIF_KONU, QStringLiteral("Sonra"));
         tikla(f.buKaydet);
         QCOMPARE(yukle(k).teklif.metin(Teklifler::TEKLIF_KONU), QStringLiteral("Sonra"));
+    }
+
+    // A required field left empty stops the save (and the print) with its message.
+    void zorunluAlan() {
+        TTestMesajlari m;
+        QVERIFY(
+            sql(QStringLiteral("UPDATE ALANLAR SET ALAN_ZORUNLU = 1 WHERE TABLO_AD = "
+                               "'TEKLIFLER' AND ALAN_AD = 'TEKLIF_KONU'")));
+        const int once = tamsayi(QStringLiteral("SELECT COUNT(*) FROM TEKLIFLER"));
+        {
+            TformTeklif f;
+            QVERIFY(f.YeniTeklif());
+            goster(&f);
+            QVERIFY(ZorunluIsaretliMi(f.edTEKLIF_KONU));
+            tikla(f.buKaydet);
+            tikla(f.buYazdir);
+            QCOMPARE(m.uyarilar,
+                     QStringList(2, QStringLiteral("Lütfen \"Konu\" alanını doldurun!")));
+            QVERIFY(f.isVisible());
+            QCOMPARE(tamsayi(QStringLiteral("SELECT COUNT(*) FROM TEKLIFLER")), once);
+            yaz(f.edTEKLIF_KONU, QStringLiteral("Dolu"));
+            QVERIFY(!ZorunluIsaretliMi(f.edTEKLIF_KONU));
+            tikla(f.buKaydet);
+            QVERIFY(!f.isVisible());
+        }
+        QVERIFY(sql(QStringLiteral("UPDATE ALANLAR SET ALAN_ZORUNLU = 0")));
+        QCOMPARE(tamsayi(QStringLiteral("SELECT COUNT(*) FROM TEKLIFLER")), once + 1);
     }
 
     // The print button saves, then says that the printout is not there yet.
