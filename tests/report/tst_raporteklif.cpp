@@ -130,6 +130,9 @@ class TstRaporTeklif : public QObject {
             if (!f.open(QIODevice::ReadOnly)) return 0;
             b.teklif.setDeger(QStringLiteral("TEKLIF_USTBILGI"), f.readAll());
         }
+        if (j.contains("altbilgi_metin"))
+            b.teklif.setDeger(QStringLiteral("TEKLIF_ALTBILGI"),
+                              j.value("altbilgi_metin").toString().toUtf8());
         if (j.contains("ustbilgi_metin"))
             b.teklif.setDeger(QStringLiteral("TEKLIF_USTBILGI"),
                               j.value("ustbilgi_metin").toString().toUtf8());
