@@ -41,10 +41,23 @@
 #include "widgets/stiller.h"
 #include "widgets/tgrid.h"
 #include "widgets/zorunlu.h"
+#include "workspace/report/teklifonizle.h"
 
 using S = TTeklifSatirModeli;
 
-TTeklifYazdirici TformTeklif::s_yazdirici;
+TTeklifYazdirici TformTeklif::s_yazdirici = TformTeklif::varsayilanYazdirici();
+
+TTeklifYazdirici TformTeklif::varsayilanYazdirici() {
+    // The preview names the PDF after the quote number itself.
+    return [](QWidget* ust, int anahtar, const QString&) {
+        const TDegerSonucu<bool> r = TeklifiOnizle(anahtar, ust);
+        if (!r) {
+            HataGoster(ust, r.mesaj());
+            return TYazdirmaSonucu{};
+        }
+        return TYazdirmaSonucu{r.deger()};
+    };
+}
 
 namespace {
 // The editor's place on the screen, per user.

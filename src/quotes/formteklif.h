@@ -32,8 +32,9 @@ class TGrid;
 struct TYazdirmaSonucu {
     bool yazdirildi = false;  // printed or exported to PDF
 };
-// The printout of one quote: key, proposed PDF file name, parent window. Filled
-// by the printout module; while it is empty the print button says so.
+// The printout of one quote: key, proposed PDF file name, parent window. By
+// default the printout's preview (TeklifiOnizle); tests put their own. While it
+// is empty the print button says that there is no printout.
 using TTeklifYazdirici =
     std::function<TYazdirmaSonucu(QWidget* ust, int anahtar, const QString& pdfAdi)>;
 
@@ -65,6 +66,7 @@ class TformTeklif : public QDialog {
     bool yazdirildi() const { return m_yazdirildi; }
 
     static void setYazdirici(TTeklifYazdirici y);
+    static TTeklifYazdirici varsayilanYazdirici();
 
     // Operations of the buttons (tests call them as a click would).
     void buKaydetClick();

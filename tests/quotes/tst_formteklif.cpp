@@ -32,6 +32,7 @@
 #include "widgets/mesaj.h"
 #include "widgets/tgrid.h"
 #include "widgets/zorunlu.h"
+#include "workspace/report/formonizleme.h"
 
 namespace {
 using S = TTeklifSatirModeli;
@@ -587,9 +588,11 @@ class TstFormTeklif : public QObject {
         QCOMPARE(tamsayi(QStringLiteral("SELECT COUNT(*) FROM TEKLIFLER")), once + 1);
     }
 
-    // The print button saves, then says that the printout is not there yet.
+    // The print button saves first; a printout that reports a print makes the draft
+    // pending in the cache; without a printout it says so and prints nothing.
     void yazdir() {
         TTestMesajlari m;
+        TformTeklif::setYazdirici({});
         TformTeklif f;
         QVERIFY(f.YeniTeklif());
         goster(&f);
@@ -609,10 +612,26 @@ class TstFormTeklif : public QObject {
             return TYazdirmaSonucu{true};
         });
         tikla(f.buYazdir);
-        TformTeklif::setYazdirici({});
+        TformTeklif::setYazdirici(TformTeklif::varsayilanYazdirici());
         QCOMPARE(istenen, f.model()->teklif().anahtar());
         QCOMPARE(f.model()->teklif().durum(), int(TeklifDurumu::Beklemede));
         QVERIFY(f.buKaydet->isEnabled());
+        // The program's own printout: its preview shows this quote; closed
+        // without printing, nothing changes.
+        tikla(f.buKaydet);
+        QVERIFY(!f.isVisible());
+        TformTeklif g;
+        QVERIFY(g.TeklifAc(istenen));
+        goster(&g);
+        bool goruldu = false;
+        modaldaCalistir<TformOnizleme>([&](TformOnizleme* d) {
+            goruldu = true;
+            d->actionKapat->trigger();
+        });
+        tikla(g.buYazdir);
+        QVERIFY(goruldu);
+        QVERIFY(!g.model()->degisti());
+        QCOMPARE(g.model()->teklif().durum(), int(TeklifDurumu::Beklemede));
         m.cevaplar << true;
         f.close();
     }
