@@ -197,7 +197,11 @@ TformTeklif::TformTeklif(QWidget* ust) : QDialog(ust), m_depo(std::make_unique<T
     degisimDurumunuGoster(false);
 }
 
-TformTeklif::~TformTeklif() = default;
+TformTeklif::~TformTeklif() {
+    // The grid outlives this body; its cell editors must not reach the factory then.
+    if (auto* h = qobject_cast<QStyledItemDelegate*>(tvTeklifUrunler->gorunum()->itemDelegate()))
+        h->setItemEditorFactory(nullptr);
+}
 
 void TformTeklif::setYazdirici(TTeklifYazdirici y) {
     s_yazdirici = std::move(y);
