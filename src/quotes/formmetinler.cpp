@@ -1,5 +1,6 @@
 #include "quotes/formmetinler.h"
 
+#include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
@@ -44,6 +45,8 @@ TformMetinler::TformMetinler(QWidget* ust)
     tvMetinler->setSutunGenisligi(QStringLiteral("METIN"), 15, 70);
     tvMetinler->setSutunDuzenlenebilir(QStringLiteral("METIN_AD"), true);
     tvMetinler->setSutunDuzenlenebilir(QStringLiteral("METIN_ACIKLAMA"), true);
+    // A cell editor appears and goes as a child of the viewport: "&Tamam" follows it.
+    tvMetinler->gorunum()->viewport()->installEventFilter(this);
     tvMetinler->gorunum()->setEditTriggers(QAbstractItemView::EditKeyPressed |
                                            QAbstractItemView::AnyKeyPressed |
                                            QAbstractItemView::SelectedClicked);
@@ -84,6 +87,8 @@ TformMetinler::TformMetinler(QWidget* ust)
     connect(buYeniKayitEkle, &QPushButton::clicked, this, [this] { buYeniKayitEkleClick(); });
     connect(buSil, &QPushButton::clicked, this, [this] { buSilClick(); });
     connect(tvMetinler, &TGrid::odakDegisti, this, [this] {
+        // Leaving the added row posts it.
+        if (m_eklenen >= 0 && gecerliSatir() != m_eklenen) m_eklenen = -1;
         ongorunumuGoster();
         dugmeleriAyarla();
     });
@@ -135,9 +140,39 @@ void TformMetinler::ongorunumuGoster() {
     RtfOku(m_model->metin(gecerliSatir()), richOngorunum->document());
 }
 
+bool TformMetinler::duzenleniyor() const {
+    QTreeView* v = tvMetinler->gorunum();
+    return v->indexWidget(v->currentIndex()) != nullptr || m_eklenen >= 0;
+}
+
+bool TformMetinler::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::ChildAdded || e->type() == QEvent::ChildRemoved)
+        QMetaObject::invokeMethod(
+            this, [this] { dugmeleriAyarla(); }, Qt::QueuedConnection);
+    return QDialog::eventFilter(o, e);
+}
+
+void TformMetinler::done(int r) {
+    QTreeView* v = tvMetinler->gorunum();
+    QWidget* ed = v->indexWidget(v->currentIndex());
+    if (r == QDialog::Accepted) {
+        // "&Tamam" posts the row being edited.
+        if (ed) QMetaObject::invokeMethod(v, "commitData", Q_ARG(QWidget*, ed));
+    } else if (m_eklenen >= 0) {
+        // "&İptal" cancels the insert: the added row goes again.
+        if (ed)
+            QMetaObject::invokeMethod(
+                v, "closeEditor", Q_ARG(QWidget*, ed),
+                Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::RevertModelCache));
+        if (const TSonuc s = m_model->Sil({m_eklenen}); !s) UyariVer(this, s.mesaj());
+    }
+    m_eklenen = -1;
+    QDialog::done(r);
+}
+
 void TformMetinler::dugmeleriAyarla() {
-    // Every change is written at once, so in management mode OK only closes.
-    buTamam->setEnabled(!m_secim || gecerliSatir() >= 0);
+    // Management mode: OK posts a row being edited or added; choice mode: a row to pick.
+    buTamam->setEnabled(m_secim ? gecerliSatir() >= 0 : duzenleniyor());
     buSil->setEnabled(m_model->rowCount() > 0);
 }
 
@@ -151,6 +186,7 @@ void TformMetinler::buYeniKayitEkleClick() {
         return;
     }
     // The new row waits for its name.
+    m_eklenen = r.deger();
     const QModelIndex i = m_model->index(r.deger(), TMetinlerModeli::Ad);
     tvMetinler->odakla(i);
     QTreeView* v = tvMetinler->gorunum();

@@ -32,8 +32,12 @@ class TformMetinler : public QDialog {
     QTextEdit* richOngorunum = nullptr;
     QPushButton *buTamam = nullptr, *buIptal = nullptr;
 
+  public slots:
+    void done(int r) override;
+
   protected:
     void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
   private:
     void ongorunumuGoster();
@@ -41,5 +45,7 @@ class TformMetinler : public QDialog {
 
     TMetinlerModeli* m_model;
     bool m_secim = false;
+    int m_eklenen = -1;  // a row added in this opening that still waits for its name
+    bool duzenleniyor() const;
     bool m_gosterildi = false;
 };

@@ -916,6 +916,7 @@ class TstFormTeklif : public QObject {
         goster(&f);
         QVERIFY(!f.secimKipi());
         QVERIFY(f.buYeniKayitEkle->isVisible());
+        QVERIFY(!f.buTamam->isEnabled());  // nothing is being edited
         modaldaCalistir<TformMetin>([](TformMetin* d) {
             d->editor1->setFocus();
             QTest::keyClicks(d->editor1, QStringLiteral("Kosullar"));
@@ -934,11 +935,27 @@ class TstFormTeklif : public QObject {
         QCoreApplication::processEvents();
         QCOMPARE(vt->dm().SorguMetin(QStringLiteral("SELECT METIN_AD FROM METINLER")),
                  QStringLiteral("Teslim"));
+        QVERIFY(f.buTamam->isEnabled());  // the added row waits to be posted
         m.cevaplar << true;
         tikla(f.buSil);
         QCOMPARE(m.sorular.size(), 1);
         QCOMPARE(tamsayi(QStringLiteral("SELECT COUNT(*) FROM METINLER")), 0);
         QVERIFY(m.uyarilar.isEmpty());
+
+        // "&İptal" right after "Yeni Kayıt Ekle" cancels the insert.
+        TformMetinler g;
+        goster(&g);
+        modaldaCalistir<TformMetin>([](TformMetin* d) {
+            d->editor1->setFocus();
+            QTest::keyClicks(d->editor1, QStringLiteral("Gecici"));
+            QTest::mouseClick(d->buTamam, Qt::LeftButton);
+        });
+        tikla(g.buYeniKayitEkle);
+        QCOMPARE(tamsayi(QStringLiteral("SELECT COUNT(*) FROM METINLER")), 1);
+        QVERIFY(g.buTamam->isEnabled());
+        tikla(g.buIptal);
+        QVERIFY(!g.isVisible());
+        QCOMPARE(tamsayi(QStringLiteral("SELECT COUNT(*) FROM METINLER")), 0);
     }
 };
 
