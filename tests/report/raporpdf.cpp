@@ -57,6 +57,20 @@ QList<int> ResimliSayfalar(const QString& pdf) {
     return s;
 }
 
+QStringList ResimTurleri(const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+    if (!p.waitForFinished(60000)) return {};
+    QStringList t;
+    const QStringList satirlar =
+        QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'));
+    for (int i = 2; i < satirlar.size(); ++i) {
+        const QStringList a = satirlar[i].split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (a.size() > 8) t << a[2] + QLatin1Char('/') + a[8];
+    }
+    return t;
+}
+
 QList<QRectF> IfadeBul(const TSayfaKelimeleri& sayfa, const QString& ifade) {
     const QStringList parca = ifade.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     QList<QRectF> bulunan;

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
 struct TKelime {
     QString metin;
@@ -17,5 +18,7 @@ bool PopplerVar();
 QList<TSayfaKelimeleri> PdfKelimeleri(const QString& pdf, QString* hata = nullptr);
 // Pages (1-based) that show at least one picture.
 QList<int> ResimliSayfalar(const QString& pdf);
+// Each picture of the file as "type/encoding" (image/flate, mask/image, image/jpeg...).
+QStringList ResimTurleri(const QString& pdf);
 // The boxes of a phrase (words in reading order on one line), joined.
 QList<QRectF> IfadeBul(const TSayfaKelimeleri& sayfa, const QString& ifade);

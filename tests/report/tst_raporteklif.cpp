@@ -1,6 +1,7 @@
 // The quote printout rendered to PDF and read back with word positions. Each case
 // is a fixture folder: teklif.json (the quote, its lines, the settings) and
 // beklenen.tsv (where words must stand, or that they must not be there).
+#include <QFontDatabase>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -63,11 +64,13 @@ QJsonObject temelAyarlar() {
                        {"RAPOR_TEKLIF_ALT", ""}};
 }
 
+// A logo with a transparent band: the printout draws it opaque.
 QByteArray logoPng(int w, int h) {
-    QImage img(w, h, QImage::Format_RGB32);
+    QImage img(w, h, QImage::Format_ARGB32);
     img.fill(QColor(30, 60, 150));
     QPainter p(&img);
-    p.fillRect(0, h / 3, w, h / 3, QColor(220, 40, 40));
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.fillRect(0, h / 3, w, h / 3, QColor(220, 40, 40, 0));
     p.end();
     QByteArray b;
     QBuffer buf(&b);
@@ -165,6 +168,13 @@ class TstRaporTeklif : public QObject {
     void initTestCase() {
         if (!PopplerVar())
             QSKIP("pdftotext/pdfimages (poppler-utils) yok: çıktı okunamıyor; scripts/setup kurar");
+        // The expected places are those of Arial's metrics (Liberation Sans has the same).
+        const QStringList aileler = QFontDatabase::families();
+        if (!aileler.contains(QStringLiteral("Arial")) &&
+            !aileler.contains(QStringLiteral("Liberation Sans")))
+            QSKIP(
+                "Ne Arial ne Liberation Sans kurulu (fonts-liberation2; scripts/setup kurar): "
+                "yazı genişlikleri başka olur");
         QVERIFY(klasor.isValid());
         // DORVANTA_TEST_SAKLA=1 keeps the PDFs for a look.
         if (!qEnvironmentVariableIsEmpty("DORVANTA_TEST_SAKLA")) {
@@ -294,6 +304,10 @@ class TstRaporTeklif : public QObject {
         QList<int> resimli;
         for (const QJsonValue& v : j.value("resimler").toArray()) resimli << v.toInt();
         QCOMPARE(ResimliSayfalar(pdf), resimli);
+        // Pictures are drawn opaque and without lossy compression.
+        for (const QString& t : ResimTurleri(pdf))
+            QVERIFY2(t == QLatin1String("image/image") || t == QLatin1String("image/flate"),
+                     qPrintable(t));
     }
 
     // The page bands of a long quote, page after page, and the plan's promise:

@@ -192,6 +192,8 @@ class TBoyaCizim : public TCizim {
         m_p.scale(dpi / kDpi, dpi / kDpi);
         m_p.setRenderHint(QPainter::Antialiasing);
         m_p.setRenderHint(QPainter::SmoothPixmapTransform);
+        // The logo and the pictures of the texts go into a PDF without JPEG loss.
+        m_p.setRenderHint(QPainter::LosslessImageRendering);
         m_p.setRenderHint(QPainter::TextAntialiasing);
     }
     ~TBoyaCizim() override { m_p.restore(); }
@@ -513,6 +515,17 @@ void TraporTeklif::Ozel::hazirla() {
     }
     logo = QImage::fromData(veri.firmaLogo);
     logoMm = {};
+    if (!logo.isNull() && logo.hasAlphaChannel()) {
+        // The logo is printed opaque: on white, as the sheet is.
+        QImage zemin(logo.size(), QImage::Format_RGB32);
+        zemin.setDotsPerMeterX(logo.dotsPerMeterX());
+        zemin.setDotsPerMeterY(logo.dotsPerMeterY());
+        zemin.fill(Qt::white);
+        QPainter p(&zemin);
+        p.drawImage(0, 0, logo);
+        p.end();
+        logo = zemin;
+    }
     if (!logo.isNull()) {
         const qreal dpmx = logo.dotsPerMeterX() > 0 ? logo.dotsPerMeterX() : 96 / 0.0254;
         const qreal dpmy = logo.dotsPerMeterY() > 0 ? logo.dotsPerMeterY() : 96 / 0.0254;
