@@ -203,9 +203,17 @@ bool TTeklifSatiri::setDeger(const QString& sutun, const QVariant& v) {
 }
 
 bool TTeklifSatiri::operator==(const TTeklifSatiri& o) const {
-    for (const QString& s : Sutunlar())
-        if (deger(s) != o.deger(s)) return false;
-    return true;
+    // Field by field: comparing through the column names built a QVariant per
+    // column and was the slowest step of an edit on a long quote.
+    return pkTeklifler == o.pkTeklifler && pkUrunler == o.pkUrunler && urunSimge == o.urunSimge &&
+           urunKod == o.urunKod && urunAd == o.urunAd && urunMarka == o.urunMarka &&
+           urunSatisBirim == o.urunSatisBirim && urunSatisKdvOran == o.urunSatisKdvOran &&
+           urunSatisFiyat == o.urunSatisFiyat && urunSatisFiyatBirim == o.urunSatisFiyatBirim &&
+           urunAciklama == o.urunAciklama && urunKdvDahil == o.urunKdvDahil &&
+           teklifMiktar == o.teklifMiktar && teklifFiyat == o.teklifFiyat &&
+           teklifTutar == o.teklifTutar && teklifIndirimOran == o.teklifIndirimOran &&
+           teklifNetFiyat == o.teklifNetFiyat && teklifKdvTutar == o.teklifKdvTutar &&
+           teklifToplamTutar == o.teklifToplamTutar && siraNu == o.siraNu;
 }
 
 // ---------------------------------------------------------------------------

@@ -44,7 +44,10 @@ TMesajlar& TMesajlar::aktif() {
 }
 
 QString TMesajlar::KaydedilecekDosya(QWidget* ust, const QString& oneri, const QString& filtre) {
-    return QFileDialog::getSaveFileName(ust, Tdm1::ProgramAdi(), oneri, filtre);
+    // Whoever asks for the file asks about overwriting it (in Turkish, answerable by
+    // tests); the dialog must not ask a second time.
+    return QFileDialog::getSaveFileName(ust, Tdm1::ProgramAdi(), oneri, filtre, nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
 }
 
 QString TMesajlar::AcilacakDosya(QWidget* ust, const QString& oneri, const QString& filtre) {
