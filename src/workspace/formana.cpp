@@ -39,6 +39,8 @@
 #include "widgets/mesaj.h"
 #include "widgets/pencereyeri.h"
 #include "widgets/tgrid.h"
+#include "workspace/report/teklifonizle.h"
+#include "workspace/teklifliste.h"
 
 TformAna* formAna = nullptr;
 
@@ -140,7 +142,6 @@ TformAna::TformAna(QWidget* parent) : QMainWindow(parent) {
         a->setEnabled(false);
     actionTekliflerYenile = new QAction(QStringLiteral("&Yenile"), this);
     actionTekliflerYenile->setShortcut(QKeySequence(Qt::Key_F5));
-    actionTekliflerYenile->setEnabled(false);
 
     // Navigation bar.
     navbarAna = new QToolBox(this);
@@ -231,6 +232,7 @@ TformAna::TformAna(QWidget* parent) : QMainWindow(parent) {
 
     // Page context menus: the entries of the lists join them with the lists.
     popupTeklifler = sayfaMenusuOlustur(QStringLiteral("popupTeklifler"), gridTeklifler);
+    gridTekliflerKur();
     popupMusteriler = sayfaMenusuOlustur(QStringLiteral("popupMusteriler"), tvMusteriler);
     popupUrunler = sayfaMenusuOlustur(QStringLiteral("popupUrunler"), tvUrunler);
 
@@ -273,7 +275,10 @@ TformAna::TformAna(QWidget* parent) : QMainWindow(parent) {
         const bool yazdirildi = f && f->yazdirildi();
         delete f;
         if (!s) HataGoster(this, s.mesaj());
-        if (tamam || yazdirildi) TeklifSayilariniGoster();
+        if (tamam || yazdirildi) {
+            actionTekliflerYenileExecute();
+            gridTeklifler->ilkSatiraGit();
+        }
     });
     connect(actionParolaDegistir, &QAction::triggered, this,
             &TformAna::actionParolaDegistirExecute);
@@ -286,6 +291,11 @@ TformAna::TformAna(QWidget* parent) : QMainWindow(parent) {
         if (QMenu* m =
                 qobject_cast<QMenu*>(pcAna->currentWidget()->property("popup").value<QObject*>()))
             emit m->aboutToShow();
+    });
+    connect(menuEylemler, &QMenu::aboutToHide, this, [this] {
+        if (QMenu* m =
+                qobject_cast<QMenu*>(pcAna->currentWidget()->property("popup").value<QObject*>()))
+            emit m->aboutToHide();
     });
 
     // Status bar.
@@ -342,7 +352,8 @@ TformAna::TformAna(QWidget* parent) : QMainWindow(parent) {
             [this] { emit teklifSuzgeciDegisti(); });
     connect(checkBenimTekliflerim, &QCheckBox::clicked, this,
             [this] { emit teklifSuzgeciDegisti(); });
-    connect(this, &TformAna::teklifSuzgeciDegisti, this, &TformAna::TeklifSayilariniGoster);
+    connect(this, &TformAna::teklifSuzgeciDegisti, this, &TformAna::TeklifSuzgeciniUygula);
+    connect(this, &TformAna::durumSecildi, this, &TformAna::DurumFiltresiUygula);
 
     resize(972 + 20, 508 + menuBar()->sizeHint().height() + 19);
     FormCreate();
@@ -486,7 +497,7 @@ void TformAna::FormCreate() {
     comboTekliflerFiltreleYillar->addItems(YilListesi(QDate::currentDate()));
     comboTekliflerFiltreleYillar->setCurrentIndex(0);
     OzellikleriOku();
-    TeklifSayilariniGoster();
+    TeklifSuzgeciniUygula();
 
     timerTazele->start();
     if (YoneticiMi()) timerGuncelle->start();
@@ -700,8 +711,10 @@ bool TformAna::timerTazeleTimer() {
     // Never re-read the list under an open quote editor: it may hold the list's row.
     if (findChild<QWidget*>(QStringLiteral("formTeklif"))) return false;
     if (aktifSayfa() != SayfaTeklifler) return false;
-    TeklifSayilariniGoster();
-    if (!actionTekliflerYenile->isEnabled()) return false;
+    if (!actionTekliflerYenile->isEnabled()) {
+        TeklifSayilariniGoster();
+        return false;
+    }
     m_tazeleMesgul = true;
     struct Temizle {
         bool& b;
@@ -742,4 +755,344 @@ void TformAna::actionHakkindaExecute() {
     QPointer<TformHakkinda> f = new TformHakkinda(this);
     f->exec();
     delete f;
+}
+
+// --- the quotes page ------------------------------------------------------------
+
+namespace {
+const QColor kAcikKirmizi(0xFF, 0xCC, 0xCC);
+const QColor kAcikYesil(0xE8, 0xF7, 0xE8);
+
+// The picture of a status by its picture number in TEKLIF_DURUMLAR.
+QIcon durumResmi(QStyle* st, int gorsel) {
+    switch (gorsel) {
+        case 0:
+            return st->standardIcon(QStyle::SP_FileIcon);
+        case 1:
+            return st->standardIcon(QStyle::SP_BrowserReload);
+        case 2:
+            return st->standardIcon(QStyle::SP_DialogApplyButton);
+        case 3:
+            return st->standardIcon(QStyle::SP_DialogCancelButton);
+        default:
+            return st->standardIcon(QStyle::SP_FileDialogBack);
+    }
+}
+}  // namespace
+
+void TformAna::gridTekliflerKur() {
+    using M = TTeklifListeModeli;
+    teklifListesi = new TTeklifListeModeli(this);
+    TGrid* g = gridTeklifler;
+    g->setModel(teklifListesi);
+    // Hidden columns carry no caption: the quotes grid offers no column chooser.
+    for (int i = 0; i < M::SutunSayisi; ++i) g->setSutunBasligi(M::SutunAdi(i), QString());
+    const QList<QPair<int, QString>> basliklar = {
+        {M::PK_TEKLIFLER, QStringLiteral("Nu.")},
+        {M::TEKLIF_NU, QStringLiteral("Teklif Nu.")},
+        {M::TEKLIF_TARIH, QStringLiteral("Tarih")},
+        {M::TEKLIF_MIAT, QStringLiteral("Miat")},
+        {M::MUSTERI_AD, QStringLiteral("Müşteri")},
+        {M::TEKLIF_KONU, QStringLiteral("Konu")},
+        {M::TEKLIF_GENEL_TOPLAM, QStringLiteral("Toplam")},
+        {M::TEKLIF_KUR_BIRIM, QStringLiteral("Kur")},
+        {M::PK_TEKLIF_DURUMLAR, QStringLiteral("Durumu")},
+        {M::TEKLIF_HAZIRLAYAN, QStringLiteral("Hazırlayan")},
+        {M::NOT_VAR, QStringLiteral("Not")}};
+    QStringList gorunen;
+    for (const auto& b : basliklar) {
+        g->setSutunBasligi(M::SutunAdi(b.first), b.second);
+        gorunen << M::SutunAdi(b.first);
+    }
+    g->setGorunenSutunlar(gorunen);
+    const QList<std::tuple<int, int, int>> genislikler = {{M::PK_TEKLIFLER, 40, 30},
+                                                          {M::TEKLIF_NU, 100, 30},
+                                                          {M::TEKLIF_TARIH, 65, 65},
+                                                          {M::TEKLIF_MIAT, 65, 65},
+                                                          {M::MUSTERI_AD, 500, 0},
+                                                          {M::TEKLIF_KONU, 500, 0},
+                                                          {M::TEKLIF_GENEL_TOPLAM, 120, 80},
+                                                          {M::TEKLIF_KUR_BIRIM, 34, 34},
+                                                          {M::PK_TEKLIF_DURUMLAR, 80, 80},
+                                                          {M::TEKLIF_HAZIRLAYAN, 120, 80},
+                                                          {M::NOT_VAR, 25, 25}};
+    for (const auto& [s, oran, enAz] : genislikler)
+        g->setSutunGenisligi(M::SutunAdi(s), oran, enAz);
+    g->setSutunBicimi(M::SutunAdi(M::TEKLIF_TARIH), QStringLiteral("dd.MM.yyyy"));
+    g->setSutunBicimi(M::SutunAdi(M::TEKLIF_MIAT), QStringLiteral("dd.MM.yyyy"));
+    g->setSutunBicimi(M::SutunAdi(M::TEKLIF_GENEL_TOPLAM), QStringLiteral(",0.00"));
+    g->setSutunHizalama(M::SutunAdi(M::PK_TEKLIF_DURUMLAR), Qt::AlignLeft | Qt::AlignVCenter);
+    // The note itself is read with the quote; the list marks the quotes that have one.
+    g->setSutunDegerListesi(M::SutunAdi(M::NOT_VAR),
+                            {{1, QStringLiteral("…"), QIcon()}, {0, QString(), QIcon()}});
+    g->setSutunHizalama(M::SutunAdi(M::NOT_VAR), Qt::AlignCenter);
+
+    g->setHucreBoyayici([this](const QModelIndex& k, THucreGorunumu& h) {
+        if (!k.isValid() || k.model() != teklifListesi) return;
+        const int durum = teklifListesi->deger(k.row(), M::PK_TEKLIF_DURUMLAR).toInt();
+        const bool miat = k.column() == M::TEKLIF_MIAT;
+        if (durum == 10 && miat) {
+            const QDate d = teklifListesi->deger(k.row(), M::TEKLIF_MIAT).toDate();
+            h.zemin = d.isValid() && d < QDate::currentDate() ? kAcikKirmizi : kAcikYesil;
+        } else if (durum == 20) {
+            h.zemin = kAcikYesil;
+        } else if (durum == 30) {
+            h.zemin = kAcikKirmizi;
+        }
+    });
+
+    // Entries of the context menu and "&Eylemler", in their order, before "&Aktar".
+    actionTekliflerDegistir = new QAction(QStringLiteral("Seçili Kayıdı &Göster..."), this);
+    actionTekliflerSil = new QAction(QStringLiteral("Seçili Kayıdı &Sil..."), this);
+    actionTekliflerSil->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    actionTekliflerRevize = new QAction(QStringLiteral("Seçili Teklifi &Revize Et..."), this);
+    actionTekliflerKopyala = new QAction(QStringLiteral("Teklifi &Kopyala..."), this);
+    actionTekliflerGorev = new QAction(QStringLiteral("Teklifi Outlook'a Görev Olarak Ekle"), this);
+    actionBeklemedenRede = new QAction(QStringLiteral("Beklemede -> Red"), this);
+    actionTekliflerYazdir = new QAction(QStringLiteral("&Yazdır"), this);
+    actionTekliflerYazdir->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    // The calendar task comes with its platform part.
+    actionTekliflerGorev->setEnabled(false);
+    auto* durumMenusu = new QMenu(QStringLiteral("Durumu Değiştir"), popupTeklifler);
+    durumMenusu->setObjectName(QStringLiteral("popupTekliflerDurum"));
+    durumMenusu->addAction(actionBeklemedenRede);
+    QAction* aktar = popupTeklifler->actions().value(0);
+    popupTeklifler->insertActions(
+        aktar,
+        {actionTekliflerEkle, actionTekliflerDegistir, actionTekliflerSil, actionTekliflerRevize,
+         actionTekliflerKopyala, actionTekliflerGorev, durumMenusu->menuAction()});
+    popupTeklifler->insertSeparator(aktar);
+    popupTeklifler->insertAction(aktar, actionTekliflerYazdir);
+    popupTeklifler->addSeparator();
+    popupTeklifler->addAction(actionTekliflerYenile);
+    // Shortcuts work on the page's grid while the menu is closed.
+    for (QAction* a : {actionTekliflerSil, actionTekliflerYazdir, actionTekliflerYenile})
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    tabsheetTeklifler->addActions(
+        {actionTekliflerSil, actionTekliflerYazdir, actionTekliflerYenile});
+
+    connect(popupTeklifler, &QMenu::aboutToShow, this, &TformAna::popupTekliflerPopup);
+    // Each action checks its own row; outside the menu they are all offered.
+    connect(popupTeklifler, &QMenu::aboutToHide, this, [this] {
+        for (QAction* a : {actionTekliflerDegistir, actionTekliflerSil, actionTekliflerRevize,
+                           actionTekliflerKopyala, actionTekliflerYazdir})
+            a->setEnabled(true);
+    });
+    connect(actionTekliflerYenile, &QAction::triggered, this,
+            &TformAna::actionTekliflerYenileExecute);
+    connect(actionTekliflerDegistir, &QAction::triggered, this,
+            [this] { actionTekliflerDegistirExecute(-1); });
+    connect(actionTekliflerSil, &QAction::triggered, this, &TformAna::actionTekliflerSilExecute);
+    connect(actionTekliflerKopyala, &QAction::triggered, this,
+            &TformAna::actionTekliflerKopyalaExecute);
+    connect(actionTekliflerRevize, &QAction::triggered, this, &TformAna::menuTeklifRevizeEtClick);
+    connect(actionBeklemedenRede, &QAction::triggered, this, &TformAna::menuBeklemedenRedeClick);
+    connect(actionTekliflerYazdir, &QAction::triggered, this,
+            &TformAna::actionTekliflerYazdirExecute);
+    connect(g, &TGrid::enterBasildi, this, [this] { actionTekliflerDegistirExecute(-1); });
+    connect(g, &TGrid::satirCiftTiklandi, this, [this](const QModelIndex& k, int sutun) {
+        if (k.isValid() && !gridTeklifler->altSatirMi(k)) actionTekliflerDegistirExecute(sutun);
+    });
+}
+
+TTeklifListeKosulu TformAna::TeklifListeKosulu() const {
+    TTeklifListeKosulu k;
+    k.yil = SeciliYil();
+    k.sadeceBenim = checkBenimTekliflerim->isChecked();
+    k.kullanici = dm1->AktifKullanici();
+    return k;
+}
+
+void TformAna::ListeOkunamadi(const TSonuc& s) {
+    for (QLabel* l :
+         {rakamTaslak, rakamBeklemede, rakamSuresiGecenler, rakamKabul, rakamRed, rakamToplam}) {
+        l->setText(kSayiYok);
+        l->setToolTip(s.mesaj());
+    }
+    VeritabaniDurumu(s);
+}
+
+void TformAna::TeklifSuzgeciniUygula() {
+    TSonuc s = dm1->BaglantiyiSagla();
+    if (s) {
+        // The status names come with the list: the value list follows the table.
+        const auto durumlar = teklifListesi->DurumlariOku();
+        if (durumlar) {
+            QList<TDegerOgesi> liste;
+            for (const TTeklifDurumu& d : *durumlar)
+                liste.append({d.deger, d.ad, durumResmi(style(), d.gorsel)});
+            gridTeklifler->setSutunDegerListesi(
+                TTeklifListeModeli::SutunAdi(TTeklifListeModeli::PK_TEKLIF_DURUMLAR), liste);
+        }
+        s = durumlar ? teklifListesi->Yukle(TeklifListeKosulu()) : durumlar.sonuc();
+    }
+    if (!s) return ListeOkunamadi(s);
+    TeklifSayilariniGoster();
+}
+
+void TformAna::actionTekliflerYenileExecute() {
+    const int odak = OdakTeklif();
+    TSonuc s = dm1->BaglantiyiSagla();
+    if (s) s = teklifListesi->Yukle(TeklifListeKosulu());
+    if (!s) return ListeOkunamadi(s);
+    if (odak > 0) {
+        const int satir = teklifListesi->satirBul(odak);
+        if (satir >= 0 && OdakTeklif() != odak)
+            gridTeklifler->odakla(teklifListesi->index(satir, 0));
+    }
+    TeklifSayilariniGoster();
+}
+
+int TformAna::OdakTeklif() const {
+    const QModelIndex i = gridTeklifler->odakSatir();
+    if (!i.isValid() || i.model() != teklifListesi) return 0;
+    return teklifListesi->anahtar(i.row());
+}
+
+void TformAna::DurumFiltresiUygula(int durum) {
+    const QString durumSutunu =
+        TTeklifListeModeli::SutunAdi(TTeklifListeModeli::PK_TEKLIF_DURUMLAR);
+    if (durum == -2) {
+        gridTeklifler->filtreyiTemizle();
+        return;
+    }
+    TKosulGrubu grup;
+    QString aciklama;
+    if (durum == -1) {
+        grup.kosullar << TKosul{durumSutunu, TIslec::Esit, 10, QStringLiteral("Beklemede")};
+        TKosul miat{TTeklifListeModeli::SutunAdi(TTeklifListeModeli::TEKLIF_MIAT),
+                    TIslec::Kucuk,
+                    {},
+                    QStringLiteral("bugün")};
+        miat.bugun = true;
+        grup.kosullar << miat;
+    } else {
+        const QString ad = durum == 0    ? QStringLiteral("Taslak")
+                           : durum == 10 ? QStringLiteral("Beklemede")
+                           : durum == 20 ? QStringLiteral("Kabul")
+                                         : QStringLiteral("Red");
+        grup.kosullar << TKosul{durumSutunu, TIslec::Esit, durum, ad};
+    }
+    TGridFiltre f;
+    f.setKodFiltresi(grup);
+    gridTeklifler->setFiltre(f);
+    gridTeklifler->setFiltreEtkin(true);
+}
+
+void TformAna::popupTekliflerPopup() {
+    const bool secili = gridTeklifler->seciliSatirSayisi() > 0 && OdakTeklif() > 0;
+    for (QAction* a : {actionTekliflerDegistir, actionTekliflerSil, actionTekliflerKopyala})
+        a->setEnabled(secili);
+    bool revize = false, satirVar = false;
+    if (secili) {
+        const QModelIndex i = gridTeklifler->odakSatir();
+        revize = teklifListesi->deger(i.row(), TTeklifListeModeli::REVIZE).toInt() != 1 &&
+                 teklifListesi->deger(i.row(), TTeklifListeModeli::PK_TEKLIF_DURUMLAR).toInt() != 0;
+        // Printing needs a line; the menu asks the database rather than a panel.
+        satirVar = dm1->SorguTamsayi(
+                       QStringLiteral("SELECT COUNT(*) FROM TEKLIF_URUNLER WHERE PK_TEKLIFLER = ?"),
+                       {OdakTeklif()}) > 0;
+    }
+    actionTekliflerRevize->setEnabled(revize);
+    actionTekliflerYazdir->setEnabled(satirVar);
+}
+
+void TformAna::actionTekliflerDegistirExecute(int sutun) {
+    const int anahtar = OdakTeklif();
+    if (anahtar <= 0 || !BaglantiHazir()) return;
+    const TDegerSonucu<bool> var = TTeklifDeposu().VarMi(anahtar);
+    if (!var) return HataGoster(this, var.mesaj());
+    if (!*var) {  // deleted meanwhile by another user
+        actionTekliflerYenileExecute();
+        return;
+    }
+    QPointer<TformTeklif> f = new TformTeklif(this);
+    const TSonuc s = f->TeklifAc(anahtar);
+    if (!s) {
+        delete f;
+        return HataGoster(this, s.mesaj());
+    }
+    if (sutun >= 0 &&
+        gridTeklifler->sutunAdi(sutun) == TTeklifListeModeli::SutunAdi(TTeklifListeModeli::NOT_VAR))
+        f->NotSayfasiniAc();
+    const bool tamam = f->exec() == QDialog::Accepted;
+    const bool yazdirildi = f && f->yazdirildi();
+    delete f;
+    if (tamam || yazdirildi) actionTekliflerYenileExecute();
+}
+
+bool TformAna::HazirTeklifiGoster(TTeklifBelgesi belge) {
+    QPointer<TformTeklif> f = new TformTeklif(this);
+    f->BelgeAta(std::move(belge), true);
+    const bool tamam = f->exec() == QDialog::Accepted;
+    const bool yazdirildi = f && f->yazdirildi();
+    delete f;
+    if (tamam || yazdirildi) {
+        actionTekliflerYenileExecute();
+        gridTeklifler->ilkSatiraGit();
+    }
+    return tamam;
+}
+
+void TformAna::actionTekliflerKopyalaExecute() {
+    const int anahtar = OdakTeklif();
+    if (anahtar <= 0 || !BaglantiHazir()) return;
+    TTeklifBelgesi kopya;
+    const TSonuc s = TTeklifDeposu().Kopyala(anahtar, kopya);
+    if (!s) return HataGoster(this, s.mesaj());
+    HazirTeklifiGoster(std::move(kopya));
+}
+
+void TformAna::menuTeklifRevizeEtClick() {
+    const int anahtar = OdakTeklif();
+    if (anahtar <= 0 || !BaglantiHazir()) return;
+    TTeklifBelgesi yeni;
+    const TSonuc s = TTeklifDeposu().RevizeHazirla(anahtar, yeni);
+    if (!s) return HataGoster(this, s.mesaj());
+    // The replaced version is marked when the new one is saved, in the same transaction.
+    HazirTeklifiGoster(std::move(yeni));
+}
+
+void TformAna::actionTekliflerSilExecute() {
+    const QModelIndex i = gridTeklifler->odakSatir();
+    const int anahtar = OdakTeklif();
+    if (anahtar <= 0) return;
+    const QString nu = teklifListesi->deger(i.row(), TTeklifListeModeli::TEKLIF_NU).toString();
+    if (!Dogrula(this, QStringLiteral("'") + nu +
+                           QStringLiteral("' numaralı teklif (varsa revize teklifleriyle birlikte) "
+                                          "silinecektir!\nBu kayıdı silmek istediğinize emin "
+                                          "misiniz?")))
+        return;
+    if (!BaglantiHazir()) return;
+    const TSonuc s = TTeklifDeposu().Sil(anahtar);
+    if (!s) HataGoster(this, s.mesaj());
+    actionTekliflerYenileExecute();
+}
+
+void TformAna::menuBeklemedenRedeClick() {
+    QList<int> anahtarlar;
+    for (const QModelIndex& i : gridTeklifler->seciliSatirlar())
+        if (i.model() == teklifListesi) anahtarlar << teklifListesi->anahtar(i.row());
+    if (anahtarlar.isEmpty() || !BaglantiHazir()) return;
+    const TDegerSonucu<QList<int>> r = TTeklifDeposu().BeklemedenRede(anahtarlar);
+    if (!r) {
+        HataGoster(this, r.mesaj());
+    } else if (!r->isEmpty()) {
+        BilgiVer(this, BeklemedenRedeMesaji(*r));
+    }
+    actionTekliflerYenileExecute();
+}
+
+void TformAna::actionTekliflerYazdirExecute() {
+    const QModelIndex i = gridTeklifler->odakSatir();
+    const int anahtar = OdakTeklif();
+    if (anahtar <= 0 || !BaglantiHazir()) return;
+    const int durum = teklifListesi->deger(i.row(), TTeklifListeModeli::PK_TEKLIF_DURUMLAR).toInt();
+    const TDegerSonucu<bool> r = TeklifiOnizle(anahtar, this);
+    if (!r) return HataGoster(this, r.mesaj());
+    if (*r && durum == 0) {
+        const TDegerSonucu<bool> d = TTeklifDeposu().YazdirildiIsaretle(anahtar);
+        if (!d) HataGoster(this, d.mesaj());
+    }
+    actionTekliflerYenileExecute();
 }

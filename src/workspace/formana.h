@@ -2,6 +2,7 @@
 #include <QMainWindow>
 
 #include "core/sonuc.h"
+#include "quotes/teklifdeposu.h"
 
 class QAction;
 class QCheckBox;
@@ -15,6 +16,7 @@ class QTimer;
 class QToolBox;
 class QToolButton;
 class TGrid;
+class TTeklifListeModeli;
 
 // One status row of the navigation bar: a caption that behaves as a link and a
 // count at its right edge.
@@ -97,6 +99,16 @@ class TformAna : public QMainWindow {
     // The quotes page's refresh; what it does is the quote list's. The refresh timer
     // triggers it while the quotes page is in view.
     QAction* actionTekliflerYenile;
+    // The quote actions of the quotes page's context menu and "&Eylemler".
+    QAction* actionTekliflerDegistir;
+    QAction* actionTekliflerSil;
+    QAction* actionTekliflerRevize;
+    QAction* actionTekliflerKopyala;
+    QAction* actionTekliflerGorev;
+    QAction* actionBeklemedenRede;
+    QAction* actionTekliflerYazdir;
+    // The rows of the quotes grid.
+    TTeklifListeModeli* teklifListesi;
 
     // Status bar.
     QLabel* statusVT;
@@ -125,6 +137,14 @@ class TformAna : public QMainWindow {
     // connection is mended first (Tdm1::BaglantiyiSagla); a failure shows "–"
     // and its reason in the status bar, and a message box the first time only.
     void TeklifSayilariniGoster();
+    // The list condition of the year list and "Sadece benim tekliflerim".
+    TTeklifListeKosulu TeklifListeKosulu() const;
+    // Sets the list condition: the list is read again, then the counts.
+    void TeklifSuzgeciniUygula();
+    // A status row's filter on the grid: 0, 10, 20, 30, -1 expired, -2 none.
+    void DurumFiltresiUygula(int durum);
+    // The focused quote's key; 0 when no row is focused.
+    int OdakTeklif() const;
     // The database's message while reading fails; empty when it works.
     QString vtHatasi() const { return m_vtHatasi; }
 
@@ -159,6 +179,19 @@ class TformAna : public QMainWindow {
     void actionSurumGecmisiExecute();
     void actionHakkindaExecute();
     void actionKurlarExecute();
+    void gridTekliflerKur();
+    void popupTekliflerPopup();
+    void actionTekliflerYenileExecute();
+    void actionTekliflerDegistirExecute(int sutun);
+    void actionTekliflerSilExecute();
+    void actionTekliflerKopyalaExecute();
+    void menuTeklifRevizeEtClick();
+    void menuBeklemedenRedeClick();
+    void actionTekliflerYazdirExecute();
+    // Shows a prepared copy or revision in the editor; answers whether it was saved.
+    bool HazirTeklifiGoster(TTeklifBelgesi belge);
+    // The list failed to read: the counts say so, as the status bar does.
+    void ListeOkunamadi(const TSonuc& s);
     // A reading that worked or failed: the status bar follows it.
     void VeritabaniDurumu(const TSonuc& durum);
     // Before an action of the user: mends a lost connection, or says why not.

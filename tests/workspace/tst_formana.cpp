@@ -239,8 +239,6 @@ class TstFormAna : public QObject {
         TformAna f;
         int sayac = 0;
         connect(f.actionTekliflerYenile, &QAction::triggered, &f, [&] { ++sayac; });
-        QVERIFY(!f.timerTazeleTimer());  // nothing to refresh yet
-        f.actionTekliflerYenile->setEnabled(true);
         auto* editor = new QWidget(&f);
         editor->setObjectName(QStringLiteral("formTeklif"));
         QVERIFY(!f.timerTazeleTimer());

@@ -1,0 +1,326 @@
+// The quotes page of the main window: list condition, counts, status rows, row
+// colours, delete, revise, "Beklemede -> Red" and refresh, on an embedded database.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QTimer>
+#include <QTreeView>
+#include <QtTest>
+
+#include "quotes/formteklif.h"
+#include "quotes/teklif.h"
+#include "testvt.h"
+#include "widgets/mesaj.h"
+#include "widgets/tgrid.h"
+#include "workspace/formana.h"
+#include "workspace/teklifliste.h"
+
+using M = TTeklifListeModeli;
+
+namespace {
+// The keys of the rows the grid shows, top to bottom.
+QList<int> gorunenAnahtarlar(TformAna& f) {
+    QList<int> l;
+    TGridProxy* p = f.gridTeklifler->proxy();
+    for (int r = 0; r < p->rowCount(); ++r)
+        l << f.teklifListesi->anahtar(p->mapToSource(p->index(r, 0)).row());
+    return l;
+}
+
+QModelIndex proxyIndeksi(TformAna& f, int anahtar, int sutun) {
+    const int satir = f.teklifListesi->satirBul(anahtar);
+    return f.gridTeklifler->proxy()->mapFromSource(f.teklifListesi->index(satir, sutun));
+}
+
+void odakla(TformAna& f, int anahtar) {
+    f.gridTeklifler->odakla(f.teklifListesi->index(f.teklifListesi->satirBul(anahtar), 0));
+}
+
+QString sayilar(TformAna& f) {
+    QStringList l;
+    for (QLabel* r : {f.rakamTaslak, f.rakamBeklemede, f.rakamSuresiGecenler, f.rakamKabul,
+                      f.rakamRed, f.rakamToplam})
+        l << r->text();
+    return l.join(QLatin1Char(' '));
+}
+}  // namespace
+
+class TstTeklifSayfasi : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TTestVeritabani> vt;
+    QString kisiselYol;
+    QDate bugun = QDate::currentDate();
+
+    bool sql(const QString& s, const QVariantList& p = {}) {
+        QString h;
+        const bool ok = vt->dm().Calistir(s, p, &h);
+        if (!ok) qWarning() << s << h;
+        return ok;
+    }
+    int tamsayi(const QString& s, const QVariantList& p = {}) {
+        return vt->dm().SorguTamsayi(s, p);
+    }
+    bool teklif(int k, const QString& nu, const QDate& tarih, const QDate& miat, int durum,
+                const QString& kim, int revize = 0, int asli = 0, int sira = 0) {
+        return sql(QStringLiteral(
+                       "INSERT INTO TEKLIFLER (PK_TEKLIFLER, TEKLIF_NU, TEKLIF_TARIH, TEKLIF_MIAT, "
+                       "PK_TEKLIF_DURUMLAR, KAYIT_KULLANICI, REVIZE, REVIZE_ASLI, REVIZE_SIRA, "
+                       "MUSTERI_AD, TEKLIF_KONU, TEKLIF_HAZIRLAYAN, TEKLIF_KUR_BIRIM) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'TL')"),
+                   {k, nu, tarih, miat, durum, kim, revize, asli, sira,
+                    QStringLiteral("Müşteri %1").arg(k), QStringLiteral("Konu %1").arg(k),
+                    QStringLiteral("Hazırlayan")});
+    }
+    bool satir(int teklif, const QString& ad) {
+        return sql(
+            QStringLiteral("INSERT INTO TEKLIF_URUNLER (PK_TEKLIFLER, URUN_AD) VALUES (?, ?)"),
+            {teklif, ad});
+    }
+
+  private slots:
+    void initTestCase() {
+        vt = std::make_unique<TTestVeritabani>();
+        QVERIFY2(vt->hazir(), qPrintable(vt->hata()));
+        kisiselYol = QDir(vt->klasor()).filePath(QStringLiteral("kisi/Dorvanta.ini"));
+        QDir().mkpath(QFileInfo(kisiselYol).path());
+    }
+    // Five listed quotes and one replaced version (106, earlier version of 105).
+    void init() {
+        QFile::remove(kisiselYol);
+        vt->dm().reginifileKisisel().setYol(kisiselYol);
+        vt->dm().OturumAc(QStringLiteral("admin"), 1);
+        QVERIFY(sql(QStringLiteral("DELETE FROM TEKLIF_URUNLER")));
+        QVERIFY(sql(QStringLiteral("DELETE FROM TEKLIFLER")));
+        const QDate y = bugun.addDays(-1);
+        QVERIFY(teklif(101, QStringLiteral("T-101"), bugun, bugun.addDays(5), 0, "admin"));
+        QVERIFY(
+            teklif(102, QStringLiteral("T-102"), bugun.addYears(-1), bugun.addDays(5), 10, "ayse"));
+        QVERIFY(teklif(103, QStringLiteral("2011-0042"), bugun, y, 10, "admin"));
+        QVERIFY(teklif(104, QStringLiteral("T-104"), bugun, y, 20, "ayse"));
+        QVERIFY(teklif(105, QStringLiteral("T-106-R1"), bugun, y, 30, "admin", 0, 106, 1));
+        QVERIFY(teklif(106, QStringLiteral("T-106"), bugun, y, 90, "admin", 1, 106, 0));
+        for (int k : {101, 105, 105, 106}) QVERIFY(satir(k, QStringLiteral("satır")));
+        // New keys come after the ones written here.
+        QVERIFY(sql(QStringLiteral("ALTER SEQUENCE TEKLIFLER_PK_TEKLIFLER_GEN RESTART WITH 1000")));
+    }
+
+    void listeKosulu_data() {
+        QTest::addColumn<int>("yilSirasi");
+        QTest::addColumn<bool>("benim");
+        QTest::addColumn<QList<int>>("anahtarlar");
+        QTest::addColumn<QString>("sayilar");  // taslak bekl. süresi geçen kabul red toplam
+        QTest::newRow("hepsi") << 0 << false << QList<int>{105, 104, 103, 102, 101}
+                               << "1 2 1 1 1 5";
+        QTest::newRow("bu yıl") << 1 << false << QList<int>{105, 104, 103, 101} << "1 1 1 1 1 4";
+        QTest::newRow("geçen yıl") << 2 << false << QList<int>{102} << "0 1 0 0 0 1";
+        QTest::newRow("benim") << 0 << true << QList<int>{105, 103, 101} << "1 1 1 0 1 3";
+        QTest::newRow("benim, geçen yıl") << 2 << true << QList<int>{} << "0 0 0 0 0 0";
+    }
+    void listeKosulu() {
+        QFETCH(int, yilSirasi);
+        QFETCH(bool, benim);
+        QFETCH(QList<int>, anahtarlar);
+        QFETCH(QString, sayilar);
+        TformAna f;
+        f.comboTekliflerFiltreleYillar->setCurrentIndex(yilSirasi);
+        f.checkBenimTekliflerim->setChecked(benim);
+        emit f.teklifSuzgeciDegisti();
+        QCOMPARE(gorunenAnahtarlar(f), anahtarlar);
+        QCOMPARE(::sayilar(f), sayilar);
+        QCOMPARE(f.paToplamTeklifler->text(),
+                 QStringLiteral("Kayıt Miktari: %1 / %1").arg(anahtarlar.size()));
+    }
+
+    // A status row filters the grid; the counts stay those of the list condition.
+    void durumSatiriSuzer_data() {
+        QTest::addColumn<int>("durum");
+        QTest::addColumn<QList<int>>("anahtarlar");
+        QTest::newRow("Taslak") << 0 << QList<int>{101};
+        QTest::newRow("Beklemede") << 10 << QList<int>{103, 102};
+        QTest::newRow("Süresi Geçenler") << -1 << QList<int>{103};
+        QTest::newRow("Kabul") << 20 << QList<int>{104};
+        QTest::newRow("Red") << 30 << QList<int>{105};
+        QTest::newRow("Toplam") << -2 << QList<int>{105, 104, 103, 102, 101};
+    }
+    void durumSatiriSuzer() {
+        QFETCH(int, durum);
+        QFETCH(QList<int>, anahtarlar);
+        TformAna f;
+        f.DurumFiltresiUygula(30);  // a row before replaces nothing of what follows
+        emit f.durumSecildi(durum);
+        QCOMPARE(gorunenAnahtarlar(f), anahtarlar);
+        QCOMPARE(sayilar(f), QStringLiteral("1 2 1 1 1 5"));
+        QCOMPARE(f.paToplamTeklifler->text(),
+                 QStringLiteral("Kayıt Miktari: %1 / 5").arg(anahtarlar.size()));
+    }
+
+    void satirRenkleri_data() {
+        QTest::addColumn<int>("anahtar");
+        QTest::addColumn<int>("sutun");
+        QTest::addColumn<QColor>("renk");  // invalid: the yellow style's own
+        const QColor kirmizi(0xFF, 0xCC, 0xCC), yesil(0xE8, 0xF7, 0xE8);
+        QTest::newRow("süresi geçen miat") << 103 << int(M::TEKLIF_MIAT) << kirmizi;
+        QTest::newRow("süresi geçen konu") << 103 << int(M::TEKLIF_KONU) << QColor();
+        QTest::newRow("bekleyen miat") << 102 << int(M::TEKLIF_MIAT) << yesil;
+        QTest::newRow("bekleyen nu") << 102 << int(M::TEKLIF_NU) << QColor();
+        QTest::newRow("kabul miat") << 104 << int(M::TEKLIF_MIAT) << yesil;
+        QTest::newRow("kabul konu") << 104 << int(M::TEKLIF_KONU) << yesil;
+        QTest::newRow("red tarih") << 105 << int(M::TEKLIF_TARIH) << kirmizi;
+        QTest::newRow("taslak miat") << 101 << int(M::TEKLIF_MIAT) << QColor();
+    }
+    void satirRenkleri() {
+        QFETCH(int, anahtar);
+        QFETCH(int, sutun);
+        QFETCH(QColor, renk);
+        TformAna f;
+        const THucreGorunumu g =
+            f.gridTeklifler->hucreGorunumu(proxyIndeksi(f, anahtar, sutun), false);
+        if (renk.isValid())
+            QCOMPARE(g.zemin, renk);
+        else
+            QVERIFY2(g.zemin != QColor(0xFF, 0xCC, 0xCC) && g.zemin != QColor(0xE8, 0xF7, 0xE8),
+                     qPrintable(g.zemin.name()));
+    }
+
+    // Delete asks first; Evet removes the quote, its earlier version and their lines.
+    void sil_data() {
+        QTest::addColumn<bool>("evet");
+        QTest::newRow("Hayır") << false;
+        QTest::newRow("Evet") << true;
+    }
+    void sil() {
+        QFETCH(bool, evet);
+        TTestMesajlari m;
+        m.cevaplar << evet;
+        TformAna f;
+        odakla(f, 105);
+        f.actionTekliflerSil->trigger();
+        QCOMPARE(m.sorular,
+                 QStringList{QStringLiteral("'T-106-R1' numaralı teklif (varsa revize "
+                                            "teklifleriyle birlikte) silinecektir!\nBu kayıdı "
+                                            "silmek istediğinize emin misiniz?")});
+        const int kalan = evet ? 4 : 6;
+        QCOMPARE(tamsayi(QStringLiteral("SELECT COUNT(*) FROM TEKLIFLER")), kalan);
+        QCOMPARE(tamsayi(QStringLiteral("SELECT COUNT(*) FROM TEKLIF_URUNLER")), evet ? 1 : 4);
+        QCOMPARE(
+            tamsayi(QStringLiteral("SELECT COUNT(*) FROM TEKLIF_URUNLER WHERE PK_TEKLIFLER = 101")),
+            1);
+        QCOMPARE(gorunenAnahtarlar(f).contains(105), !evet);
+        QCOMPARE(f.rakamRed->text(), evet ? QStringLiteral("0") : QStringLiteral("1"));
+        QVERIFY(m.hatalar.isEmpty());
+    }
+
+    // Revise a pending numbered quote: saved gives -R1, cancelled leaves it as it was.
+    void revize_data() {
+        QTest::addColumn<bool>("kaydet");
+        QTest::newRow("kaydedilir") << true;
+        QTest::newRow("vazgeçilir") << false;
+    }
+    void revize() {
+        QFETCH(bool, kaydet);
+        TTestMesajlari m;
+        m.cevaplar << !kaydet;  // closing the unsaved revision: its changes go
+        TformAna f;
+        odakla(f, 103);
+        // The editor is looked for until it is shown modally.
+        bool acildi = false;
+        QTimer bekle;
+        bekle.setInterval(20);
+        connect(&bekle, &QTimer::timeout, [&] {
+            auto* e = qobject_cast<TformTeklif*>(QApplication::activeModalWidget());
+            if (!e || !e->isVisible()) return;
+            bekle.stop();
+            acildi = true;
+            if (kaydet) e->buKaydetClick();
+            if (e->isVisible()) e->reject();
+        });
+        bekle.start();
+        f.actionTekliflerRevize->trigger();
+        QVERIFY(acildi);
+        QVERIFY2(m.hatalar.isEmpty() && m.uyarilar.isEmpty(), qPrintable(m.hepsi().join('|')));
+        const int yeni =
+            tamsayi(QStringLiteral(
+                        "SELECT COALESCE(MAX(PK_TEKLIFLER), 0) FROM TEKLIFLER WHERE TEKLIF_NU = ?"),
+                    {QStringLiteral("2011-0042-R1")});
+        if (!kaydet) {
+            QCOMPARE(yeni, 0);
+            QCOMPARE(tamsayi(QStringLiteral("SELECT REVIZE * 1000 + PK_TEKLIF_DURUMLAR FROM "
+                                            "TEKLIFLER WHERE PK_TEKLIFLER = 103")),
+                     10);
+            QVERIFY(gorunenAnahtarlar(f).contains(103));
+            return;
+        }
+        QVERIFY(yeni > 0);
+        QCOMPARE(tamsayi(QStringLiteral("SELECT REVIZE_SIRA * 1000 + REVIZE_ASLI FROM TEKLIFLER "
+                                        "WHERE PK_TEKLIFLER = ?"),
+                         {yeni}),
+                 1103);
+        QCOMPARE(tamsayi(QStringLiteral("SELECT PK_TEKLIF_DURUMLAR FROM TEKLIFLER WHERE "
+                                        "PK_TEKLIFLER = ?"),
+                         {yeni}),
+                 0);
+        QCOMPARE(tamsayi(QStringLiteral("SELECT REVIZE * 100000 + PK_TEKLIF_DURUMLAR * 1000 + "
+                                        "REVIZE_ASLI FROM TEKLIFLER WHERE PK_TEKLIFLER = 103")),
+                 190103);
+        const QList<int> l = gorunenAnahtarlar(f);
+        QCOMPARE(l.value(0), yeni);
+        QVERIFY(!l.contains(103));
+        QCOMPARE(f.OdakTeklif(), yeni);
+    }
+
+    // Only the pending ones of the selection change, named in the selection's order.
+    void beklemedenRede() {
+        TTestMesajlari m;
+        TformAna f;
+        odakla(f, 104);
+        QItemSelectionModel* sm = f.gridTeklifler->gorunum()->selectionModel();
+        for (int k : {103, 102, 101})
+            sm->select(proxyIndeksi(f, k, 0),
+                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        f.actionBeklemedenRede->trigger();
+        QCOMPARE(m.bilgiler,
+                 QStringList{QStringLiteral("'103, 102' numaralı teklif(ler)in durumu "
+                                            "\"Beklemede\"den \"Red\"e dönüştürülmüştür.")});
+        for (auto [k, d] : QList<QPair<int, int>>{{101, 0}, {102, 30}, {103, 30}, {104, 20}})
+            QCOMPARE(tamsayi(QStringLiteral("SELECT PK_TEKLIF_DURUMLAR FROM TEKLIFLER WHERE "
+                                            "PK_TEKLIFLER = ?"),
+                             {k}),
+                     d);
+        QCOMPARE(f.rakamRed->text(), QStringLiteral("3"));
+        // Nothing pending selected: nothing changes, nothing is said.
+        f.actionBeklemedenRede->trigger();
+        QCOMPARE(m.bilgiler.size(), 1);
+    }
+
+    // F5 keeps the focused quote; a refresh that finds nothing new leaves the rows alone.
+    void yenileOdagiKorur() {
+        TformAna f;
+        odakla(f, 103);
+        const int okuma = f.teklifListesi->yeniOkumaSayisi();
+        f.actionTekliflerYenile->trigger();
+        QCOMPARE(f.teklifListesi->yeniOkumaSayisi(), okuma);
+        QVERIFY(teklif(107, QStringLiteral("T-107"), bugun, bugun, 0, "ayse"));
+        f.actionTekliflerYenile->trigger();
+        QCOMPARE(f.teklifListesi->yeniOkumaSayisi(), okuma + 1);
+        QCOMPARE(gorunenAnahtarlar(f).value(0), 107);
+        QCOMPARE(f.OdakTeklif(), 103);
+        QCOMPARE(f.rakamTaslak->text(), QStringLiteral("2"));
+    }
+
+    // The list never reads the note itself; the column only marks it.
+    void notSutunu() {
+        QVERIFY(sql(QStringLiteral("UPDATE TEKLIFLER SET TEKLIF_NOT = ? WHERE PK_TEKLIFLER = 104"),
+                    {QStringLiteral("bir not")}));
+        TformAna f;
+        QCOMPARE(f.teklifListesi->deger(f.teklifListesi->satirBul(104), M::NOT_VAR).toInt(), 1);
+        QCOMPARE(f.teklifListesi->deger(f.teklifListesi->satirBul(103), M::NOT_VAR).toInt(), 0);
+    }
+};
+
+QTEST_MAIN(TstTeklifSayfasi)
+#include "tst_teklifsayfasi.moc"
