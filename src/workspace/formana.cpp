@@ -518,6 +518,8 @@ void TformAna::FormShow() {
     for (TGrid* g : {gridTeklifler, tvTeklifUrunler, tvMusteriler, tvMusteriTeklifler, tvUrunler})
         GridAyarla(g);
     gridTeklifler->setCokluSecim(true);
+    gridTeklifler->sirala(TTeklifListeModeli::SutunAdi(TTeklifListeModeli::PK_TEKLIFLER),
+                          Qt::DescendingOrder);
     tvTeklifUrunler->setBaslikFiltreleri(false);
     for (TGrid* g : {tvMusteriler, tvUrunler}) {
         g->setBaslikFiltreleri(false);
@@ -535,6 +537,7 @@ void TformAna::FormShow() {
     if (gridTeklifler->filtreyiYukle(FiltreDosyasi())) gridTeklifler->setFiltreEtkin(true);
     gridTeklifler->ilkSatiraGit();
     tvTeklifUrunler->ilkSatiraGit();
+    gridTeklifler->sutunuIcerigeSigdir(TTeklifListeModeli::SutunAdi(TTeklifListeModeli::TEKLIF_NU));
 }
 
 QStringList TformAna::YilListesi(const QDate& bugun) {
@@ -805,17 +808,19 @@ void TformAna::gridTekliflerKur() {
         gorunen << M::SutunAdi(b.first);
     }
     g->setGorunenSutunlar(gorunen);
-    const QList<std::tuple<int, int, int>> genislikler = {{M::PK_TEKLIFLER, 40, 30},
+    // Proportions as the list was laid out; the minimums keep a date, an amount and
+    // a status name whole in the program's font.
+    const QList<std::tuple<int, int, int>> genislikler = {{M::PK_TEKLIFLER, 40, 50},
                                                           {M::TEKLIF_NU, 100, 30},
-                                                          {M::TEKLIF_TARIH, 65, 65},
-                                                          {M::TEKLIF_MIAT, 65, 65},
+                                                          {M::TEKLIF_TARIH, 65, 80},
+                                                          {M::TEKLIF_MIAT, 65, 80},
                                                           {M::MUSTERI_AD, 500, 0},
                                                           {M::TEKLIF_KONU, 500, 0},
-                                                          {M::TEKLIF_GENEL_TOPLAM, 120, 80},
-                                                          {M::TEKLIF_KUR_BIRIM, 34, 34},
-                                                          {M::PK_TEKLIF_DURUMLAR, 80, 80},
-                                                          {M::TEKLIF_HAZIRLAYAN, 120, 80},
-                                                          {M::NOT_VAR, 25, 25}};
+                                                          {M::TEKLIF_GENEL_TOPLAM, 120, 100},
+                                                          {M::TEKLIF_KUR_BIRIM, 34, 40},
+                                                          {M::PK_TEKLIF_DURUMLAR, 80, 100},
+                                                          {M::TEKLIF_HAZIRLAYAN, 120, 90},
+                                                          {M::NOT_VAR, 25, 40}};
     for (const auto& [s, oran, enAz] : genislikler)
         g->setSutunGenisligi(M::SutunAdi(s), oran, enAz);
     g->setSutunBicimi(M::SutunAdi(M::TEKLIF_TARIH), QStringLiteral("dd.MM.yyyy"));

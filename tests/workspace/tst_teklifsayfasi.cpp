@@ -12,6 +12,7 @@
 #include <QTreeView>
 #include <QtTest>
 
+#include "quotes/demoveri.h"
 #include "quotes/formteklif.h"
 #include "quotes/teklif.h"
 #include "testvt.h"
@@ -107,6 +108,32 @@ class TstTeklifSayfasi : public QObject {
         for (int k : {101, 105, 105, 106}) QVERIFY(satir(k, QStringLiteral("satır")));
         // New keys come after the ones written here.
         QVERIFY(sql(QStringLiteral("ALTER SEQUENCE TEKLIFLER_PK_TEKLIFLER_GEN RESTART WITH 1000")));
+    }
+
+    // A screenshot of the page with demo data, for a look by eye, when asked for
+    // (DORVANTA_EKRAN_GORUNTUSU_KLASORU=folder).
+    void cleanupTestCase() {
+        const QString klasor = qEnvironmentVariable("DORVANTA_EKRAN_GORUNTUSU_KLASORU");
+        if (klasor.isEmpty()) return;
+        QVERIFY(sql(QStringLiteral("DELETE FROM TEKLIF_URUNLER")));
+        QVERIFY(sql(QStringLiteral("DELETE FROM TEKLIFLER")));
+        TDemoAyarlari ayar;
+        ayar.teklifSayisi = 300;
+        QString hata;
+        QVERIFY2(DemoVeriOlustur(vt->dm().baglanti(), ayar, nullptr, &hata), qPrintable(hata));
+        TTestMesajlari m;
+        m.cevaplar << true;
+        TformAna f;
+        f.resize(1280, 720);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        f.gridTeklifler->ilkSatiraGit();
+        QTest::qWait(50);
+        QVERIFY(f.grab().save(QDir(klasor).filePath(QStringLiteral("teklifsayfasi.png"))));
+        emit f.durumSecildi(-1);
+        QTest::qWait(50);
+        QVERIFY(f.grab().save(QDir(klasor).filePath(QStringLiteral("teklifsayfasi_suresi.png"))));
+        f.close();
     }
 
     void listeKosulu_data() {
