@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QMenu>
 #include <QTimer>
 #include <QTreeView>
 #include <QtTest>
@@ -337,6 +338,86 @@ class TstTeklifSayfasi : public QObject {
         QCOMPARE(gorunenAnahtarlar(f).value(0), 107);
         QCOMPARE(f.OdakTeklif(), 103);
         QCOMPARE(f.rakamTaslak->text(), QStringLiteral("2"));
+    }
+
+    // The entries as the context menu opens on a quote; all offered again once it closes.
+    void menuEtkinlikleri_data() {
+        QTest::addColumn<int>("anahtar");  // 0: an empty list
+        QTest::addColumn<bool>("secili");
+        QTest::addColumn<bool>("revize");
+        QTest::addColumn<bool>("yazdir");
+        QTest::newRow("taslak, satırlı") << 101 << true << false << true;
+        QTest::newRow("beklemede, satırsız") << 103 << true << true << false;
+        QTest::newRow("red, satırlı") << 105 << true << true << true;
+        QTest::newRow("boş liste") << 0 << false << false << false;
+    }
+    void menuEtkinlikleri() {
+        QFETCH(int, anahtar);
+        QFETCH(bool, secili);
+        QFETCH(bool, revize);
+        QFETCH(bool, yazdir);
+        TformAna f;
+        if (anahtar > 0) {
+            odakla(f, anahtar);
+        } else {
+            f.comboTekliflerFiltreleYillar->setCurrentIndex(2);
+            f.checkBenimTekliflerim->setChecked(true);
+            emit f.teklifSuzgeciDegisti();
+        }
+        emit f.popupTeklifler->aboutToShow();
+        QVERIFY(f.actionTekliflerEkle->isEnabled());
+        QVERIFY(f.actionBeklemedenRede->isEnabled());
+        QVERIFY(f.actionTekliflerYenile->isEnabled());
+        QCOMPARE(f.actionTekliflerDegistir->isEnabled(), secili);
+        QCOMPARE(f.actionTekliflerSil->isEnabled(), secili);
+        QCOMPARE(f.actionTekliflerKopyala->isEnabled(), secili);
+        QCOMPARE(f.actionTekliflerRevize->isEnabled(), revize);
+        QCOMPARE(f.actionTekliflerYazdir->isEnabled(), yazdir);
+        emit f.popupTeklifler->aboutToHide();
+        QVERIFY(f.actionTekliflerRevize->isEnabled() && f.actionTekliflerYazdir->isEnabled());
+    }
+
+    // A copy keeps the source's creator and is a draft of today; cancelled, nothing is stored.
+    void kopyala_data() {
+        QTest::addColumn<bool>("kaydet");
+        QTest::newRow("kaydedilir") << true;
+        QTest::newRow("vazgeçilir") << false;
+    }
+    void kopyala() {
+        QFETCH(bool, kaydet);
+        TTestMesajlari m;
+        m.cevaplar << !kaydet;
+        TformAna f;
+        odakla(f, 104);
+        bool acildi = false;
+        QTimer bekle;
+        bekle.setInterval(20);
+        connect(&bekle, &QTimer::timeout, [&] {
+            auto* e = qobject_cast<TformTeklif*>(QApplication::activeModalWidget());
+            if (!e || !e->isVisible()) return;
+            bekle.stop();
+            acildi = true;
+            if (kaydet) e->buKaydetClick();
+            if (e->isVisible()) e->reject();
+        });
+        bekle.start();
+        f.actionTekliflerKopyala->trigger();
+        QVERIFY(acildi);
+        QVERIFY2(m.hatalar.isEmpty() && m.uyarilar.isEmpty(), qPrintable(m.hepsi().join('|')));
+        QCOMPARE(tamsayi(QStringLiteral("SELECT COUNT(*) FROM TEKLIFLER")), kaydet ? 7 : 6);
+        if (!kaydet) return;
+        const int yeni = tamsayi(QStringLiteral("SELECT MAX(PK_TEKLIFLER) FROM TEKLIFLER"));
+        QVERIFY(yeni >= 1000);
+        QCOMPARE(tamsayi(QStringLiteral("SELECT COUNT(*) FROM TEKLIFLER WHERE PK_TEKLIFLER = ? "
+                                        "AND PK_TEKLIF_DURUMLAR = 0 AND TEKLIF_TARIH = ? AND "
+                                        "KAYIT_KULLANICI = 'ayse' AND MUSTERI_AD = 'Müşteri 104'"),
+                         {yeni, bugun}),
+                 1);
+        QCOMPARE(gorunenAnahtarlar(f).value(0), yeni);
+        // Someone else's copy is not among "mine".
+        f.checkBenimTekliflerim->setChecked(true);
+        emit f.teklifSuzgeciDegisti();
+        QVERIFY(!gorunenAnahtarlar(f).contains(yeni));
     }
 
     // The list never reads the note itself; the column only marks it.
