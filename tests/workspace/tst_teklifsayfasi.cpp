@@ -8,7 +8,9 @@
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QTabWidget>
 #include <QTimer>
 #include <QTreeView>
 #include <QtTest>
@@ -418,6 +420,56 @@ class TstTeklifSayfasi : public QObject {
         f.checkBenimTekliflerim->setChecked(true);
         emit f.teklifSuzgeciDegisti();
         QVERIFY(!gorunenAnahtarlar(f).contains(yeni));
+    }
+
+    void menuSirasi() {
+        TformAna f;
+        QStringList l;
+        for (QAction* a : f.popupTeklifler->actions())
+            l << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        QCOMPARE(l, (QStringList{QStringLiteral("&Yeni Teklif Oluştur..."),
+                                 QStringLiteral("Seçili Kayıdı &Göster..."),
+                                 QStringLiteral("Seçili Kayıdı &Sil..."),
+                                 QStringLiteral("Seçili Teklifi &Revize Et..."),
+                                 QStringLiteral("Teklifi &Kopyala..."),
+                                 QStringLiteral("Teklifi Outlook'a Görev Olarak Ekle"),
+                                 QStringLiteral("Durumu Değiştir"), QStringLiteral("-"),
+                                 QStringLiteral("&Yazdır"), QStringLiteral("&Aktar"),
+                                 QStringLiteral("-"), QStringLiteral("&Yenile")}));
+        QCOMPARE(f.actionTekliflerSil->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Delete));
+        QCOMPARE(f.actionTekliflerYazdir->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+        QCOMPARE(f.actionTekliflerYenile->shortcut(), QKeySequence(Qt::Key_F5));
+    }
+
+    // Enter and a double click open the focused quote.
+    void goster_data() {
+        QTest::addColumn<int>("sutun");  // -1: Enter
+        QTest::newRow("Enter") << -1;
+        QTest::newRow("çift tık") << int(M::TEKLIF_KONU);
+    }
+    void goster() {
+        QFETCH(int, sutun);
+        TTestMesajlari m;
+        TformAna f;
+        odakla(f, 101);
+        QString nu;
+        QTimer bekle;
+        bekle.setInterval(20);
+        connect(&bekle, &QTimer::timeout, [&] {
+            auto* e = qobject_cast<TformTeklif*>(QApplication::activeModalWidget());
+            if (!e || !e->isVisible()) return;
+            bekle.stop();
+            nu = e->edTEKLIF_NU->text();
+            e->reject();
+        });
+        bekle.start();
+        const QModelIndex k = f.teklifListesi->index(f.teklifListesi->satirBul(101), 0);
+        if (sutun < 0)
+            emit f.gridTeklifler->enterBasildi(k);
+        else
+            emit f.gridTeklifler->satirCiftTiklandi(
+                k, f.gridTeklifler->proxy()->mapFromSource(k.siblingAtColumn(sutun)).column());
+        QCOMPARE(nu, QStringLiteral("T-101"));
     }
 
     // The list never reads the note itself; the column only marks it.
