@@ -112,21 +112,25 @@ QSqlDatabase TTeklifDeposu::baglanti() const {
     return m_db;
 }
 
+TSonuc TTeklifDeposu::baglantiyiSagla() {
+    // dm1's connection lost since the last statement is mended first; never inside
+    // an open transaction, and a connection the caller gave is used as it is.
+    if (m_varsayilan && dm1 && !TIslem::AcikMi(baglanti().connectionName()))
+        return dm1->BaglantiyiSagla();
+    return {};
+}
+
 QString TTeklifDeposu::kullanici() const {
     if (!m_kullanici.isEmpty()) return m_kullanici;
     return dm1 ? dm1->AktifKullanici() : QString();
 }
 
 bool TTeklifDeposu::sorgu(const QString& sql, const QVariantList& p, QVariant* sonuc) {
-    QSqlDatabase db = baglanti();
-    if (m_varsayilan && dm1 && !TIslem::AcikMi(db.connectionName())) {
-        // A connection lost since the last statement is mended first.
-        if (const TSonuc s = dm1->BaglantiyiSagla(); !s) {
-            m_sonHata = s.mesaj();
-            return false;
-        }
-        db = baglanti();
+    if (const TSonuc s = baglantiyiSagla(); !s) {
+        m_sonHata = s.mesaj();
+        return false;
     }
+    QSqlDatabase db = baglanti();
     TIslem islem(db);
     if (!islem.basladi()) {
         m_sonHata = islem.hata();
@@ -152,11 +156,8 @@ QVariant TTeklifDeposu::tekDeger(const QString& sql, const QVariantList& p) {
 // Reading
 
 TSonuc TTeklifDeposu::Yukle(int anahtar, TTeklifBelgesi& belge) {
+    if (const TSonuc s = baglantiyiSagla(); !s) return s;
     QSqlDatabase db = baglanti();
-    if (m_varsayilan && dm1 && !TIslem::AcikMi(db.connectionName())) {
-        if (const TSonuc s = dm1->BaglantiyiSagla(); !s) return s;
-        db = baglanti();
-    }
     // Row and lines from one snapshot.
     TIslem islem(db);
     if (!islem.basladi()) return TSonuc::hata(islem.hata());
@@ -234,11 +235,8 @@ TSonuc TTeklifDeposu::YeniTeklifHazirla(TTeklifBelgesi& belge) {
     int gun = 5;
     QVariant ayar[9];
     {
+        if (const TSonuc s = baglantiyiSagla(); !s) return s;
         QSqlDatabase db = baglanti();
-        if (m_varsayilan && dm1 && !TIslem::AcikMi(db.connectionName())) {
-            if (const TSonuc s = dm1->BaglantiyiSagla(); !s) return s;
-            db = baglanti();
-        }
         TIslem islem(db);
         if (!islem.basladi()) return TSonuc::hata(islem.hata());
         QSqlQuery q(db);
@@ -492,14 +490,11 @@ QString TTeklifDeposu::KilitMesaji() {
 }
 
 TTeklifDeposu::Adim TTeklifDeposu::kaydetIslem(TTeklifBelgesi& b, TKayitSonucu& r) {
-    QSqlDatabase db = baglanti();
-    if (m_varsayilan && dm1 && !TIslem::AcikMi(db.connectionName())) {
-        if (const TSonuc s = dm1->BaglantiyiSagla(); !s) {
-            m_sonHata = s.mesaj();
-            return Adim::Hata;
-        }
-        db = baglanti();
+    if (const TSonuc s = baglantiyiSagla(); !s) {
+        m_sonHata = s.mesaj();
+        return Adim::Hata;
     }
+    QSqlDatabase db = baglanti();
     TIslem islem(db);
     if (!islem.basladi()) {
         m_sonHata = islem.hata();
@@ -776,11 +771,8 @@ TSonuc TTeklifDeposu::RevizeHazirla(int kaynak, TTeklifBelgesi& yeni) {
 }
 
 TSonuc TTeklifDeposu::Sil(int anahtar) {
+    if (const TSonuc s = baglantiyiSagla(); !s) return s;
     QSqlDatabase db = baglanti();
-    if (m_varsayilan && dm1 && !TIslem::AcikMi(db.connectionName())) {
-        if (const TSonuc s = dm1->BaglantiyiSagla(); !s) return s;
-        db = baglanti();
-    }
     TIslem islem(db);
     if (!islem.basladi()) return TSonuc::hata(islem.hata());
     QVariant asliV;
@@ -807,11 +799,8 @@ TSonuc TTeklifDeposu::Sil(int anahtar) {
 
 TDegerSonucu<QList<int>> TTeklifDeposu::BeklemedenRede(const QList<int>& anahtarlar) {
     QList<int> degisen;
+    if (const TSonuc s = baglantiyiSagla(); !s) return s;
     QSqlDatabase db = baglanti();
-    if (m_varsayilan && dm1 && !TIslem::AcikMi(db.connectionName())) {
-        if (const TSonuc s = dm1->BaglantiyiSagla(); !s) return s;
-        db = baglanti();
-    }
     TIslem islem(db);
     if (!islem.basladi()) return TSonuc::hata(islem.hata());
     const QDateTime t = simdi();
@@ -835,11 +824,8 @@ TDegerSonucu<QList<int>> TTeklifDeposu::BeklemedenRede(const QList<int>& anahtar
 }
 
 TDegerSonucu<bool> TTeklifDeposu::YazdirildiIsaretle(int anahtar) {
+    if (const TSonuc s = baglantiyiSagla(); !s) return s;
     QSqlDatabase db = baglanti();
-    if (m_varsayilan && dm1 && !TIslem::AcikMi(db.connectionName())) {
-        if (const TSonuc s = dm1->BaglantiyiSagla(); !s) return s;
-        db = baglanti();
-    }
     TIslem islem(db);
     if (!islem.basladi()) return TSonuc::hata(islem.hata());
     QSqlQuery q(db);
@@ -858,11 +844,8 @@ TDegerSonucu<bool> TTeklifDeposu::YazdirildiIsaretle(int anahtar) {
 }
 
 TDegerSonucu<TTeklifSayilari> TTeklifDeposu::TeklifSayilari(const TTeklifListeKosulu& kosul) {
+    if (const TSonuc s = baglantiyiSagla(); !s) return s;
     QSqlDatabase db = baglanti();
-    if (m_varsayilan && dm1 && !TIslem::AcikMi(db.connectionName())) {
-        if (const TSonuc s = dm1->BaglantiyiSagla(); !s) return s;
-        db = baglanti();
-    }
     TIslem islem(db);
     if (!islem.basladi()) return TSonuc::hata(islem.hata());
     QSqlQuery q(db);

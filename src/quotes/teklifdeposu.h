@@ -123,6 +123,7 @@ class TTeklifDeposu {
 
   private:
     QSqlDatabase baglanti() const;
+    TSonuc baglantiyiSagla();
     bool sorgu(const QString& sql, const QVariantList& p, QVariant* sonuc = nullptr);
     QVariant tekDeger(const QString& sql, const QVariantList& p = {});
     enum class Adim { Tamam, Cakisma, Kilit, Hata };
