@@ -988,6 +988,9 @@ void TformTeklif::BelgeAta(TTeklifBelgesi belge, bool yeni) {
 }
 
 void TformTeklif::NotSayfasiniAc() {
+    // Asked before the window shows (the list's notes column), the page is chosen
+    // again once shown: the tab bar leaves a hidden tab when it is shown.
+    m_notSayfasi = true;
     pcSayfalar->setCurrentWidget(tsNot);
     memoTEKLIF_NOT->setFocus();
 }
@@ -1005,7 +1008,10 @@ void TformTeklif::showEvent(QShowEvent* e) {
         !m_model->teklif().deger(Teklifler::TEKLIF_USTBILGI).toByteArray().isEmpty());
     buAltSil->setEnabled(
         !m_model->teklif().deger(Teklifler::TEKLIF_ALTBILGI).toByteArray().isEmpty());
-    if (pcSayfalar->currentWidget() != tsNot) {
+    if (m_notSayfasi) {
+        pcSayfalar->setCurrentWidget(tsNot);
+        memoTEKLIF_NOT->setFocus();
+    } else {
         pcSayfalar->setCurrentWidget(tsUrunler);
         if (m_taslak) edTEKLIF_KONU->setFocus();
     }

@@ -173,6 +173,7 @@ class TformTeklif : public QDialog {
     QList<TDovizBilgisi> m_dovizler;
     bool m_yukleniyor = false;  // values set by code trigger nothing
     bool m_gosterildi = false;
+    bool m_notSayfasi = false;  // the notes page was asked for
     bool m_yazdirildi = false;
     bool m_taslak = true;
     bool m_ustKirli = false, m_altKirli = false;

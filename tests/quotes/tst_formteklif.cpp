@@ -444,6 +444,17 @@ class TstFormTeklif : public QObject {
     }
 
     // A pending quote: every header field read-only, the status and the notes open.
+    // The quotes page's notes column opens the editor on the notes page.
+    void notSayfasiylaAcilir() {
+        TTestMesajlari m;
+        const int k = kayitliTeklif(TeklifDurumu::Beklemede);
+        TformTeklif f;
+        QVERIFY(f.TeklifAc(k));
+        f.NotSayfasiniAc();
+        goster(&f);
+        QCOMPARE(f.pcSayfalar->currentWidget(), f.tsNot);
+    }
+
     void beklemedekiTeklif() {
         TTestMesajlari m;
         const int k = kayitliTeklif(TeklifDurumu::Beklemede);
