@@ -99,18 +99,8 @@ QString sayfaAdi(const QString& baslik) {
 
 bool excelYaz(const TGridProxy& m, const QList<TAktarimSutunu>& sutunlar, const QString& dosya,
               QString* hata, const TAktarimIlerleme& ilerleme, const QString& baslik) {
-    // Written beside the target and moved over it at the end, so a failure leaves
-    // an existing file as it was.
-    const QFileInfo fi(dosya);
-    const QString gecici = fi.absolutePath() + QStringLiteral("/.") + fi.fileName() +
-                           QLatin1Char('.') + QUuid::createUuid().toString(QUuid::Id128).left(8) +
-                           QStringLiteral(".tmp");
-    const QByteArray geciciAd = QFile::encodeName(gecici);
-    lxw_workbook_options secenek{};
-    secenek.constant_memory = LXW_TRUE;
-    QByteArray tmpdir = QFile::encodeName(QDir::tempPath());
-    secenek.tmpdir = tmpdir.data();
-    lxw_workbook* wb = workbook_new_opt(geciciAd.constData(), &secenek);
+    TXlsxYazimi yazim(dosya);
+    lxw_workbook* wb = yazim.kitap();
     if (!wb) {
         if (hata)
             *hata =
@@ -183,26 +173,20 @@ bool excelYaz(const TGridProxy& m, const QList<TAktarimSutunu>& sutunlar, const 
         if (seviye > 0) worksheet_set_row_opt(ws, satir, LXW_DEF_ROW_HEIGHT, nullptr, nullptr);
         ++satir;
     });
-    const lxw_error e = workbook_close(wb);
+    const QString kapanmadi = yazim.Kapat();
     if (!tamam) {
-        QFile::remove(gecici);
         if (hata)
             *hata = QCoreApplication::translate("GridDisariAktar", "The export was cancelled.");
         return false;
     }
-    if (e != LXW_NO_ERROR) {
-        QFile::remove(gecici);
+    if (!kapanmadi.isEmpty()) {
         if (hata)
             *hata = QCoreApplication::translate("GridDisariAktar",
                                                 "The file \"%1\" cannot be written: %2")
-                        .arg(QDir::toNativeSeparators(dosya), QString::fromUtf8(lxw_strerror(e)));
+                        .arg(QDir::toNativeSeparators(dosya), kapanmadi);
         return false;
     }
-    if (!DosyayiYerineKoy(gecici, dosya, hata)) {
-        QFile::remove(gecici);
-        return false;
-    }
-    return true;
+    return yazim.YerineKoy(hata);
 }
 
 // Text kinds go through one buffered UTF-8 writer.
@@ -393,6 +377,35 @@ bool GridVerisiniYaz(TAktarimTuru tur, const TGridProxy& model,
     }
     if (tur == TAktarimTuru::Excel) return excelYaz(model, sutunlar, dosya, hata, ilerleme, baslik);
     return metinYaz(tur, model, sutunlar, dosya, hata, ilerleme, baslik);
+}
+
+TXlsxYazimi::TXlsxYazimi(const QString& hedef) : m_hedef(hedef) {
+    const QFileInfo fi(hedef);
+    m_gecici = fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QLatin1Char('.') +
+               QUuid::createUuid().toString(QUuid::Id128).left(8) + QStringLiteral(".tmp");
+    m_geciciAd = QFile::encodeName(m_gecici);
+    m_tmpdir = QFile::encodeName(QDir::tempPath());
+    lxw_workbook_options secenek{};
+    secenek.constant_memory = LXW_TRUE;
+    secenek.tmpdir = m_tmpdir.data();
+    m_kitap = workbook_new_opt(m_geciciAd.constData(), &secenek);
+}
+
+TXlsxYazimi::~TXlsxYazimi() {
+    if (m_kitap) workbook_close(m_kitap);
+    if (!m_yerinde) QFile::remove(m_gecici);
+}
+
+QString TXlsxYazimi::Kapat() {
+    if (!m_kitap) return QStringLiteral("workbook");
+    const lxw_error e = workbook_close(m_kitap);
+    m_kitap = nullptr;
+    return e == LXW_NO_ERROR ? QString() : QString::fromUtf8(lxw_strerror(e));
+}
+
+bool TXlsxYazimi::YerineKoy(QString* hata) {
+    m_yerinde = DosyayiYerineKoy(m_gecici, m_hedef, hata);
+    return m_yerinde;
 }
 
 bool DosyayiYerineKoy(const QString& yeni, const QString& hedef, QString* hata) {

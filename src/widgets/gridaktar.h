@@ -37,3 +37,28 @@ bool GridVerisiniYaz(TAktarimTuru tur, const TGridProxy& model,
 // old one. The new file takes the old one's permissions. On failure `yeni` stays
 // where it is (the caller removes it) and *hata names `hedef`.
 bool DosyayiYerineKoy(const QString& yeni, const QString& hedef, QString* hata = nullptr);
+
+struct lxw_workbook;
+// An .xlsx workbook written beside its target (libxlsxwriter, constant memory) and
+// put in the target's place in one step at the end, so that a failure or a cancel
+// leaves an existing file as it was. The temporary file is removed unless
+// YerineKoy() succeeded.
+class TXlsxYazimi {
+  public:
+    explicit TXlsxYazimi(const QString& hedef);
+    ~TXlsxYazimi();
+    TXlsxYazimi(const TXlsxYazimi&) = delete;
+    TXlsxYazimi& operator=(const TXlsxYazimi&) = delete;
+
+    lxw_workbook* kitap() const { return m_kitap; }  // null when it could not be created
+    // Closes the workbook; empty on success, otherwise the library's reason.
+    QString Kapat();
+    // After Kapat(): DosyayiYerineKoy to the target.
+    bool YerineKoy(QString* hata = nullptr);
+
+  private:
+    QString m_hedef, m_gecici;
+    QByteArray m_geciciAd, m_tmpdir;
+    lxw_workbook* m_kitap = nullptr;
+    bool m_yerinde = false;
+};

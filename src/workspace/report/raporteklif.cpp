@@ -21,13 +21,13 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
-#include <QUuid>
 #include <vector>
 
 #include "core/dm1.h"
 #include "quotes/rtf/rtf.h"
 #include "quotes/teklifdeposu.h"
 #include "quotes/teklifsutunlari.h"
+#include "widgets/gridaktar.h"
 #include "workspace/report/raporbicim.h"
 
 namespace {
@@ -1221,17 +1221,9 @@ TSonuc TraporTeklif::HtmlAktar(const QString& dosya, const TIlerleme& ilerleme) 
 
 TSonuc TraporTeklif::XlsxAktar(const QString& dosya, const TIlerleme& ilerleme) {
     const int n = sayfaSayisi();
-    // Written beside the target and moved over it at the end.
-    const QFileInfo fi(dosya);
-    const QString gecici = fi.absolutePath() + QStringLiteral("/.") + fi.fileName() +
-                           QLatin1Char('.') + QUuid::createUuid().toString(QUuid::Id128).left(8) +
-                           QStringLiteral(".tmp");
-    const QByteArray geciciAd = QFile::encodeName(gecici);
-    lxw_workbook_options secenek{};
-    secenek.constant_memory = LXW_TRUE;
-    QByteArray tmpdir = QFile::encodeName(QDir::tempPath());
-    secenek.tmpdir = tmpdir.data();
-    lxw_workbook* wb = workbook_new_opt(geciciAd.constData(), &secenek);
+    // Written beside the target and put in its place in one step at the end.
+    TXlsxYazimi yazim(dosya);
+    lxw_workbook* wb = yazim.kitap();
     if (!wb) return dosyaHatasi(dosya, QStringLiteral("dosya oluşturulamadı"));
     const TRaporVerisi& v = d->veri;
     const TTeklif& t = v.belge.teklif;
@@ -1359,8 +1351,6 @@ TSonuc TraporTeklif::XlsxAktar(const QString& dosya, const TIlerleme& ilerleme) 
                     sayfaBaslari.insert(d->sayfalar[p].satir);
             for (int i = 0; i < satirlar.size(); ++i) {
                 if (ilerleme && i % 200 == 0 && !ilerleme(i * n / satirlar.size(), n)) {
-                    workbook_close(wb);
-                    QFile::remove(gecici);
                     return TSonuc::hata(QStringLiteral("Dışarı aktarma iptal edildi."));
                 }
                 if (sayfaBaslari.contains(i)) kesmeler.push_back(r);
@@ -1426,19 +1416,9 @@ TSonuc TraporTeklif::XlsxAktar(const QString& dosya, const TIlerleme& ilerleme) 
             worksheet_set_h_pagebreaks(ws, kesmeler.data());
         }
     }
-    const lxw_error e = workbook_close(wb);
-    if (e != LXW_NO_ERROR) {
-        QFile::remove(gecici);
-        return dosyaHatasi(dosya, QString::fromUtf8(lxw_strerror(e)));
-    }
-    if (QFile::exists(dosya) && !QFile::remove(dosya)) {
-        QFile::remove(gecici);
-        return dosyaHatasi(dosya, QStringLiteral("eski dosya silinemedi"));
-    }
-    if (!QFile::rename(gecici, dosya)) {
-        QFile::remove(gecici);
-        return dosyaHatasi(dosya, QStringLiteral("dosya yerine taşınamadı"));
-    }
+    if (const QString neden = yazim.Kapat(); !neden.isEmpty()) return dosyaHatasi(dosya, neden);
+    // The old file stays until the new one takes its place in one step.
+    if (QString neden; !yazim.YerineKoy(&neden)) return TSonuc::hata(neden);
     if (ilerleme) ilerleme(n, n);
     return TSonuc::basari();
 }
