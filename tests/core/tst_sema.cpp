@@ -324,17 +324,9 @@ class TstSema : public QObject {
         std::thread oteki([&] {
             QString hata;
             {
-                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"),
-                                                            QStringLiteral("oteki-program"));
-                if (!bilgi.yerel) {
-                    const QStringList hp = bilgi.sunucu.split(QLatin1Char('/'));
-                    db.setHostName(hp.value(0));
-                    if (hp.size() > 1) db.setPort(hp[1].toInt());
-                    db.setPassword(bilgi.parola);
-                }
-                db.setDatabaseName(bilgi.veritabani);
-                db.setUserName(QStringLiteral("SYSDBA"));
-                if (!db.open() || !db.transaction()) hata = db.lastError().text();
+                QSqlDatabase db =
+                    TTestVeritabani::BaglantiAc(bilgi, QStringLiteral("oteki-program"));
+                if (!db.isOpen() || !db.transaction()) hata = db.lastError().text();
                 QSqlQuery q(db);
                 auto calistir = [&](const QString& sql) {
                     if (hata.isEmpty() && !q.exec(sql)) hata = sql + q.lastError().text();

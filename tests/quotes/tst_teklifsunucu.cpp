@@ -10,23 +10,6 @@
 #include "testvt.h"
 
 namespace {
-// A connection of its own, as a second program opens it.
-QSqlDatabase baglantiAc(const TBaglantiBilgisi& b, const QString& ad) {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), ad);
-    QString host = b.sunucu;
-    const qsizetype bolu = host.lastIndexOf(QLatin1Char('/'));
-    if (bolu > 0) {
-        db.setPort(host.mid(bolu + 1).toInt());
-        host = host.left(bolu);
-    }
-    db.setHostName(host);
-    db.setDatabaseName(b.veritabani);
-    db.setUserName(b.kullanici);
-    db.setPassword(b.parola);
-    db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
-    db.open();
-    return db;
-}
 
 TTeklifSatiri satir(double Q, double P) {
     TTeklifSatiri s;
@@ -69,7 +52,7 @@ class TstTeklifSunucu : public QObject {
         const QString ad = QStringLiteral("izleyen-") + QUuid::createUuid().toString(QUuid::Id128);
         bool bulundu = false;
         {
-            QSqlDatabase db = baglantiAc(vt->bilgi(), ad);
+            QSqlDatabase db = TTestVeritabani::BaglantiAc(vt->bilgi(), ad);
             for (int i = 0; i < 200 && !bulundu; ++i) {
                 QSqlQuery q(db);
                 if (q.exec(QStringLiteral(
@@ -93,7 +76,7 @@ class TstTeklifSunucu : public QObject {
         QVERIFY2(vt->hazir(), qPrintable(vt->hata()));
         vt->dm().OturumAc(QStringLiteral("admin"), 1);
         ikinciAd = QStringLiteral("ikinci-") + QUuid::createUuid().toString(QUuid::Id128);
-        ikinci = baglantiAc(vt->bilgi(), ikinciAd);
+        ikinci = TTestVeritabani::BaglantiAc(vt->bilgi(), ikinciAd);
         QVERIFY2(ikinci.isOpen(), qPrintable(ikinci.lastError().text()));
     }
     void cleanup() {
@@ -230,7 +213,7 @@ class TstTeklifSunucu : public QObject {
         QThread* is = QThread::create([&] {
             const QString ad = QStringLiteral("is-") + QUuid::createUuid().toString(QUuid::Id128);
             {
-                QSqlDatabase db = baglantiAc(bilgi, ad);
+                QSqlDatabase db = TTestVeritabani::BaglantiAc(bilgi, ad);
                 TTeklifDeposu depo(db);
                 depo.setKullanici(QStringLiteral("admin"));
                 sonuc = depo.TeklifiKaydet(a);

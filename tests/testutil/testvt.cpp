@@ -1,6 +1,7 @@
 #include "testvt.h"
 
 #include <QDir>
+#include <QSqlDatabase>
 #include <QUuid>
 
 #include "core/dmveritabani.h"
@@ -17,6 +18,25 @@ TBaglantiBilgisi TTestVeritabani::sunucuBilgisi(const QString& veritabani) {
     b.veritabani = veritabani;
     b.yerel = false;
     return b;
+}
+
+QSqlDatabase TTestVeritabani::BaglantiAc(const TBaglantiBilgisi& b, const QString& ad) {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), ad);
+    if (!b.yerel) {
+        QString host = b.sunucu;
+        const qsizetype bolu = host.lastIndexOf(QLatin1Char('/'));
+        if (bolu > 0) {
+            db.setPort(host.mid(bolu + 1).toInt());
+            host = host.left(bolu);
+        }
+        db.setHostName(host);
+    }
+    db.setDatabaseName(b.veritabani);
+    db.setUserName(b.kullanici);
+    db.setPassword(b.parola);
+    db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+    db.open();
+    return db;
 }
 
 TTestVeritabani::TTestVeritabani(int surum, Tur tur) {

@@ -24,6 +24,10 @@ class TTestVeritabani {
     // Whether the test server of scripts/test is there (DORVANTA_TEST_SERVER set).
     static bool sunucuVar();
     static TBaglantiBilgisi sunucuBilgisi(const QString& veritabani);
+    // A connection of its own to the same database (named `ad`), opened as a
+    // second program opens it; check isOpen(). Remove it with
+    // QSqlDatabase::removeDatabase(ad) when done.
+    static QSqlDatabase BaglantiAc(const TBaglantiBilgisi& b, const QString& ad);
 
   private:
     QTemporaryDir m_klasor;

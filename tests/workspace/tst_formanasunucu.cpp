@@ -22,19 +22,8 @@ class TstFormAnaSunucu : public QObject {
         vt = std::make_unique<TTestVeritabani>(-1, TTestVeritabani::Tur::Sunucu);
         QVERIFY2(vt->hazir(), qPrintable(vt->hata()));
         const TBaglantiBilgisi b = vt->bilgi();
-        yonetici = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"),
-                                             QUuid::createUuid().toString(QUuid::Id128));
-        QString host = b.sunucu;
-        const qsizetype bolu = host.lastIndexOf(QLatin1Char('/'));
-        if (bolu > 0) {
-            yonetici.setPort(host.mid(bolu + 1).toInt());
-            host = host.left(bolu);
-        }
-        yonetici.setHostName(host);
-        yonetici.setDatabaseName(b.veritabani);
-        yonetici.setUserName(b.kullanici);
-        yonetici.setPassword(b.parola);
-        QVERIFY2(yonetici.open(), qPrintable(yonetici.lastError().text()));
+        yonetici = TTestVeritabani::BaglantiAc(b, QUuid::createUuid().toString(QUuid::Id128));
+        QVERIFY2(yonetici.isOpen(), qPrintable(yonetici.lastError().text()));
         vt->dm().OturumAc(QStringLiteral("admin"), 1);
     }
     void cleanupTestCase() {
