@@ -5,6 +5,22 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+namespace {
+// Whether this process may write at that path (root may write anywhere it is not
+// read-only mounted); asked of the system, not read from the mode bits.
+bool yazabilir(const QString& yol) {
+#ifdef Q_OS_UNIX
+    return ::access(QFile::encodeName(yol).constData(), W_OK) == 0;
+#else
+    return QFileInfo(yol).isWritable();
+#endif
+}
+}  // namespace
+
 void TAyarDosyasi::setYol(const QString& yol) {
     m_yol = yol;
     m_yuklendi = false;
@@ -55,8 +71,31 @@ TAyarDosyasi::Bolum* TAyarDosyasi::bul(const QString& ad) const {
     return nullptr;
 }
 
+void TAyarDosyasi::setKisiselKatman(TAyarDosyasi* kisisel, const QStringList& bolumler) {
+    m_katman = kisisel == this ? nullptr : kisisel;
+    m_katmanBolumleri = bolumler;
+}
+
+bool TAyarDosyasi::yazilabilirMi() const {
+    if (m_yol.isEmpty()) return false;
+    const QFileInfo fi(m_yol);
+    if (fi.exists() && !yazabilir(fi.absoluteFilePath())) return false;
+    // The folder is made when missing: the nearest one that exists decides.
+    QDir klasor = fi.absoluteDir();
+    while (!klasor.exists() && !klasor.isRoot())
+        if (!klasor.cdUp()) break;
+    return yazabilir(klasor.absolutePath());
+}
+
+TAyarDosyasi* TAyarDosyasi::katman(const QString& bolum) const {
+    if (!m_katman || !m_katmanBolumleri.contains(bolum, Qt::CaseInsensitive)) return nullptr;
+    return yazilabilirMi() ? nullptr : m_katman;
+}
+
 QString TAyarDosyasi::oku(const QString& bolum, const QString& anahtar,
                           const QString& varsayilan) const {
+    if (const TAyarDosyasi* k = katman(bolum); k && k->varMi(bolum, anahtar))
+        return k->oku(bolum, anahtar);
     yukle();
     if (const Bolum* b = bul(bolum))
         for (const auto& s : b->satirlar)
@@ -71,6 +110,7 @@ int TAyarDosyasi::okuTamsayi(const QString& bolum, const QString& anahtar, int v
 }
 
 bool TAyarDosyasi::varMi(const QString& bolum, const QString& anahtar) const {
+    if (const TAyarDosyasi* k = katman(bolum); k && k->varMi(bolum, anahtar)) return true;
     yukle();
     if (const Bolum* b = bul(bolum))
         for (const auto& s : b->satirlar)
@@ -81,13 +121,16 @@ bool TAyarDosyasi::varMi(const QString& bolum, const QString& anahtar) const {
 QStringList TAyarDosyasi::anahtarlar(const QString& bolum) const {
     yukle();
     QStringList sonuc;
+    if (const TAyarDosyasi* k = katman(bolum)) sonuc = k->anahtarlar(bolum);
     if (const Bolum* b = bul(bolum))
-        for (const auto& s : b->satirlar) sonuc << s.first;
+        for (const auto& s : b->satirlar)
+            if (!sonuc.contains(s.first, Qt::CaseInsensitive)) sonuc << s.first;
     return sonuc;
 }
 
 bool TAyarDosyasi::yaz(const QString& bolum, const QString& anahtar, const QString& deger,
                        QString* hata) {
+    if (TAyarDosyasi* k = katman(bolum)) return k->yaz(bolum, anahtar, deger, hata);
     yukle();
     Bolum* b = bul(bolum);
     if (!b) {
@@ -110,6 +153,7 @@ bool TAyarDosyasi::yaz(const QString& bolum, const QString& anahtar, const QStri
 }
 
 bool TAyarDosyasi::bolumuSil(const QString& bolum, QString* hata) {
+    if (TAyarDosyasi* k = katman(bolum)) return k->bolumuSil(bolum, hata);
     yukle();
     for (qsizetype i = 0; i < m_bolumler.size(); ++i) {
         if (m_bolumler[i].ad.compare(bolum, Qt::CaseInsensitive) == 0) {
@@ -137,4 +181,8 @@ bool TAyarDosyasi::kaydet(QString* hata) const {
         return false;
     }
     return true;
+}
+
+void KisiselKatmaniBagla(TAyarDosyasi& ortak, TAyarDosyasi& kisisel) {
+    ortak.setKisiselKatman(&kisisel, {QStringLiteral("DATABASE")});
 }

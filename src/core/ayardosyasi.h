@@ -25,6 +25,16 @@ class TAyarDosyasi {
              QString* hata = nullptr);
     bool bolumuSil(const QString& bolum, QString* hata = nullptr);
 
+    // For the shared file of an installation that its users may not write (a
+    // root-owned one): what a user's program writes to the named sections goes to
+    // the user's own file instead, and is read from there first. While this process
+    // may write the shared file, it is read and written as before, and the user's file
+    // is not consulted. The user's file must outlive this object.
+    void setKisiselKatman(TAyarDosyasi* kisisel, const QStringList& bolumler);
+    // Whether this process may rewrite the file (it is replaced whole, so its folder
+    // must be writable too).
+    bool yazilabilirMi() const;
+
   private:
     struct Bolum {
         QString ad;
@@ -33,8 +43,15 @@ class TAyarDosyasi {
     void yukle() const;
     bool kaydet(QString* hata) const;
     Bolum* bul(const QString& ad) const;
+    TAyarDosyasi* katman(const QString& bolum) const;
 
     QString m_yol;
     mutable bool m_yuklendi = false;
     mutable QList<Bolum> m_bolumler;
+    TAyarDosyasi* m_katman = nullptr;
+    QStringList m_katmanBolumleri;
 };
+
+// Joins a shared settings file to the user's own one for what a user's program writes
+// at sign-in (the [DATABASE] section: server, database, engine); see setKisiselKatman.
+void KisiselKatmaniBagla(TAyarDosyasi& ortak, TAyarDosyasi& kisisel);

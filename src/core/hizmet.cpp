@@ -15,6 +15,11 @@ QString SystemctlProgrami() {
     return env.isEmpty() ? QStringLiteral("systemctl") : env;
 }
 
+QString SysusersProgrami() {
+    const QString env = qEnvironmentVariable("DORVANTA_SYSUSERS");
+    return env.isEmpty() ? QStringLiteral("systemd-sysusers") : env;
+}
+
 QString UniteDosyasi(const QString& ad) {
     return QDir(UniteKlasoru()).filePath(ad + QStringLiteral(".service"));
 }

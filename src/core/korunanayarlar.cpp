@@ -4,8 +4,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSet>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 const char* kVtAnahtar = "VeritabaniParolasi=";
@@ -25,6 +31,7 @@ void TKorunanAyarlar::yukle() const {
     m_yuklendi = true;
     m_vtParola.clear();
     m_yoneticiParola.clear();
+    m_diger.clear();
     QFile f(m_yol);
     if (m_yol.isEmpty() || !f.open(QIODevice::ReadOnly)) return;
     izinDenetle();
@@ -34,6 +41,8 @@ void TKorunanAyarlar::yukle() const {
             m_vtParola = coz(satir.mid(qstrlen(kVtAnahtar)));
         else if (satir.startsWith(kYoneticiAnahtar))
             m_yoneticiParola = coz(satir.mid(qstrlen(kYoneticiAnahtar)));
+        else if (const qsizetype esit = satir.indexOf('='); esit > 0 && !satir.startsWith('#'))
+            m_diger.insert(satir.left(esit), satir.mid(esit + 1));
     }
 }
 
@@ -58,11 +67,41 @@ bool TKorunanAyarlar::YoneticiIlkParolasiYaz(const QString& parola, QString* hat
     return kaydet(hata);
 }
 
+QByteArray TKorunanAyarlar::Deger(const QString& ad) const {
+    yukle();
+    return QByteArray::fromHex(m_diger.value(ad.toLatin1()));
+}
+
+bool TKorunanAyarlar::DegerYaz(const QString& ad, const QByteArray& deger, QString* hata) {
+    static const QRegularExpression kAd(QStringLiteral("^[A-Za-z][A-Za-z0-9]*$"));
+    if (!kAd.match(ad).hasMatch()) {
+        if (hata) *hata = QStringLiteral("Geçersiz gizli ayar adı.");
+        return false;
+    }
+    yukle();
+    m_diger.insert(ad.toLatin1(), deger.toHex());
+    return kaydet(hata);
+}
+
 bool TKorunanAyarlar::kaydet(QString* hata) const {
     QDir().mkpath(QFileInfo(m_yol).absolutePath());
+    // A system installation's file belongs to root and is readable by the group of the
+    // service and the program's users (root:dorvanta 0640); root's rewrite keeps that.
+    QFileDevice::Permissions izin = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    int grup = -1;
+#ifdef Q_OS_UNIX
+    struct stat st {};
+    if (::geteuid() == 0 && ::stat(QFile::encodeName(m_yol).constData(), &st) == 0 &&
+        st.st_uid == 0 && (st.st_mode & S_IRGRP) && !(st.st_mode & (S_IWGRP | S_IRWXO))) {
+        grup = int(st.st_gid);
+        izin |= QFileDevice::ReadGroup;
+    }
+#endif
     QByteArray icerik = "# Dorvanta kurulum gizli ayarları; yalnızca sahibi okuyabilir.\n";
     icerik += kVtAnahtar + kodla(m_vtParola) + '\n';
     icerik += kYoneticiAnahtar + kodla(m_yoneticiParola) + '\n';
+    for (auto it = m_diger.cbegin(); it != m_diger.cend(); ++it)
+        icerik += it.key() + '=' + it.value() + '\n';
     QSaveFile f(m_yol);
     // QSaveFile writes a new file; make it owner-only before any secret reaches it.
     if (!f.open(QIODevice::WriteOnly)) {
@@ -70,11 +109,17 @@ bool TKorunanAyarlar::kaydet(QString* hata) const {
         return false;
     }
     f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+#ifdef Q_OS_UNIX
+    if (grup >= 0 && ::fchown(f.handle(), uid_t(-1), gid_t(grup)) == 0)
+        f.setPermissions(izin);
+    else
+        izin = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+#endif
     if (f.write(icerik) != icerik.size() || !f.commit()) {
         if (hata) *hata = QStringLiteral("Gizli ayar dosyası yazılamadı: %1").arg(m_yol);
         return false;
     }
-    QFile::setPermissions(m_yol, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QFile::setPermissions(m_yol, izin);
     return true;
 }
 
@@ -82,11 +127,14 @@ QString TKorunanAyarlar::IzinUyarisi() const {
     QFileInfo fi(m_yol);
     if (!fi.exists()) return {};
     const auto izin = fi.permissions();
-    if (izin & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup |
-                QFileDevice::WriteOther))
+    // Only root's file may be read by its group: the system installation gives it to the
+    // group of the service and of the users who may connect.
+    const bool grupOkuyabilir = fi.ownerId() == 0;
+    if ((izin & (QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::WriteGroup)) ||
+        ((izin & QFileDevice::ReadGroup) && !grupOkuyabilir))
         return QStringLiteral(
                    "Gizli ayar dosyasına sahibinden başkaları da erişebiliyor: %1 "
-                   "(izinleri 0600 olmalı: chmod 600)")
+                   "(izinleri 0600 olmalı: chmod 600; sistem kurulumunda root sahipliğinde 0640)")
             .arg(QDir::toNativeSeparators(m_yol));
     return {};
 }

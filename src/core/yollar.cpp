@@ -17,8 +17,50 @@ QString ProgramKlasoru() {
     return QCoreApplication::applicationDirPath();
 }
 
+#ifndef DORVANTA_SISTEM_PROGRAM_KLASORU
+#define DORVANTA_SISTEM_PROGRAM_KLASORU "/usr/lib/dorvanta"
+#endif
+#ifndef DORVANTA_SISTEM_AYAR_KLASORU
+#define DORVANTA_SISTEM_AYAR_KLASORU "/etc/dorvanta"
+#endif
+
+QString SistemProgramKlasoru() {
+    return QStringLiteral(DORVANTA_SISTEM_PROGRAM_KLASORU);
+}
+
+QString SistemAyarKlasoru() {
+    return QStringLiteral(DORVANTA_SISTEM_AYAR_KLASORU);
+}
+
+namespace {
+// Links and "..": the same folder compares equal however it is named.
+QString gercekYol(const QString& yol) {
+    const QFileInfo fi(yol);
+    const QString gercek = fi.canonicalFilePath();
+    return gercek.isEmpty() ? QDir::cleanPath(fi.absoluteFilePath()) : gercek;
+}
+}  // namespace
+
+QString AyarKlasoruSec(const QString& programKlasoru, const QString& ortamKlasoru,
+                       const QString& sistemProgramKlasoru, const QString& sistemAyarKlasoru) {
+    if (!ortamKlasoru.trimmed().isEmpty()) return QDir::cleanPath(ortamKlasoru);
+    if (!sistemProgramKlasoru.isEmpty() &&
+        gercekYol(programKlasoru) == gercekYol(sistemProgramKlasoru))
+        return QDir::cleanPath(sistemAyarKlasoru);
+    return programKlasoru;
+}
+
+QString AyarKlasoru() {
+    return AyarKlasoruSec(ProgramKlasoru(), qEnvironmentVariable("DORVANTA_AYAR_KLASORU"),
+                          SistemProgramKlasoru(), SistemAyarKlasoru());
+}
+
+bool SistemKurulumuMu() {
+    return gercekYol(ProgramKlasoru()) == gercekYol(SistemProgramKlasoru());
+}
+
 QString OrtakAyarDosyasi() {
-    return QDir(ProgramKlasoru()).filePath(ProgramDosyaAdi() + QStringLiteral(".ini"));
+    return QDir(AyarKlasoru()).filePath(ProgramDosyaAdi() + QStringLiteral(".ini"));
 }
 
 QString KisiselAyarDosyasi() {
@@ -37,7 +79,7 @@ QString KisiselYanDosya(const QString& sonek) {
 }
 
 QString KurulumAyarDosyasi() {
-    return QDir(ProgramKlasoru()).filePath(QStringLiteral("Dorvanta.ini"));
+    return QDir(AyarKlasoru()).filePath(QStringLiteral("Dorvanta.ini"));
 }
 
 QString VarsayilanVeritabani() {

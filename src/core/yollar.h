@@ -8,7 +8,25 @@ namespace Yollar {
 QString ProgramDosyaAdi();
 // The folder of the running program file.
 QString ProgramKlasoru();
-// The shared settings file beside the program file: <folder>/<name>.ini
+
+// The folder of the installation's shared settings (Dorvanta.ini, Dorvanta.gizli),
+// decided here and nowhere else:
+// - DORVANTA_AYAR_KLASORU names a folder: that folder;
+// - the program runs from the system installation's program folder (the package's
+//   /usr/lib/dorvanta): the system settings folder (/etc/dorvanta), which the
+//   administrator keeps and the users only read;
+// - otherwise (a copied, portable installation): the program's own folder.
+QString AyarKlasoru();
+// The rule itself, for any folders (the test's scratch folders).
+QString AyarKlasoruSec(const QString& programKlasoru, const QString& ortamKlasoru,
+                       const QString& sistemProgramKlasoru, const QString& sistemAyarKlasoru);
+// The system installation's folders, fixed when the programs are built.
+QString SistemProgramKlasoru();
+QString SistemAyarKlasoru();
+// Whether this program runs from the system installation's program folder.
+bool SistemKurulumuMu();
+
+// The shared settings file: <settings folder>/<name>.ini
 QString OrtakAyarDosyasi();
 // The per-user settings file: <user data folder>/<name>/<name>.ini (the folder is created).
 QString KisiselAyarDosyasi();
@@ -16,8 +34,9 @@ QString KisiselAyarDosyasi();
 QString KisiselYanDosya(const QString& sonek);
 // The default database path of the desktop program: <program folder>/vt/teklif.fdb
 QString VarsayilanVeritabani();
-// The shared settings file of the desktop program in this program's folder
-// (the service and the command line are installed beside it): <folder>/Dorvanta.ini
+// The shared settings file of the desktop program in this installation's settings
+// folder (the service and the command line are installed beside it):
+// <settings folder>/Dorvanta.ini
 QString KurulumAyarDosyasi();
 // The protected settings file beside a shared settings file.
 QString KorunanAyarDosyasi(const QString& ortakAyarDosyasi);

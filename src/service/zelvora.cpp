@@ -1,5 +1,10 @@
 #include "service/zelvora.h"
 
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -22,6 +27,12 @@ QString HizmetAdi() {
 }
 QString GorunenAd() {
     return QStringLiteral("Dorvanta - Kur Güncelleme Hizmeti");
+}
+QString HizmetKullanicisi() {
+    return QStringLiteral("zelvora");
+}
+QString HizmetGrubu() {
+    return QStringLiteral("dorvanta");
 }
 QString ProgramKlasoru() {
     return Yollar::ProgramKlasoru();
@@ -107,16 +118,135 @@ QString UniteMetni(const QString& programYolu, QString* hata) {
                "WorkingDirectory=%3\n"
                "Restart=on-failure\n"
                "RestartSec=30\n"
+               // Its own account; the group reads the protected settings file.
+               "User=%4\n"
+               "Group=%5\n"
+               // A network client that writes only to its database, through the server:
+               // the whole file system read-only, no homes, no devices, no privileges.
                "NoNewPrivileges=yes\n"
+               "CapabilityBoundingSet=\n"
                "PrivateTmp=yes\n"
+               "PrivateDevices=yes\n"
+               "ProtectSystem=strict\n"
+               "ProtectHome=yes\n"
+               "ProtectKernelTunables=yes\n"
+               "ProtectKernelModules=yes\n"
+               "ProtectKernelLogs=yes\n"
+               "ProtectControlGroups=yes\n"
+               "ProtectClock=yes\n"
+               "ProtectHostname=yes\n"
+               "ProtectProc=invisible\n"
+               "RestrictAddressFamilies=AF_INET AF_INET6 AF_UNIX\n"
+               "RestrictNamespaces=yes\n"
+               "RestrictRealtime=yes\n"
+               "RestrictSUIDSGID=yes\n"
+               "LockPersonality=yes\n"
+               "SystemCallArchitectures=native\n"
+               "SystemCallFilter=@system-service\n"
+               "UMask=0077\n"
                "\n"
                "[Install]\n"
                "WantedBy=multi-user.target\n")
-        .arg(GorunenAd(), belirtecKacir(yol), belirtecKacir(klasor));
+        .arg(GorunenAd(), belirtecKacir(yol), belirtecKacir(klasor), HizmetKullanicisi(),
+             HizmetGrubu());
 }
 
 bool ServiceAfterInstall(QString* cikti) {
     return systemctlBasarili({QStringLiteral("start"), HizmetAdi()}, cikti);
+}
+
+namespace {
+
+QString kullaniciAdi(uid_t uid) {
+    if (const passwd* p = ::getpwuid(uid)) return QString::fromLocal8Bit(p->pw_name);
+    return QString::number(uid);
+}
+
+// Why root's service should not trust that path; empty when only root may change it.
+// A folder with the sticky bit (/tmp) lets nobody replace another's entry, so its
+// own mode does not matter: the entry below it is checked in its turn.
+QString degistirilebilir(const QString& yol, bool klasorMu) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(yol).constData(), &st) != 0)
+        return QStringLiteral("%1 bulunamadı").arg(yol);
+    const bool yapiskan = klasorMu && (st.st_mode & S_ISVTX);
+    const bool grupYazar = (st.st_mode & S_IWGRP) && st.st_gid != 0;
+    const bool herkesYazar = st.st_mode & S_IWOTH;
+    if (st.st_uid == 0 && (yapiskan || (!grupYazar && !herkesYazar))) return {};
+    return QStringLiteral("%1 root dışında birince değiştirilebilir (sahibi %2, izinleri %3)")
+        .arg(yol, kullaniciAdi(st.st_uid),
+             QStringLiteral("%1").arg(st.st_mode & 07777, 4, 8, QLatin1Char('0')));
+}
+
+// The path and every folder above it.
+QString yolDenetle(const QString& yol, bool klasorMu) {
+    QString neden = degistirilebilir(yol, klasorMu);
+    if (!neden.isEmpty()) return neden;
+    QDir d = QFileInfo(yol).absoluteDir();
+    if (klasorMu) {
+        if (!d.cdUp()) return {};
+    }
+    for (;;) {
+        neden = degistirilebilir(d.absolutePath(), true);
+        if (!neden.isEmpty()) return neden;
+        if (d.isRoot() || !d.cdUp()) return {};
+    }
+}
+
+// Creates the service's account and group when they are missing (systemd-sysusers
+// leaves existing ones as they are).
+bool hesapOlustur(QString* neden) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(Hizmet::SysusersProgrami(),
+            {QStringLiteral("--inline"), QStringLiteral("g %1 -").arg(HizmetGrubu()),
+             QStringLiteral("u %1 - \"%2\" /nonexistent").arg(HizmetKullanicisi(), GorunenAd()),
+             QStringLiteral("m %1 %2").arg(HizmetKullanicisi(), HizmetGrubu())});
+    if (!p.waitForStarted(10000) || !p.waitForFinished(60000)) {
+        p.kill();
+        *neden = QStringLiteral("%1 çalıştırılamadı").arg(Hizmet::SysusersProgrami());
+        return false;
+    }
+    if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) return true;
+    *neden = QString::fromLocal8Bit(p.readAll()).trimmed();
+    return false;
+}
+
+// The service reads the database password as a member of its group: root:<group> 0640.
+void gizliDosyayiGrubaVer(const QString& ayarDosyasi) {
+    const QString gizli = Yollar::KorunanAyarDosyasi(ayarDosyasi);
+    const QByteArray ad = QFile::encodeName(gizli);
+    struct stat st {};
+    if (::stat(ad.constData(), &st) != 0) return;
+    const group* g = ::getgrnam(HizmetGrubu().toLocal8Bit().constData());
+    if (!g) {
+        satir(stderr, QStringLiteral("Uyarı: %1 grubu yok; hizmet %2 dosyasını okuyamayabilir.")
+                          .arg(HizmetGrubu(), gizli));
+        return;
+    }
+    if (st.st_gid == g->gr_gid && (st.st_mode & 07777) == 0640) return;
+    if (::chown(ad.constData(), 0, g->gr_gid) != 0 || ::chmod(ad.constData(), 0640) != 0)
+        satir(stderr, QStringLiteral("Uyarı: %1 dosyası %2 grubuna verilemedi; hizmet onu "
+                                     "okuyamayabilir (chown root:%2, chmod 640).")
+                          .arg(gizli, HizmetGrubu()));
+}
+
+}  // namespace
+
+QString KurulumDenetimi(const QString& programYolu, const QString& ayarDosyasi) {
+    const QString program = QFileInfo(programYolu).absoluteFilePath();
+    const QString ayarKlasoru = QFileInfo(ayarDosyasi).absolutePath();
+    QString neden = yolDenetle(program, false);
+    if (neden.isEmpty()) neden = yolDenetle(ayarKlasoru, true);
+    for (const QString& dosya : {ayarDosyasi, Yollar::KorunanAyarDosyasi(ayarDosyasi)})
+        if (neden.isEmpty() && QFileInfo::exists(dosya)) neden = degistirilebilir(dosya, false);
+    if (neden.isEmpty()) return {};
+    return QStringLiteral(
+               "Hizmet kurulmadı: %1. Hizmetin programı ve ayarları yalnızca root'un "
+               "değiştirebileceği bir yerde olmalı; yoksa başkası hizmetin çalıştırdığını ya "
+               "da bağlandığı veritabanını değiştirebilir. Düzeltmek için: chown root:root "
+               "ve chmod go-w.")
+        .arg(neden);
 }
 
 int Kur(const QString& programYolu, bool sessiz) {
@@ -126,6 +256,18 @@ int Kur(const QString& programYolu, bool sessiz) {
         satir(stderr, hata);
         return 1;
     }
+    const QString ayarDosyasi = Yollar::KurulumAyarDosyasi();
+    hata = KurulumDenetimi(programYolu, ayarDosyasi);
+    if (!hata.isEmpty()) {
+        satir(stderr, hata);
+        return 1;
+    }
+    if (!hesapOlustur(&hata)) {
+        satir(stderr, QStringLiteral("Hizmetin kullanıcısı (%1) oluşturulamadı: %2")
+                          .arg(HizmetKullanicisi(), hata));
+        return 1;
+    }
+    gizliDosyayiGrubaVer(ayarDosyasi);
     const QString dosya = Hizmet::UniteDosyasi(HizmetAdi());
     QDir().mkpath(QFileInfo(dosya).absolutePath());
     QSaveFile f(dosya);

@@ -16,12 +16,27 @@ QString GorunenAd();    // "Dorvanta - Kur Güncelleme Hizmeti"
 QString ProgramYolu();  // the service program beside the running program
 QString ProgramKlasoru();
 
+// The service's own system account and the group that may read the installation's
+// protected settings (the service and the users who may connect).
+QString HizmetKullanicisi();  // "zelvora"
+QString HizmetGrubu();        // "dorvanta"
+
 // The unit file text for the program at that path; empty (with the reason in
-// *hata) when the path cannot be written into a unit safely.
+// *hata) when the path cannot be written into a unit safely. The service runs as
+// its own unprivileged account, sandboxed for what it does: read its settings, talk
+// to the Firebird server and the rate site.
 QString UniteMetni(const QString& programYolu, QString* hata = nullptr);
 
-// "/install": writes the unit, reloads systemd, enables the service and starts it
-// (ServiceAfterInstall); the first step that fails ends it with a Turkish line on
+// Why the service may not be installed from there: the program, its folder or a
+// folder above it, the settings folder or its files (Dorvanta.ini, Dorvanta.gizli)
+// could be changed by someone other than root, who could then change what the
+// service runs or where it connects. A Turkish text; empty when all is root's alone.
+QString KurulumDenetimi(const QString& programYolu, const QString& ayarDosyasi);
+
+// "/install": refuses a program or settings that others than root may change
+// (KurulumDenetimi), creates the service's account, gives the protected settings file
+// to the service's group, writes the unit, reloads systemd, enables the service and
+// starts it (ServiceAfterInstall); the first step that fails ends it with a Turkish line on
 // standard error (with systemctl's own words) and a non-zero exit code.
 // "/uninstall": stops and disables the service and removes the unit.
 // Without `sessiz`, a confirmation line goes to standard output; failures always

@@ -1,4 +1,5 @@
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QtTest>
 
@@ -150,6 +151,9 @@ class TstAyarlar : public QObject {
         const QString yol = d.filePath(QStringLiteral("Dorvanta.gizli"));
         QVERIFY(TKorunanAyarlar(yol).VeritabaniParolasiYaz(QStringLiteral("vt-7391")));
         QVERIFY(::chmod(QFile::encodeName(yol).constData(), mode_t(kip)) == 0);
+        // Only a file of root's may be read by its group (the system installation's);
+        // these rows are about a user's own file.
+        if (::geteuid() == 0) QVERIFY(::chown(QFile::encodeName(yol).constData(), 65534, 65534) == 0);
 
         static QStringList uyarilar;
         uyarilar.clear();

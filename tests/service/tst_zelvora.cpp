@@ -1,3 +1,6 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QProcess>
 #include <QtTest>
 
@@ -26,6 +29,17 @@ struct TSahteSystemctl {
         f.close();
         env.insert(QStringLiteral("DORVANTA_UNIT_DIR"), unite());
         env.insert(QStringLiteral("DORVANTA_SYSTEMCTL"), sc);
+        // The service's account is made by a stand-in too, which logs its lines apart.
+        QFile su(d.filePath(QStringLiteral("sysusers")));
+        if (!su.open(QIODevice::WriteOnly)) return false;
+        su.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done >> '%1'\n")
+                     .arg(d.filePath(QStringLiteral("sysusers.log")))
+                     .toUtf8());
+        su.close();
+        if (!su.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                               QFileDevice::ExeOwner))
+            return false;
+        env.insert(QStringLiteral("DORVANTA_SYSUSERS"), su.fileName());
         return f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                 QFileDevice::ExeOwner);
     }
@@ -381,6 +395,15 @@ class TstZelvora : public QObject {
         QCOMPARE(sc.satirlar(),
                  (QStringList{QStringLiteral("daemon-reload"), QStringLiteral("enable zelvora"),
                               QStringLiteral("start zelvora")}));
+        {
+            QFile su(sc.d.filePath(QStringLiteral("sysusers.log")));
+            QVERIFY(su.open(QIODevice::ReadOnly));
+            QCOMPARE(QString::fromUtf8(su.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+                     (QStringList{QStringLiteral("--inline"), QStringLiteral("g dorvanta -"),
+                                  QStringLiteral("u zelvora - \"Dorvanta - Kur Güncelleme "
+                                                 "Hizmeti\" /nonexistent"),
+                                  QStringLiteral("m zelvora dorvanta")}));
+        }
         qputenv("DORVANTA_UNIT_DIR", sc.unite().toLocal8Bit());
         QVERIFY(Hizmet::KuruluMu(Zelvora::HizmetAdi()));
 
@@ -421,6 +444,109 @@ class TstZelvora : public QObject {
         QVERIFY2(err.contains(QStringLiteral("Failed to %1 (test)").arg(fiil)), qPrintable(err));
         QVERIFY2(err.contains(QStringLiteral("Hizmet")), qPrintable(err));
         QCOMPARE(sc.satirlar(), cagrilar);
+    }
+
+    // The unit runs the service as its own account in a sandbox that fits a client
+    // of the database and the rate site.
+    void uniteKorumasi_data() {
+        QTest::addColumn<QString>("satir");
+        for (const char* s : {"User=zelvora", "Group=dorvanta", "NoNewPrivileges=yes",
+                              "CapabilityBoundingSet=", "PrivateTmp=yes", "PrivateDevices=yes",
+                              "ProtectSystem=strict", "ProtectHome=yes",
+                              "RestrictAddressFamilies=AF_INET AF_INET6 AF_UNIX",
+                              "RestrictSUIDSGID=yes", "SystemCallFilter=@system-service"})
+            QTest::newRow(s) << QString::fromLatin1(s);
+    }
+    void uniteKorumasi() {
+        QFETCH(QString, satir);
+        const QStringList satirlar =
+            Zelvora::UniteMetni(QStringLiteral("/usr/lib/dorvanta/zelvora"))
+                .split(QLatin1Char('\n'));
+        QVERIFY2(satirlar.contains(satir), qPrintable(satirlar.join(QLatin1Char('\n'))));
+    }
+
+    // --install refuses a program or settings that others than root could change; the
+    // check walks the folders above them too. Needs root to hand files to others.
+    void kurulumDenetimi_data() {
+        QTest::addColumn<QString>("yol");  // relative to the scratch folder; empty: none
+        QTest::addColumn<int>("kip");
+        QTest::addColumn<bool>("baskasinin");  // owned by nobody
+        QTest::addColumn<QString>("bulunan");  // the path the refusal names; empty: accepted
+        QTest::newRow("all root's") << "" << 0 << false << "";
+        QTest::newRow("program folder 0777") << "prog" << 0777 << false << "prog";
+        QTest::newRow("program folder sticky 1777") << "prog" << 01777 << false << "";
+        QTest::newRow("folder above group-writable") << "." << 0775 << false << "";
+        QTest::newRow("program nobody's") << "prog/zelvora" << 0755 << true << "prog/zelvora";
+        QTest::newRow("program 0757") << "prog/zelvora" << 0757 << false << "prog/zelvora";
+        QTest::newRow("settings folder nobody's") << "etc" << 0755 << true << "etc";
+        QTest::newRow("Dorvanta.ini 0666")
+            << "etc/Dorvanta.ini" << 0666 << false << "etc/Dorvanta.ini";
+        QTest::newRow("Dorvanta.gizli nobody's")
+            << "etc/Dorvanta.gizli" << 0600 << true << "etc/Dorvanta.gizli";
+        QTest::newRow("Dorvanta.gizli root:dorvanta 0640")
+            << "etc/Dorvanta.gizli" << 0640 << false << "";
+    }
+    void kurulumDenetimi() {
+        QFETCH(QString, yol);
+        QFETCH(int, kip);
+        QFETCH(bool, baskasinin);
+        QFETCH(QString, bulunan);
+        if (::geteuid() != 0) QSKIP("needs root: the check is about files of root and of others");
+        QTemporaryDir d;
+        const QString kok = d.path();
+        QVERIFY(QDir(kok).mkpath(QStringLiteral("prog")) &&
+                QDir(kok).mkpath(QStringLiteral("etc")));
+        const QString program = kok + QStringLiteral("/prog/zelvora");
+        QVERIFY(QFile::copy(QStringLiteral("/bin/true"), program));
+        for (const QString& dosya :
+             {QStringLiteral("etc/Dorvanta.ini"), QStringLiteral("etc/Dorvanta.gizli")}) {
+            QFile f(kok + QLatin1Char('/') + dosya);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        auto kipVer = [&](const QString& g, int k) {
+            return ::chmod(QFile::encodeName(kok + QLatin1Char('/') + g).constData(), mode_t(k)) ==
+                   0;
+        };
+        QVERIFY(kipVer(QStringLiteral("."), 0755) && kipVer(QStringLiteral("prog"), 0755) &&
+                kipVer(QStringLiteral("etc"), 0755) &&
+                kipVer(QStringLiteral("prog/zelvora"), 0755) &&
+                kipVer(QStringLiteral("etc/Dorvanta.ini"), 0644) &&
+                kipVer(QStringLiteral("etc/Dorvanta.gizli"), 0600));
+        if (!yol.isEmpty()) {
+            QVERIFY(kipVer(yol, kip));
+            const QByteArray tam = QFile::encodeName(kok + QLatin1Char('/') + yol);
+            if (baskasinin) QVERIFY(::chown(tam.constData(), 65534, 65534) == 0);
+            // A group-writable folder of root's own group is root's alone.
+            else if (kip & 020)
+                QVERIFY(::chown(tam.constData(), 0, 0) == 0);
+        }
+        const QString neden =
+            Zelvora::KurulumDenetimi(program, kok + QStringLiteral("/etc/Dorvanta.ini"));
+        if (bulunan.isEmpty()) {
+            QVERIFY2(neden.isEmpty(), qPrintable(neden));
+            return;
+        }
+        QVERIFY2(neden.startsWith(QStringLiteral("Hizmet kurulmadı: ") + kok + QLatin1Char('/') +
+                                  bulunan + QStringLiteral(" root dışında")),
+                 qPrintable(neden));
+        QVERIFY(neden.contains(QStringLiteral("chmod go-w")));
+    }
+
+    // The install switch itself stops before it writes anything or asks systemd.
+    void kurulumReddi() {
+        if (::geteuid() != 0) QSKIP("needs root: the program folder of the build must be root's");
+        TSahteSystemctl sc;
+        QVERIFY(sc.hazirla());
+        QTemporaryDir ayar;
+        QVERIFY(QFile::setPermissions(ayar.path(), QFileDevice::Permissions(0x7777)));
+        sc.env.insert(QStringLiteral("DORVANTA_AYAR_KLASORU"), ayar.path());
+        QString out, err;
+        QVERIFY(sc.calistir({QStringLiteral("--install")}, &out, &err) != 0);
+        QVERIFY2(err.startsWith(QStringLiteral("Hizmet kurulmadı: ") + ayar.path()),
+                 qPrintable(err));
+        QVERIFY(!QFile::exists(sc.unite() + QStringLiteral("/zelvora.service")));
+        QVERIFY(sc.satirlar().isEmpty());
+        QVERIFY(!QFile::exists(sc.d.filePath(QStringLiteral("sysusers.log"))));
     }
 };
 
