@@ -32,6 +32,7 @@
 #include "core/ayaranahtari.h"
 #include "core/dm1.h"
 #include "core/yetki.h"
+#include "masterdata/anaverisayfalari.h"
 #include "quotes/formteklif.h"
 #include "quotes/teklifdeposu.h"
 #include "rates/formkurlar.h"
@@ -257,6 +258,13 @@ TformAna::TformAna(QWidget* parent) : QMainWindow(parent) {
     for (QAction* a :
          {actionBirimler, actionMetinler, actionLogodanAl, actionGuncelle, actionAyarlar})
         a->setEnabled(false);
+    // The customers and products pages bring their own lists and actions.
+    musteriSayfasi = new TMusteriSayfasi(this);
+    urunSayfasi = new TUrunSayfasi(this);
+    actionBirimler->setEnabled(true);
+    connect(actionBirimler, &QAction::triggered, this, [this] {
+        if (BaglantiHazir()) BirimleriGoster(this);
+    });
 
     menuEylemler = menuBar()->addMenu(QStringLiteral("&Eylemler"));
     menuYardim = menuBar()->addMenu(QStringLiteral("&Yardım"));
@@ -624,6 +632,9 @@ void TformAna::navbarAnaActiveGroupChanged(int grup) {
     const Sayfa s = grup == 1 ? SayfaMusteriler : grup == 2 ? SayfaUrunler : SayfaTeklifler;
     if (pcAna->currentIndex() != int(s)) pcAna->setCurrentIndex(int(s));
     EylemleriKur();
+    // A list is read on the first visit of its page.
+    if (s == SayfaMusteriler) musteriSayfasi->Goster();
+    if (s == SayfaUrunler) urunSayfasi->Goster();
     emit sayfaDegisti(int(s));
 }
 

@@ -17,6 +17,8 @@ class QToolBox;
 class QToolButton;
 class TGrid;
 class TTeklifListeModeli;
+class TMusteriSayfasi;
+class TUrunSayfasi;
 
 // One status row of the navigation bar: a caption that behaves as a link and a
 // count at its right edge.
@@ -109,6 +111,9 @@ class TformAna : public QMainWindow {
     QAction* actionTekliflerYazdir;
     // The rows of the quotes grid.
     TTeklifListeModeli* teklifListesi;
+    // The customers and products pages (their lists, actions and editors).
+    TMusteriSayfasi* musteriSayfasi = nullptr;
+    TUrunSayfasi* urunSayfasi = nullptr;
 
     // Status bar.
     QLabel* statusVT;
