@@ -21,6 +21,8 @@
 #include "core/dmveritabani.h"
 #include "core/vtolustur.h"
 #include "core/yollar.h"
+#include "update/guncelleme.h"
+#include "update/uygulamaguncelle.h"
 #include "widgets/gorunum.h"
 #include "widgets/mesaj.h"
 
@@ -254,9 +256,29 @@ bool TformLogin::YerelVeritabaniHazirla(QString& yol) {
 }
 
 bool TformLogin::UygulamayiGuncelle() {
-    // The program file distributed through the database (AYARLAR.UYG_1) is taken
-    // over here by the program distribution; until it exists nothing is replaced.
-    return false;
+    const TUygulamaGuncellemesi g = ::UygulamayiGuncelle(
+        dm1->baglanti(), ProgramDosyalari::Klasor(),
+        TGuncellemeAyarlari::Oku(dm1->reginifileOrtak()).acikAnahtar, Tdm1::SurumNumarasi());
+    switch (g.tur) {
+        case TUygulamaGuncellemesi::Yok:
+            return false;
+        case TUygulamaGuncellemesi::Reddedildi:
+            // A file whose signature does not hold is never run; the user goes on
+            // working with the program as it is.
+            HataGoster(this, g.mesaj);
+            return false;
+        case TUygulamaGuncellemesi::Hata:
+            // The login stops; the next press of "&Tamam" tries again.
+            HataGoster(this, g.mesaj);
+            return true;
+        case TUygulamaGuncellemesi::Guncellendi:
+            break;
+    }
+    MesajYaz(QStringLiteral("Uygulama güncellendi..."));
+    MesajEkle(QStringLiteral("Güncel sürüm için uygulamayı yeniden çalıştırınız..."));
+    buTamam->setEnabled(false);
+    buYenidenCalistir->show();
+    return true;
 }
 
 void TformLogin::buTamamClick() {
@@ -349,7 +371,8 @@ void TformLogin::buTamamClick() {
 }
 
 void TformLogin::buYenidenCalistirClick() {
-    const QString program = QDir(Yollar::ProgramKlasoru()).filePath(Yollar::ProgramDosyaAdi());
+    const QString program =
+        QDir(ProgramDosyalari::Klasor()).filePath(ProgramDosyalari::Program());
     dm1->KomutCalistir(program, {});
     reject();
 }

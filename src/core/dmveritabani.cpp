@@ -519,6 +519,12 @@ QString adim(int n, const QString& yoneticiHash) {
             return QStringLiteral(
                 "CREATE TABLE VT_KILITLER (KILIT_AD VARCHAR(31) CHARACTER SET NONE NOT NULL "
                 "PRIMARY KEY);\n");
+        case 34:
+            // The signatures (Ed25519, base64) of the program files stored for the
+            // other computers: a login takes UYG_1 over only when its signature holds.
+            return QStringLiteral(
+                "ALTER TABLE AYARLAR ADD UYG_1_IMZA VARCHAR(100) CHARACTER SET NONE;\n"
+                "ALTER TABLE AYARLAR ADD UYG_2_IMZA VARCHAR(100) CHARACTER SET NONE;\n");
         default:
             return {};
     }
@@ -530,7 +536,7 @@ TdmVeritabani::TdmVeritabani(QString yoneticiParolasi)
     : m_yoneticiParolasi(std::move(yoneticiParolasi)) {}
 
 int TdmVeritabani::SonSurum() {
-    return 33;
+    return 34;
 }
 
 QString TdmVeritabani::SurumBetigi(int n) const {

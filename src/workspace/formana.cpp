@@ -27,6 +27,7 @@
 
 #include "access/formkullanici.h"
 #include "access/formyetkililer.h"
+#include "admin/formguncelle.h"
 #include "admin/formhakkinda.h"
 #include "admin/formsurumgecmisi.h"
 #include "core/ayaranahtari.h"
@@ -353,7 +354,7 @@ TformAna::TformAna(QWidget* parent) : QMainWindow(parent) {
     timerGuncelle->setObjectName(QStringLiteral("timerGuncelle"));
     timerGuncelle->setInterval(kDakika);
     timerGuncelle->setSingleShot(true);
-    // The background update check joins this timer with the program distribution.
+    GuncellemeBildirimiKur(timerGuncelle, statusGuncelleme, actionGuncelle, this);
 
     connect(navbarAna, &QToolBox::currentChanged, this, &TformAna::navbarAnaActiveGroupChanged);
     connect(comboTekliflerFiltreleYillar, &QComboBox::activated, this,

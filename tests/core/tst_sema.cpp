@@ -142,14 +142,14 @@ class TstSema : public QObject {
         TTestVeritabani vt;
         QVERIFY2(vt.hazir(), qPrintable(vt.hata()));
         const QStringList ayarlar = kolonlar(QStringLiteral("AYARLAR"));
-        QCOMPARE(ayarlar.size(), 34);
+        QCOMPARE(ayarlar.size(), 36);
         QCOMPARE(ayarlar.first(), QStringLiteral("TEKLIF_GUN"));
         QCOMPARE(ayarlar.at(25), QStringLiteral("VTSURUMNU"));
         QCOMPARE(ayarlar.mid(26),
                  (QStringList{"KUR_GUNCELLE_OTO", "KUR_GUNCELLE_SAAT", "RAPOR_USTBILGI_STD",
                               "RAPOR_ALTBILGI_STD", "RAPOR_USTBILGI_SBASLAT_STD",
                               "RAPOR_ALTBILGI_SBASLAT_STD", "RAPOR_USTBILGI_AD_STD",
-                              "RAPOR_ALTBILGI_AD_STD"}));
+                              "RAPOR_ALTBILGI_AD_STD", "UYG_1_IMZA", "UYG_2_IMZA"}));
         const QStringList teklif = kolonlar(QStringLiteral("TEKLIFLER"));
         QCOMPARE(teklif.size(), 57);
         QCOMPARE(teklif.at(6), QStringLiteral("TEKLIF_KUR_USD"));
@@ -293,7 +293,7 @@ class TstSema : public QObject {
         QCOMPARE(dm1->VeritabaniSurumu(), 32);
         QVERIFY(!tablolar().contains(QLatin1String("VT_KILITLER")));
         QVERIFY(dm1->Calistir(QStringLiteral("DROP TRIGGER TEST_SURUM_RED")));
-        QCOMPARE(modul.Guncelle(0, &hata), 33);
+        QCOMPARE(modul.Guncelle(0, &hata), TdmVeritabani::SonSurum());
         QVERIFY(tablolar().contains(QLatin1String("VT_KILITLER")));
     }
 
@@ -310,9 +310,9 @@ class TstSema : public QObject {
         QFETCH(bool, sunucu);
         if (sunucu && !TTestVeritabani::sunucuVar())
             QSKIP("no Firebird test server (DORVANTA_TEST_SERVER); scripts/test starts one");
-        TTestVeritabani vt(-1, sunucu ? TTestVeritabani::Tur::Sunucu : TTestVeritabani::Tur::Yerel);
+        // At version 33 (the lock table is there), then back to 31: step 32's indexes removed.
+        TTestVeritabani vt(33, sunucu ? TTestVeritabani::Tur::Sunucu : TTestVeritabani::Tur::Yerel);
         QVERIFY2(vt.hazir(), qPrintable(vt.hata()));
-        // Back to version 31: step 32's indexes removed.
         for (const char* ix :
              {"IX_TEKLIF_URUNLER_TEKLIF", "IX_DOVIZ_KURLAR_TARIH", "IX_TEKLIFLER_TARIH"})
             QVERIFY(dm1->Calistir(QStringLiteral("DROP INDEX ") + QLatin1String(ix)));

@@ -1,0 +1,503 @@
+#include "update/guncelleme.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QSysInfo>
+#include <QTemporaryFile>
+#include <QUrl>
+#include <memory>
+
+#include "core/dm1.h"
+#include "core/hizmet.h"
+#include "core/yetki.h"
+#include "core/yollar.h"
+#include "update/imza.h"
+
+namespace GuncellemeAyari {
+const TAyarAnahtari<QString> Sunucu(QStringLiteral("GUNCELLEME"), QStringLiteral("Sunucu"), {});
+const TAyarAnahtari<QString> AcikAnahtar(QStringLiteral("GUNCELLEME"),
+                                         QStringLiteral("AcikAnahtar"), {});
+}  // namespace GuncellemeAyari
+
+namespace {
+const QString kVarsayilanKlasor = QStringLiteral("/norvek/YazilimGuncellemeleri/");
+// UYG_SURUMNU is VARCHAR(50).
+constexpr int kEnUzunSurum = 50;
+}  // namespace
+
+TGuncellemeAyarlari TGuncellemeAyarlari::Oku(const TAyarDosyasi& ini) {
+    TGuncellemeAyarlari a;
+    a.sunucu = GuncellemeAyari::Sunucu.oku(ini).trimmed();
+    a.acikAnahtar = GuncellemeAyari::AcikAnahtar.oku(ini).trimmed();
+    return a;
+}
+
+QString TGuncellemeAyarlari::GuncellemeAdresi() const {
+    QString s = sunucu.trimmed();
+    if (s.isEmpty()) return {};
+    // A bare host is reached over https.
+    if (!s.contains(QLatin1String("://"))) s = QStringLiteral("https://") + s;
+    QUrl u(s, QUrl::StrictMode);
+    const QString sema = u.scheme().toLower();
+    if (!u.isValid() || u.host().isEmpty() ||
+        (sema != QLatin1String("http") && sema != QLatin1String("https")))
+        return {};
+    QString yol = u.path();
+    if (yol.isEmpty() || yol == QLatin1String("/")) yol = kVarsayilanKlasor;
+    if (!yol.endsWith(QLatin1Char('/'))) yol += QLatin1Char('/');
+    u.setPath(yol);
+    u.setQuery(QString());
+    u.setFragment(QString());
+    u.setUserInfo(QString());
+    return u.toString();
+}
+
+QString TGuncellemeAyarlari::KlasorAdresi() const {
+    const QString kok = GuncellemeAdresi();
+    if (kok.isEmpty()) return {};
+    return kok + Tdm1::ProgramAdi() + QLatin1Char('/') + PlatformAdi() + QLatin1Char('/');
+}
+
+QString PlatformAdi() {
+    QString cekirdek = QSysInfo::kernelType();
+    if (cekirdek == QLatin1String("winnt")) cekirdek = QStringLiteral("windows");
+    return cekirdek + QLatin1Char('-') + QSysInfo::buildCpuArchitecture();
+}
+
+namespace ProgramDosyalari {
+namespace {
+QString& klasorDegeri() {
+    static QString k;
+    return k;
+}
+}  // namespace
+
+QString Program() {
+#ifdef Q_OS_WIN
+    return QStringLiteral("Dorvanta.exe");
+#else
+    return QStringLiteral("Dorvanta");
+#endif
+}
+QString Hizmet() {
+#ifdef Q_OS_WIN
+    return QStringLiteral("Zelvora.exe");
+#else
+    return QStringLiteral("zelvora");
+#endif
+}
+QString Yeni(const QString& dosya) {
+    return QFileInfo(dosya).completeBaseName() + QStringLiteral(".yen");
+}
+QString Eski(const QString& dosya) {
+    return QFileInfo(dosya).completeBaseName() + QStringLiteral(".esk");
+}
+QString Klasor() {
+    return klasorDegeri().isEmpty() ? Yollar::ProgramKlasoru() : klasorDegeri();
+}
+void setKlasor(const QString& klasor) {
+    klasorDegeri() = klasor;
+}
+bool PaketKurulumuMu(const QString& klasor) {
+    QString yol = QFileInfo(klasor).canonicalFilePath();
+    if (yol.isEmpty()) yol = QDir::cleanPath(QFileInfo(klasor).absoluteFilePath());
+    return yol.startsWith(QLatin1String("/usr/"));
+}
+}  // namespace ProgramDosyalari
+
+QString EtiketArasi(const QString& metin, const QString& acilis, const QString& kapanis) {
+    const qsizetype a = metin.indexOf(acilis);
+    const qsizetype k = metin.indexOf(kapanis);
+    if (a < 0 || k < 0) return {};
+    const qsizetype bas = a + acilis.size();
+    if (k < bas) return {};
+    return metin.mid(bas, k - bas);
+}
+
+bool AyniAnaSurum(const QString& a, const QString& b) {
+    auto ana = [](const QString& s) {
+        const qsizetype n = s.indexOf(QLatin1Char('.'));
+        return n < 0 ? QString() : s.left(n + 1);
+    };
+    return ana(a) == ana(b);
+}
+
+bool SurumSunulur(const QString& mevcut, const QString& sunulan) {
+    if (sunulan.isEmpty() || sunulan.size() > kEnUzunSurum) return false;
+    for (QChar c : sunulan)
+        if (c.category() == QChar::Other_Control) return false;
+    return mevcut != sunulan && AyniAnaSurum(mevcut, sunulan);
+}
+
+// ---------------------------------------------------------------- downloads
+
+TDegerSonucu<QByteArray> TGuncellemeIndirici::Getir(const QString& adres, qint64 enBuyuk,
+                                                    const TIlerleme& ilerleme) {
+    QByteArray govde;
+    class TBellek : public QIODevice {
+      public:
+        explicit TBellek(QByteArray& b) : m_b(b) { open(QIODevice::WriteOnly); }
+        qint64 readData(char*, qint64) override { return -1; }
+        qint64 writeData(const char* v, qint64 n) override {
+            m_b.append(v, n);
+            return n;
+        }
+
+      private:
+        QByteArray& m_b;
+    } bellek(govde);
+    const TDegerSonucu<qint64> r = Indir(adres, bellek, enBuyuk, ilerleme);
+    if (!r) return r.sonuc();
+    return govde;
+}
+
+TDegerSonucu<qint64> TGuncellemeIndirici::Indir(const QString& adres, QIODevice& hedef,
+                                                qint64 enBuyuk, const TIlerleme& ilerleme) {
+    const QUrl url(adres, QUrl::StrictMode);
+    const QString sema = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() ||
+        (sema != QLatin1String("http") && sema != QLatin1String("https")))
+        return TDegerSonucu<qint64>::hata(QStringLiteral("Geçersiz adres: %1").arg(adres));
+
+    QNetworkAccessManager nam;
+    nam.setProxy(QNetworkProxy::NoProxy);
+    nam.setCookieJar(nullptr);
+    QNetworkRequest istek(url);
+    istek.setRawHeader("Accept", "text/html, */*");
+    istek.setRawHeader("User-Agent", "Mozilla/3.0 (compatible; Indy Library)");
+    istek.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    istek.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    // Never from https down to http.
+    istek.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                       QNetworkRequest::NoLessSafeRedirectPolicy);
+    // A large file may take long; only a transfer that stands still runs out of time.
+    istek.setTransferTimeout(m_zamanAsimiMs);
+
+    std::unique_ptr<QNetworkReply> yanit(nam.get(istek));
+    QEventLoop dongu;
+    qint64 alinan = 0;
+    qint64 beklenen = -1;
+    bool basladi = false, cokBuyuk = false, yazilamadi = false;
+    QString yazmaHatasi;
+    auto durumIyi = [&] {
+        const int d = yanit->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        return d >= 200 && d <= 299;
+    };
+    QObject::connect(yanit.get(), &QNetworkReply::metaDataChanged, &dongu, [&] {
+        const QVariant u = yanit->header(QNetworkRequest::ContentLengthHeader);
+        if (u.isValid()) beklenen = u.toLongLong();
+        if (durumIyi() && beklenen > enBuyuk) {
+            cokBuyuk = true;
+            yanit->abort();
+            return;
+        }
+        if (!basladi && durumIyi()) {
+            basladi = true;
+            if (ilerleme.basla) ilerleme.basla(beklenen);
+        }
+    });
+    QObject::connect(yanit.get(), &QNetworkReply::readyRead, &dongu, [&] {
+        if (!durumIyi() || cokBuyuk || yazilamadi) return;
+        const QByteArray parca = yanit->readAll();
+        if (alinan + parca.size() > enBuyuk) {
+            cokBuyuk = true;
+            yanit->abort();
+            return;
+        }
+        if (hedef.write(parca) != parca.size()) {
+            yazilamadi = true;
+            yazmaHatasi = hedef.errorString();
+            yanit->abort();
+            return;
+        }
+        alinan += parca.size();
+        if (ilerleme.ilerle) ilerleme.ilerle(alinan);
+    });
+    QObject::connect(yanit.get(), &QNetworkReply::finished, &dongu, &QEventLoop::quit);
+    // Windows keep repainting meanwhile; the user cannot start a second download.
+    if (!yanit->isFinished()) dongu.exec(QEventLoop::ExcludeUserInputEvents);
+    if (basladi && ilerleme.bitir) ilerleme.bitir();
+
+    const int durum = yanit->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (cokBuyuk)
+        return TDegerSonucu<qint64>::hata(
+            QStringLiteral("Dosya izin verilenden büyük (en çok %1 bayt): %2")
+                .arg(enBuyuk)
+                .arg(adres));
+    if (yazilamadi)
+        return TDegerSonucu<qint64>::hata(
+            QStringLiteral("İndirilen dosya yazılamadı: %1").arg(yazmaHatasi));
+    if (yanit->error() == QNetworkReply::OperationCanceledError ||
+        yanit->error() == QNetworkReply::TimeoutError)
+        return TDegerSonucu<qint64>::hata(
+            QStringLiteral("Sunucu zamanında cevap vermedi: %1").arg(adres));
+    if (durum != 0 && (durum < 200 || durum > 299))
+        return TDegerSonucu<qint64>::hata(
+            QStringLiteral("Sunucu dosyayı vermedi (HTTP %1): %2").arg(durum).arg(adres));
+    if (yanit->error() != QNetworkReply::NoError)
+        return TDegerSonucu<qint64>::hata(
+            QStringLiteral("Dosya alınamadı: %1 (%2)").arg(adres, yanit->errorString()));
+    // The rest of the body, if any came after the last readyRead.
+    const QByteArray kalan = yanit->readAll();
+    if (!kalan.isEmpty()) {
+        if (alinan + kalan.size() > enBuyuk)
+            return TDegerSonucu<qint64>::hata(
+                QStringLiteral("Dosya izin verilenden büyük (en çok %1 bayt): %2")
+                    .arg(enBuyuk)
+                    .arg(adres));
+        if (hedef.write(kalan) != kalan.size())
+            return TDegerSonucu<qint64>::hata(
+                QStringLiteral("İndirilen dosya yazılamadı: %1").arg(hedef.errorString()));
+        alinan += kalan.size();
+    }
+    if (beklenen >= 0 && alinan != beklenen)
+        return TDegerSonucu<qint64>::hata(QStringLiteral("Dosya eksik indi (%1 / %2 bayt): %3")
+                                              .arg(alinan)
+                                              .arg(beklenen)
+                                              .arg(adres));
+    return alinan;
+}
+
+// ---------------------------------------------------------------- service
+
+TSonuc TSystemdHizmetDenetimi::YenidenBaslat(const QString& ad) {
+    if (!Hizmet::KuruluMu(ad)) return {};
+    QProcess p;
+    p.start(Hizmet::SystemctlProgrami(), {QStringLiteral("restart"), ad});
+    if (!p.waitForStarted(10000))
+        return TSonuc::hata(
+            QStringLiteral("Hizmet yeniden başlatılamadı (%1): %2").arg(ad, p.errorString()));
+    if (!p.waitForFinished(90000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        const QString neden = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
+        return TSonuc::hata(QStringLiteral("Hizmet yeniden başlatılamadı (%1): %2")
+                                .arg(ad, neden.isEmpty() ? p.errorString() : neden));
+    }
+    return {};
+}
+
+// ---------------------------------------------------------------- version check
+
+QStringList TSurumDurumu::MesajSatirlari() const {
+    switch (tur) {
+        case YeniSurum:
+            return {
+                QStringLiteral("Halen kullanmakta olduğunuz uygulamanın güncel sürümü mevcuttur:"),
+                QStringLiteral("Mevcut sürüm: ") + mevcut,
+                QStringLiteral("Güncel sürüm: ") + sunulan};
+        case Guncel:
+            return {
+                QStringLiteral("Halen kullanmakta olduğunuz uygulama sürümü günceldir ve daha "
+                               "yeni bir sürümü yoktur.")};
+        case Erisilemedi:
+            break;
+    }
+    QStringList l{QStringLiteral("Güncelleme sunucusuna erişmede sorun var!"),
+                  QStringLiteral("Daha sonra tekrar deneyiniz...")};
+    if (!neden.isEmpty()) l << neden;
+    return l;
+}
+
+// ---------------------------------------------------------------- putting files in place
+
+namespace ProgramDosyalari {
+TSonuc YerineKoy(const QString& klasor, const QString& ad, const QByteArray& icerik) {
+    const QDir k(klasor);
+    const QString hedef = k.filePath(ad), yen = k.filePath(Yeni(ad)), esk = k.filePath(Eski(ad));
+    auto hata = [&](const QString& neden) {
+        return TSonuc::hata(QStringLiteral("%1 yerine konamadı: %2").arg(hedef, neden));
+    };
+    // Written whole under a temporary name first: a ".yen" is always complete.
+    QTemporaryFile gecici(k.filePath(QLatin1Char('.') + ad + QStringLiteral(".XXXXXX")));
+    if (!gecici.open()) return hata(gecici.errorString());
+    if (gecici.write(icerik) != icerik.size() || !gecici.flush()) return hata(gecici.errorString());
+    QFileDevice::Permissions izin = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                    QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                    QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                    QFileDevice::ExeOther;
+    if (QFileInfo::exists(hedef))
+        izin = QFile::permissions(hedef) | QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+               QFileDevice::ExeOwner;
+    gecici.setPermissions(izin);
+    gecici.close();
+    for (const QString& eski : {yen, esk})
+        if (QFileInfo::exists(eski) && !QFile::remove(eski))
+            return hata(QStringLiteral("%1 silinemedi").arg(eski));
+    gecici.setAutoRemove(false);
+    if (!gecici.rename(yen)) {
+        QFile::remove(gecici.fileName());
+        return hata(gecici.errorString());
+    }
+    const bool vardi = QFileInfo::exists(hedef);
+    if (vardi && !QFile::rename(hedef, esk)) {
+        QFile::remove(yen);
+        return hata(QStringLiteral("%1 adı değiştirilemedi").arg(hedef));
+    }
+    if (!QFile::rename(yen, hedef)) {
+        // The old file goes back under its name.
+        if (vardi) QFile::rename(esk, hedef);
+        QFile::remove(yen);
+        return hata(QStringLiteral("%1 adı değiştirilemedi").arg(yen));
+    }
+    return {};
+}
+}  // namespace ProgramDosyalari
+
+// ---------------------------------------------------------------- the update
+
+struct TGuncelleyici::TIndirilen {
+    QString ad;
+    QByteArray icerik;
+    QString imza;
+};
+
+TGuncelleyici::TGuncelleyici(TGuncellemeAyarlari ayar, QString klasor, QSqlDatabase db,
+                             THizmetDenetimi* hizmet)
+    : m_ayar(std::move(ayar)), m_klasor(std::move(klasor)), m_db(std::move(db)), m_hizmet(hizmet) {}
+
+TDegerSonucu<QString> TGuncelleyici::SurumDosyasiniAl() {
+    const QString klasor = m_ayar.KlasorAdresi();
+    if (klasor.isEmpty())
+        return TDegerSonucu<QString>::hata(
+            m_ayar.sunucu.isEmpty()
+                ? QStringLiteral(
+                      "Güncelleme sunucusu ayarlanmamış (Dorvanta.ini, [GUNCELLEME] Sunucu).")
+                : QStringLiteral("Güncelleme sunucusunun adresi geçersiz: %1").arg(m_ayar.sunucu));
+    if (const TDegerSonucu<QByteArray> a = Imza::AcikAnahtarCoz(m_ayar.acikAnahtar); !a)
+        return a.sonuc();
+    TGuncellemeIndirici indirici(m_ayar.zamanAsimiMs);
+    const QString ad = QStringLiteral("surum.xml");
+    const TDegerSonucu<QByteArray> metin = indirici.Getir(klasor + ad, kEnBuyukSurum);
+    if (!metin) return metin.sonuc();
+    const TDegerSonucu<QByteArray> imza =
+        indirici.Getir(klasor + Imza::ImzaDosyasiAdi(ad), kEnBuyukImza);
+    if (!imza)
+        return TDegerSonucu<QString>::hata(
+            QStringLiteral("%1 imzası alınamadı: %2").arg(ad, imza.mesaj()));
+    if (const TSonuc d = Imza::Dogrula(*metin, QString::fromLatin1(*imza), m_ayar.acikAnahtar); !d)
+        return TDegerSonucu<QString>::hata(QStringLiteral("%1 reddedildi: %2").arg(ad, d.mesaj()));
+    return QString::fromUtf8(*metin);
+}
+
+TSurumDurumu TGuncelleyici::SurumKontrol(const QString& mevcut) {
+    TSurumDurumu d;
+    d.mevcut = mevcut;
+    const TDegerSonucu<QString> metin = SurumDosyasiniAl();
+    if (!metin) {
+        d.tur = TSurumDurumu::Erisilemedi;
+        d.neden = metin.mesaj();
+        return d;
+    }
+    const QString sunulan =
+        EtiketArasi(*metin, QStringLiteral("<SURUM>"), QStringLiteral("</SURUM>"));
+    if (SurumSunulur(mevcut, sunulan)) {
+        d.tur = TSurumDurumu::YeniSurum;
+        d.sunulan = sunulan;
+    } else {
+        d.tur = TSurumDurumu::Guncel;
+    }
+    return d;
+}
+
+TSonuc TGuncelleyici::indir(const QString& ad, TIndirilen& t) {
+    t.ad = ad;
+    const QString klasor = m_ayar.KlasorAdresi();
+    TGuncellemeIndirici indirici(m_ayar.zamanAsimiMs);
+    // Into a temporary file beside the program: nothing under a program name
+    // until the whole file has come and its signature holds.
+    QTemporaryFile gecici(
+        QDir(m_klasor).filePath(QLatin1Char('.') + ad + QStringLiteral(".XXXXXX.indiriliyor")));
+    if (!gecici.open())
+        return TSonuc::hata(QStringLiteral("Program klasörüne yazılamıyor: %1 (%2)")
+                                .arg(m_klasor, gecici.errorString()));
+    const TDegerSonucu<qint64> r = indirici.Indir(klasor + ad, gecici, m_enBuyuk, ilerleme);
+    if (!r) return TSonuc::hata(QStringLiteral("%1 indirilemedi: %2").arg(ad, r.mesaj()));
+    if (*r == 0) return TSonuc::hata(QStringLiteral("%1 boş geldi.").arg(ad));
+    if (!gecici.seek(0)) return TSonuc::hata(gecici.errorString());
+    t.icerik = gecici.readAll();
+    if (t.icerik.size() != *r)
+        return TSonuc::hata(QStringLiteral("%1 okunamadı: %2").arg(ad, gecici.errorString()));
+    const TDegerSonucu<QByteArray> imza =
+        indirici.Getir(klasor + Imza::ImzaDosyasiAdi(ad), kEnBuyukImza);
+    if (!imza)
+        return TSonuc::hata(
+            QStringLiteral("%1 reddedildi: imzası alınamadı (%2).").arg(ad, imza.mesaj()));
+    t.imza = QString::fromLatin1(*imza).trimmed();
+    if (const TSonuc d = Imza::Dogrula(t.icerik, t.imza, m_ayar.acikAnahtar); !d)
+        return TSonuc::hata(QStringLiteral("%1 reddedildi: %2").arg(ad, d.mesaj()));
+    return {};
+}
+
+TSonuc TGuncelleyici::Guncelle(const QString& sunulan) {
+    m_uyarilar.clear();
+    if (const TSonuc y = YoneticiYetkisiGerekli(); !y) return y;
+    if (ProgramDosyalari::PaketKurulumuMu(m_klasor))
+        return TSonuc::hata(QStringLiteral(
+            "Bu kurulum sistem paketinden çalışıyor; yeni sürümü paket yöneticisi kurar."));
+    if (sunulan.isEmpty() || sunulan.size() > kEnUzunSurum)
+        return TSonuc::hata(QStringLiteral("Sunulan sürüm geçersiz: %1").arg(sunulan));
+    if (m_ayar.KlasorAdresi().isEmpty())
+        return TSonuc::hata(QStringLiteral(
+            "Güncelleme sunucusu ayarlanmamış (Dorvanta.ini, [GUNCELLEME] Sunucu)."));
+    if (const TDegerSonucu<QByteArray> a = Imza::AcikAnahtarCoz(m_ayar.acikAnahtar); !a)
+        return a.sonuc();
+    const QFileInfo k(m_klasor);
+    if (!k.isDir() || !k.isWritable())
+        return TSonuc::hata(QStringLiteral("Program klasörüne yazılamıyor: %1").arg(m_klasor));
+
+    auto yaz = [&](const QString& s) {
+        if (durumYaz) durumYaz(s);
+    };
+    const QString degismedi = QStringLiteral("Hiçbir dosya ve ayar değiştirilmedi.");
+    TIndirilen program, hizmet;
+    yaz(QStringLiteral("Dosya 1/2 indiriliyor..."));
+    if (TSonuc s = indir(ProgramDosyalari::Program(), program); !s)
+        return TSonuc::hata(s.mesaj() + QLatin1Char('\n') + degismedi);
+    yaz(QStringLiteral("Dosya 2/2 indiriliyor..."));
+    if (TSonuc s = indir(ProgramDosyalari::Hizmet(), hizmet); !s)
+        return TSonuc::hata(s.mesaj() + QLatin1Char('\n') + degismedi);
+
+    // Stored before the files change: when a rename fails below, this computer
+    // still takes the new program from the database at its next login.
+    {
+        TIslem islem(m_db);
+        if (!islem.basladi())
+            return TSonuc::hata(QStringLiteral("Yeni sürüm veritabanına kaydedilemedi: ") +
+                                islem.hata() + QLatin1Char('\n') + degismedi);
+        QSqlQuery q(m_db);
+        QString h;
+        bool ok =
+            SorguCalistir(q,
+                          QStringLiteral("UPDATE AYARLAR SET UYG_1 = ?, UYG_1_IMZA = ?, "
+                                         "UYG_SURUMNU = ?, UYG_2 = ?, UYG_2_IMZA = ?"),
+                          {program.icerik, program.imza, sunulan, hizmet.icerik, hizmet.imza}, &h);
+        if (ok && q.numRowsAffected() != 1) {
+            ok = false;
+            h = QStringLiteral("ayarlar satırı yok.");
+        }
+        if (ok) ok = islem.commit(&h);
+        if (!ok) {
+            islem.rollback();
+            return TSonuc::hata(QStringLiteral("Yeni sürüm veritabanına kaydedilemedi: ") + h +
+                                QLatin1Char('\n') + degismedi);
+        }
+    }
+
+    for (const TIndirilen* d : {&program, &hizmet})
+        if (TSonuc s = ProgramDosyalari::YerineKoy(m_klasor, d->ad, d->icerik); !s)
+            return TSonuc::hata(s.mesaj() + QLatin1Char('\n') +
+                                QStringLiteral("Yeni sürüm veritabanına kaydedildi; bu bilgisayar "
+                                               "onu bir sonraki girişte alır."));
+
+    if (m_hizmet)
+        if (const TSonuc s = m_hizmet->YenidenBaslat(QStringLiteral("zelvora")); !s)
+            m_uyarilar << s.mesaj();
+    return {};
+}

@@ -1,0 +1,168 @@
+#pragma once
+#include <QByteArray>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "core/ayaranahtari.h"
+#include "core/sonuc.h"
+
+class QIODevice;
+
+// New program versions come from the maker's update server. Its address and the
+// public key that every file on it must be signed with are settings of the
+// installation, in the shared settings file, section [GUNCELLEME]:
+//   Sunucu      = "host" (https), "scheme://host[:port]", or a full address of the
+//                 update folder; a bare host gets the folder /norvek/YazilimGuncellemeleri/
+//   AcikAnahtar = the Ed25519 public key, base64 (dorvanta-cli update keygen)
+// The program's files lie in <folder>/Dorvanta/<platform>/: surum.xml, Dorvanta,
+// zelvora, and beside each its signature (surum.imza, Dorvanta.imza, zelvora.imza).
+namespace GuncellemeAyari {
+extern const TAyarAnahtari<QString> Sunucu;
+extern const TAyarAnahtari<QString> AcikAnahtar;
+}  // namespace GuncellemeAyari
+
+struct TGuncellemeAyarlari {
+    QString sunucu;
+    QString acikAnahtar;
+    int zamanAsimiMs = 30000;  // per request without progress
+
+    static TGuncellemeAyarlari Oku(const TAyarDosyasi& ini);
+
+    // The update folder ("…/norvek/YazilimGuncellemeleri/"); empty when no server is set
+    // or the address is not an http(s) address.
+    QString GuncellemeAdresi() const;
+    // The folder of this program on this platform: GuncellemeAdresi + "Dorvanta/" +
+    // platform + "/".
+    QString KlasorAdresi() const;
+};
+
+// "linux-x86_64", "windows-x86_64": the platform's folder on the update server.
+QString PlatformAdi();
+
+// The program files of an installation, by their fixed names (not the running
+// file's): the desktop program and the rate service, with ".yen" (newly received)
+// and ".esk" (just replaced) beside them.
+namespace ProgramDosyalari {
+QString Program();                   // "Dorvanta" ("Dorvanta.exe" on Windows)
+QString Hizmet();                    // "zelvora" ("Zelvora.exe" on Windows)
+QString Yeni(const QString& dosya);  // "Dorvanta.yen"
+QString Eski(const QString& dosya);  // "Dorvanta.esk"
+// The folder whose files an update replaces: the running program's folder. Tests
+// point it at a scratch folder.
+QString Klasor();
+void setKlasor(const QString& klasor);  // empty: the running program's folder again
+// Whether the folder belongs to a system package (under /usr): the package manager
+// replaces its files, never the program itself.
+bool PaketKurulumuMu(const QString& klasor);
+// Puts a new content in place of the file `ad` of the folder: written whole under a
+// temporary name, then "ad.yen"; "ad" becomes "ad.esk" (an older .yen and .esk are
+// deleted first) and "ad.yen" becomes "ad". When a rename fails the old file keeps
+// its name and the reason is answered.
+TSonuc YerineKoy(const QString& klasor, const QString& ad, const QByteArray& icerik);
+}  // namespace ProgramDosyalari
+
+// The text between the first opening and the first closing marker; empty when
+// either is missing or the closing one comes first.
+QString EtiketArasi(const QString& metin, const QString& acilis, const QString& kapanis);
+// Same main version: the parts up to and including the first "." are equal (a text
+// without "." has an empty part).
+bool AyniAnaSurum(const QString& a, const QString& b);
+// Whether a version is offered to a program of version `mevcut`: it differs (any
+// difference, also a lower number), shares the main version, and can be stored.
+bool SurumSunulur(const QString& mevcut, const QString& sunulan);
+
+// A transfer's progress, for the window's progress bar: the expected size when it
+// begins (-1 unknown), the bytes received so far, its end.
+struct TIlerleme {
+    std::function<void(qint64 beklenen)> basla;
+    std::function<void(qint64 alinan)> ilerle;
+    std::function<void()> bitir;
+};
+
+// HTTP GET as the update server wants it: no cookies, no proxy, no authentication.
+// A reply other than 2xx, a transfer cut short (less than its Content-Length) or one
+// larger than `enBuyuk` is a failure with a Turkish reason. Blocks with a local
+// event loop that lets windows repaint but takes no user input.
+class TGuncellemeIndirici {
+  public:
+    explicit TGuncellemeIndirici(int zamanAsimiMs = 30000) : m_zamanAsimiMs(zamanAsimiMs) {}
+    TDegerSonucu<QByteArray> Getir(const QString& adres, qint64 enBuyuk,
+                                   const TIlerleme& ilerleme = {});
+    // Writes the body into `hedef` as it comes; answers its size.
+    TDegerSonucu<qint64> Indir(const QString& adres, QIODevice& hedef, qint64 enBuyuk,
+                               const TIlerleme& ilerleme = {});
+
+  private:
+    int m_zamanAsimiMs;
+};
+
+// Restarts a system service after its program file was replaced. Behind an
+// interface so that tests put a stand-in in.
+class THizmetDenetimi {
+  public:
+    virtual ~THizmetDenetimi() = default;
+    // Success also when the service is not installed here (nothing to restart).
+    virtual TSonuc YenidenBaslat(const QString& ad) = 0;
+};
+
+// systemd: "systemctl restart <ad>" for an installed unit (Hizmet::KuruluMu).
+class TSystemdHizmetDenetimi : public THizmetDenetimi {
+  public:
+    TSonuc YenidenBaslat(const QString& ad) override;
+};
+
+// The outcome of a version check, with the lines the update window shows.
+struct TSurumDurumu {
+    enum Tur { Erisilemedi, Guncel, YeniSurum };
+    Tur tur = Erisilemedi;
+    QString mevcut;
+    QString sunulan;  // the offered version; empty unless YeniSurum
+    QString neden;    // why the server could not be used (Erisilemedi)
+    QStringList MesajSatirlari() const;
+};
+
+// The update of a program folder from the update server, the part of the update
+// window that does the work.
+//
+// Both files and their signatures are downloaded into temporary files in the
+// folder, then checked against the public key; only when both hold are they
+// stored in AYARLAR (UYG_1, UYG_1_IMZA, UYG_SURUMNU, UYG_2, UYG_2_IMZA in one
+// transaction) and put in place (old file -> .esk, new file under the fixed name).
+// A refused or failed download changes no file name and no column.
+class TGuncelleyici {
+  public:
+    TGuncelleyici(TGuncellemeAyarlari ayar, QString klasor, QSqlDatabase db,
+                  THizmetDenetimi* hizmet);
+
+    // "Dosya 1/2 indiriliyor..." and the like, as the work goes on.
+    std::function<void(const QString&)> durumYaz;
+    TIlerleme ilerleme;
+
+    TSurumDurumu SurumKontrol(const QString& mevcut);
+    // Answers the text of surum.xml when it came and its signature holds.
+    TDegerSonucu<QString> SurumDosyasiniAl();
+    // Downloads, checks, stores and puts in place the offered version. Only an
+    // administrator; not in a package installation.
+    TSonuc Guncelle(const QString& sunulan);
+    // What went wrong after the files were in place (the service restart); empty when nothing.
+    QStringList uyarilar() const { return m_uyarilar; }
+
+    void setEnBuyukBoyut(qint64 b) { m_enBuyuk = b; }
+    static constexpr qint64 kEnBuyukProgram = 512LL * 1024 * 1024;
+    static constexpr qint64 kEnBuyukSurum = 64 * 1024;
+    static constexpr qint64 kEnBuyukImza = 1024;
+
+  private:
+    struct TIndirilen;
+    TSonuc indir(const QString& dosya, TIndirilen& sonuc);
+    TSonuc yerineKoy(TIndirilen& yeni);
+
+    TGuncellemeAyarlari m_ayar;
+    QString m_klasor;
+    QSqlDatabase m_db;
+    THizmetDenetimi* m_hizmet;
+    qint64 m_enBuyuk = kEnBuyukProgram;
+    QStringList m_uyarilar;
+};

@@ -1,0 +1,25 @@
+#pragma once
+#include <QSqlDatabase>
+#include <QString>
+
+// What the login did with the program file stored in the database.
+struct TUygulamaGuncellemesi {
+    enum Tur {
+        Yok,          // nothing to take over (or not this program's to replace)
+        Guncellendi,  // the program file was replaced; a restart is due
+        Reddedildi,   // the stored file's signature does not hold; nothing changed
+        Hata          // the file could not be written or put in place; nothing changed
+    };
+    Tur tur = Yok;
+    QString mesaj;
+};
+
+// The login's step that brings the newest program file of the database
+// (AYARLAR.UYG_1, version UYG_SURUMNU, signature UYG_1_IMZA) to this computer.
+// Nothing happens when no version is stored, when it is the running one, when the
+// folder belongs to a system package or cannot be written by this user, or when the
+// program file there already holds exactly the stored bytes. Otherwise the stored
+// file's signature is checked against the installation's public key before the
+// file `ProgramDosyalari::Program()` of `klasor` is replaced (old one kept as .esk).
+TUygulamaGuncellemesi UygulamayiGuncelle(QSqlDatabase db, const QString& klasor,
+                                         const QString& acikAnahtar, const QString& mevcutSurum);
