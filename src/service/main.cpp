@@ -2,6 +2,8 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QSaveFile>
 #include <QSocketNotifier>
 #include <csignal>
 
@@ -29,6 +31,21 @@ int main(int argc, char** argv) {
     // The service works with the database administrator's password; no user signs in.
     SistemProgramiOlarakCalis();
     QStringList args = app.arguments().mid(1);
+    // The system installation's unit, written by the package build: the same text
+    // that --install writes, for the program in the system program folder.
+    if (args.size() == 2 && args[0] == QLatin1String("--unit-file")) {
+        QString hata;
+        const QString metin = Zelvora::UniteMetni(
+            QDir(Yollar::SistemProgramKlasoru()).filePath(Zelvora::HizmetAdi()), &hata);
+        QSaveFile f(args[1]);
+        if (metin.isEmpty() || !f.open(QIODevice::WriteOnly) || f.write(metin.toUtf8()) < 0 ||
+            !f.commit()) {
+            std::fprintf(stderr, "Hizmet birimi yazılamadı: %s %s\n", qPrintable(args[1]),
+                         qPrintable(hata));
+            return 1;
+        }
+        return 0;
+    }
     bool kur = false, kaldir = false, sessiz = false;
     for (const QString& a : args) {
         const QString s = a.toLower();
