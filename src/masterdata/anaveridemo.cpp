@@ -98,7 +98,7 @@ TSonuc MasterDemoVerisiOlustur(QSqlDatabase db, int musteriSayisi, int urunSayis
         // The generator names are this file's constants.
         if (!SorguCalistir(q,
                            QStringLiteral("SELECT GEN_ID(") + jenerator +
-                               QStringLiteral(", ?) FROM RDB$DATABASE"),
+                               QStringLiteral(", CAST(? AS INTEGER)) FROM RDB$DATABASE"),
                            {n}, &hata) ||
             !q.next())
             return false;
