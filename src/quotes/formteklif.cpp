@@ -33,6 +33,7 @@
 #include "quotes/formsecim.h"
 #include "quotes/rtf/formmetin.h"
 #include "quotes/rtf/rtf.h"
+#include "quotes/satirgridi.h"
 #include "quotes/teklifsatirmodeli.h"
 #include "quotes/teklifsutunlari.h"
 #include "widgets/gorunum.h"
@@ -888,46 +889,9 @@ void TformTeklif::listeleriDoldur() {
     g->setSatirlarUzar(true);
     g->setHucreSecimi(true);
     g->setSutunSecici(true);
+    SatirGridiniKur(g, m_model->satirModeli());
     for (int i = 0; i < S::SutunSayisi; ++i)
-        g->setSutunBasligi(S::sutunAdi(i),
-                           m_model->satirModeli()->headerData(i, Qt::Horizontal).toString());
-    g->setSutunBasligi(S::sutunAdi(S::Simge), QString());
-    g->setGorunenSutunlar({S::sutunAdi(S::Sira), S::sutunAdi(S::Simge), S::sutunAdi(S::UrunKod),
-                           S::sutunAdi(S::Aciklama), S::sutunAdi(S::Miktar), S::sutunAdi(S::Birim),
-                           S::sutunAdi(S::Fiyat), S::sutunAdi(S::Indirim), S::sutunAdi(S::NetFiyat),
-                           S::sutunAdi(S::Tutar), S::sutunAdi(S::Kdv)});
-    const struct {
-        int sutun;
-        int oran, enAz;
-        const char* bicim;
-    } bicimler[] = {
-        {S::Sira, 3, 30, nullptr},        {S::Simge, 2, 24, " "},
-        {S::UrunKod, 9, 70, nullptr},     {S::Aciklama, 36, 200, nullptr},
-        {S::Miktar, 7, 60, nullptr},      {S::Birim, 5, 44, nullptr},
-        {S::Fiyat, 10, 80, ",0.00"},      {S::Indirim, 5, 50, nullptr},
-        {S::NetFiyat, 10, 80, ",0.00"},   {S::Tutar, 12, 100, ",0.00"},
-        {S::Kdv, 5, 44, "% 0"},           {S::StokFiyat, 10, 80, ",0.00"},
-        {S::StokKur, 5, 44, nullptr},     {S::KdvTutar, 10, 80, ",0.00"},
-        {S::GenelTutar, 10, 90, ",0.00"},
-    };
-    for (const auto& b : bicimler) {
-        g->setSutunGenisligi(S::sutunAdi(b.sutun), b.oran, b.enAz);
-        if (b.bicim) g->setSutunBicimi(S::sutunAdi(b.sutun), QLatin1String(b.bicim));
-        g->setSutunDuzenlenebilir(S::sutunAdi(b.sutun), S::duzenlenebilirSutun(b.sutun));
-    }
-    g->setSutunHizalama(S::sutunAdi(S::Sira), Qt::AlignCenter);
-    g->ozetEkle(S::sutunAdi(S::Aciklama), TOzetTuru::Adet, QStringLiteral("0 adet"));
-    g->ozetEkle(S::sutunAdi(S::Tutar), TOzetTuru::Toplam, QStringLiteral(",0.00"));
-    g->ozetEkle(S::sutunAdi(S::KdvTutar), TOzetTuru::Toplam, QStringLiteral(",0.00"));
-    g->ozetEkle(S::sutunAdi(S::GenelTutar), TOzetTuru::Toplam, QStringLiteral(",0.00"));
-    const QIcon stoklu = style()->standardIcon(QStyle::SP_FileIcon);
-    const QIcon stoksuz = style()->standardIcon(QStyle::SP_FileDialogNewFolder);
-    const QIcon aktarilmis = style()->standardIcon(QStyle::SP_DriveNetIcon);
-    g->setHucreBoyayici([=](const QModelIndex& k, THucreGorunumu& h) {
-        if (k.column() != S::Simge) return;
-        const int t = k.data(Qt::EditRole).toInt();
-        h.resim = t == 1 ? stoksuz : t == 2 ? aktarilmis : stoklu;
-    });
+        g->setSutunDuzenlenebilir(S::sutunAdi(i), S::duzenlenebilirSutun(i));
     QTreeView* v = g->gorunum();
     v->setTabKeyNavigation(true);
     v->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::DoubleClicked |

@@ -155,6 +155,26 @@ QVariant TTeklifDeposu::tekDeger(const QString& sql, const QVariantList& p) {
 // ---------------------------------------------------------------------------
 // Reading
 
+TDegerSonucu<QList<TTeklifSatiri>> TTeklifDeposu::SatirlariOku(int anahtar) {
+    if (const TSonuc s = baglantiyiSagla(); !s) return s;
+    QSqlQuery q(baglanti());
+    q.setForwardOnly(true);
+    if (!SorguCalistir(
+            q,
+            QStringLiteral("SELECT ") + sutunListesi(TTeklifSatiri::Sutunlar()) +
+                QStringLiteral(" FROM TEKLIF_URUNLER WHERE PK_TEKLIFLER = ? ORDER BY SIRANU"),
+            {anahtar}, &m_sonHata))
+        return hataSonucu();
+    const QStringList& s = TTeklifSatiri::Sutunlar();
+    QList<TTeklifSatiri> satirlar;
+    while (q.next()) {
+        TTeklifSatiri satir;
+        for (int i = 0; i < s.size(); ++i) satir.setDeger(s[i], q.value(i));
+        satirlar.append(std::move(satir));
+    }
+    return satirlar;
+}
+
 TSonuc TTeklifDeposu::Yukle(int anahtar, TTeklifBelgesi& belge) {
     if (const TSonuc s = baglantiyiSagla(); !s) return s;
     QSqlDatabase db = baglanti();

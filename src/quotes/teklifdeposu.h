@@ -60,6 +60,8 @@ class TTeklifDeposu {
     // Loads the row and its lines (ascending SIRANU); an error when it does not exist.
     TSonuc Yukle(int anahtar, TTeklifBelgesi& belge);
     TDegerSonucu<bool> VarMi(int anahtar);
+    // Only the lines of a quote (ascending SIRANU), for a list that shows them.
+    TDegerSonucu<QList<TTeklifSatiri>> SatirlariOku(int anahtar);
 
     // --- a new quote ---------------------------------------------------------------
     // Today, validity from the settings, draft, TL, print options, preparer,

@@ -1047,6 +1047,12 @@ void TGrid::odakla(const QModelIndex& kaynak) {
     m_tv->scrollTo(p);
 }
 
+void TGrid::secimeEkle(const QModelIndex& kaynak) {
+    const QModelIndex p = proxyden(kaynak);
+    if (p.isValid())
+        m_tv->selectionModel()->select(p, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
 void TGrid::ilkSatiraGit() {
     if (m_proxy->rowCount() == 0) return;
     const QModelIndex p = m_proxy->index(0, 0);

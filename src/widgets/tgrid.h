@@ -135,10 +135,14 @@ class TGrid : public QWidget {
     // Rows.
     int gorunenSatirSayisi() const;
     int yukluSatirSayisi() const;
-    QModelIndex odakSatir() const;           // caller's model, column 0; invalid when none
-    QModelIndexList seciliSatirlar() const;  // caller's model, column 0, in view order
-    int seciliSatirSayisi() const;           // the focused row counts when none is selected
-    void odakla(const QModelIndex& kaynak);  // focuses and selects a row of the caller's model
+    QModelIndex odakSatir() const;               // caller's model, column 0; invalid when none
+    QModelIndexList seciliSatirlar() const;      // caller's model, column 0, in view order
+    int seciliSatirSayisi() const;               // the focused row counts when none is selected
+    void odakla(const QModelIndex& kaynak);      // focuses and selects a row of the caller's model
+    void secimeEkle(const QModelIndex& kaynak);  // selects one more row, focus unchanged
+    // A row of the caller's model (master or detail) as the view has it, and back.
+    QModelIndex gorunumIndeksi(const QModelIndex& kaynak) const { return proxyden(kaynak); }
+    QModelIndex kaynakIndeksi(const QModelIndex& gorunum) const { return kaynaktan(gorunum); }
     void ilkSatiraGit();
     bool altSatirMi(const QModelIndex& kaynak) const {
         return kaynak.isValid() && kaynak.model() != m_model;

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDateTime>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -16,6 +17,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -35,13 +37,17 @@
 #include "core/yetki.h"
 #include "masterdata/anaverisayfalari.h"
 #include "quotes/formteklif.h"
+#include "quotes/satirgridi.h"
 #include "quotes/teklifdeposu.h"
+#include "quotes/teklifmodeli.h"
+#include "quotes/teklifsutunlari.h"
 #include "rates/formkurlar.h"
 #include "widgets/gorunum.h"
 #include "widgets/mesaj.h"
 #include "widgets/pencereyeri.h"
 #include "widgets/tgrid.h"
 #include "workspace/report/teklifonizle.h"
+#include "workspace/teklifgorevi.h"
 #include "workspace/teklifliste.h"
 
 TformAna* formAna = nullptr;
@@ -286,7 +292,7 @@ TformAna::TformAna(QWidget* parent) : QMainWindow(parent) {
         if (!s) HataGoster(this, s.mesaj());
         if (tamam || yazdirildi) {
             actionTekliflerYenileExecute();
-            gridTeklifler->ilkSatiraGit();
+            m_yenilemeYeri.ilkSatir = true;
         }
     });
     connect(actionParolaDegistir, &QAction::triggered, this,
@@ -671,14 +677,20 @@ QString TformAna::FiltreDosyasi() const {
 
 void TformAna::OzellikleriOku() {
     const TAyarDosyasi& a = dm1->reginifileKisisel();
-    sizepanelTeklifUrunler->setVisible(kPanelGorunur.oku(a));
+    const bool panel = kPanelGorunur.oku(a), revizeler = kAltSeviyeGorunur.oku(a);
+    {
+        const QSignalBlocker b1(actionAyrintiGoster), b2(actionRevizeGoster);
+        actionAyrintiGoster->setChecked(panel);
+        actionRevizeGoster->setChecked(revizeler);
+    }
+    sizepanelTeklifUrunler->setVisible(panel);
     const int yukseklik = kPanelYuksekligi.oku(a);
     if (yukseklik > 0) {
         const QList<int> b = splitterTeklifler->sizes();
         const int toplam = qMax(b.value(0) + b.value(1), yukseklik + 100);
         splitterTeklifler->setSizes({toplam - yukseklik, yukseklik});
     }
-    gridTeklifler->setAltSeviyeGorunur(kAltSeviyeGorunur.oku(a));
+    gridTeklifler->setAltSeviyeGorunur(revizeler);
     const int yil = kSeciliYil.oku(a);
     if (yil >= 0 && yil < comboTekliflerFiltreleYillar->count())
         comboTekliflerFiltreleYillar->setCurrentIndex(yil);
@@ -798,8 +810,31 @@ QIcon durumResmi(QStyle* st, int gorsel) {
 void TformAna::gridTekliflerKur() {
     using M = TTeklifListeModeli;
     teklifListesi = new TTeklifListeModeli(this);
+    revizeListesi = new TTeklifListeModeli(this);
+    revizeListesi->setObjectName(QStringLiteral("tvRevizeler"));
+    revizeListesi->setRevizeler(true);
     TGrid* g = gridTeklifler;
     g->setModel(teklifListesi);
+    // Under each quote the earlier versions of its chain (REVIZE_ASLI); a quote
+    // never revised has 0 there and no version carries 0.
+    g->setAltSeviye(revizeListesi, M::SutunAdi(M::REVIZE_ASLI), M::SutunAdi(M::REVIZE_ASLI));
+    g->setAltSeviyeStili(styleZeminRevize);
+    connect(teklifListesi, &TTeklifListeModeli::okumaBitti, this, &TformAna::TeklifListesiOkundu);
+    connect(revizeListesi, &TTeklifListeModeli::okumaBitti, this, &TformAna::RevizelerOkundu);
+
+    // The focused quote's lines, shown as the editor shows them.
+    teklifSatirlari = new TTeklifModeli(nullptr, this);
+    teklifSatirlari->setDuzenlenebilir(false);
+    SatirGridiniKur(tvTeklifUrunler, teklifSatirlari->satirModeli());
+    tvTeklifUrunler->setSiralama(false);
+    tvTeklifUrunler->setFiltreSatiri(false);
+    m_satirZamanlayici = new QTimer(this);
+    m_satirZamanlayici->setSingleShot(true);
+    m_satirZamanlayici->setInterval(0);  // one reading for a burst of focus changes
+    connect(m_satirZamanlayici, &QTimer::timeout, this, &TformAna::TeklifSatirlariniGoster);
+    connect(g, &TGrid::odakDegisti, m_satirZamanlayici, qOverload<>(&QTimer::start));
+    connect(tvTeklifUrunler, &TGrid::satirCiftTiklandi, this,
+            [this] { actionTekliflerDegistirExecute(-1); });
     // Hidden columns carry no caption: the quotes grid offers no column chooser.
     for (int i = 0; i < M::SutunSayisi; ++i) g->setSutunBasligi(M::SutunAdi(i), QString());
     const QList<QPair<int, QString>> basliklar = {
@@ -868,8 +903,11 @@ void TformAna::gridTekliflerKur() {
     actionBeklemedenRede = new QAction(QStringLiteral("Beklemede -> Red"), this);
     actionTekliflerYazdir = new QAction(QStringLiteral("&Yazdır"), this);
     actionTekliflerYazdir->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    // The calendar task comes with its platform part.
-    actionTekliflerGorev->setEnabled(false);
+    m_gorevEkleyici = std::make_unique<TIcsGorevEkleyici>();
+    actionAyrintiGoster = new QAction(QStringLiteral("Teklif Ayrıntısını Aşağıda Göster"), this);
+    actionAyrintiGoster->setCheckable(true);
+    actionRevizeGoster = new QAction(QStringLiteral("Revize Edilmiş Teklifleri Göster"), this);
+    actionRevizeGoster->setCheckable(true);
     auto* durumMenusu = new QMenu(QStringLiteral("Durumu Değiştir"), popupTeklifler);
     durumMenusu->setObjectName(QStringLiteral("popupTekliflerDurum"));
     durumMenusu->addAction(actionBeklemedenRede);
@@ -880,6 +918,9 @@ void TformAna::gridTekliflerKur() {
          actionTekliflerKopyala, actionTekliflerGorev, durumMenusu->menuAction()});
     popupTeklifler->insertSeparator(aktar);
     popupTeklifler->insertAction(aktar, actionTekliflerYazdir);
+    popupTeklifler->addSeparator();
+    popupTeklifler->addAction(actionAyrintiGoster);
+    popupTeklifler->addAction(actionRevizeGoster);
     popupTeklifler->addSeparator();
     popupTeklifler->addAction(actionTekliflerYenile);
     // Shortcuts work on the page's grid while the menu is closed.
@@ -892,7 +933,7 @@ void TformAna::gridTekliflerKur() {
     // Each action checks its own row; outside the menu they are all offered.
     connect(popupTeklifler, &QMenu::aboutToHide, this, [this] {
         for (QAction* a : {actionTekliflerDegistir, actionTekliflerSil, actionTekliflerRevize,
-                           actionTekliflerKopyala, actionTekliflerYazdir})
+                           actionTekliflerKopyala, actionTekliflerGorev, actionTekliflerYazdir})
             a->setEnabled(true);
     });
     connect(actionTekliflerYenile, &QAction::triggered, this,
@@ -906,9 +947,26 @@ void TformAna::gridTekliflerKur() {
     connect(actionBeklemedenRede, &QAction::triggered, this, &TformAna::menuBeklemedenRedeClick);
     connect(actionTekliflerYazdir, &QAction::triggered, this,
             &TformAna::actionTekliflerYazdirExecute);
+    connect(actionTekliflerGorev, &QAction::triggered, this,
+            &TformAna::actionTekliflerGorevExecute);
+    connect(actionAyrintiGoster, &QAction::toggled, this, [this](bool g) {
+        sizepanelTeklifUrunler->setVisible(g);
+        if (g) TeklifSatirlariniGoster();
+    });
+    connect(actionRevizeGoster, &QAction::toggled, this, [this](bool g) {
+        gridTeklifler->setAltSeviyeGorunur(g);
+        if (g) {
+            const TSonuc s = revizeListesi->Yukle({});
+            if (!s) VeritabaniDurumu(s);
+        }
+    });
     connect(g, &TGrid::enterBasildi, this, [this] { actionTekliflerDegistirExecute(-1); });
     connect(g, &TGrid::satirCiftTiklandi, this, [this](const QModelIndex& k, int sutun) {
-        if (k.isValid() && !gridTeklifler->altSatirMi(k)) actionTekliflerDegistirExecute(sutun);
+        if (!k.isValid()) return;
+        if (gridTeklifler->altSatirMi(k))
+            RevizeyiGoster(revizeListesi->anahtar(k.row()));
+        else
+            actionTekliflerDegistirExecute(sutun);
     });
 }
 
@@ -938,26 +996,90 @@ void TformAna::TeklifSuzgeciniUygula() {
             QList<TDegerOgesi> liste;
             for (const TTeklifDurumu& d : *durumlar)
                 liste.append({d.deger, d.ad, durumResmi(style(), d.gorsel)});
+            // Shown only on the revision level: a version a later one replaced.
+            liste.append({90, QStringLiteral("Revize"), durumResmi(style(), 9)});
             gridTeklifler->setSutunDegerListesi(
                 TTeklifListeModeli::SutunAdi(TTeklifListeModeli::PK_TEKLIF_DURUMLAR), liste);
         }
         s = durumlar ? teklifListesi->Yukle(TeklifListeKosulu()) : durumlar.sonuc();
+        if (s && gridTeklifler->altSeviyeGorunur()) s = revizeListesi->Yukle({});
     }
     if (!s) return ListeOkunamadi(s);
     TeklifSayilariniGoster();
+    TeklifSatirlariniGoster();
 }
 
 void TformAna::actionTekliflerYenileExecute() {
-    const int odak = OdakTeklif();
-    TSonuc s = dm1->BaglantiyiSagla();
-    if (s) s = teklifListesi->Yukle(TeklifListeKosulu());
+    // Where the user stands: put back once the rows are in place.
+    m_yenilemeYeri.ilkSatir = false;
+    m_yenilemeYeri.odak = OdakTeklif();
+    m_yenilemeYeri.secili.clear();
+    for (const QModelIndex& i : gridTeklifler->seciliSatirlar())
+        if (i.model() == teklifListesi) m_yenilemeYeri.secili << teklifListesi->anahtar(i.row());
+    m_yenilemeYeri.kaydirma = gridTeklifler->gorunum()->verticalScrollBar()->value();
+    const TSonuc s = dm1->BaglantiyiSagla();
     if (!s) return ListeOkunamadi(s);
-    if (odak > 0) {
-        const int satir = teklifListesi->satirBul(odak);
-        if (satir >= 0 && OdakTeklif() != odak)
-            gridTeklifler->odakla(teklifListesi->index(satir, 0));
+    // The list is read on a connection of its own; the window stays free.
+    teklifListesi->YukleArkaPlanda(TeklifListeKosulu());
+}
+
+void TformAna::TeklifListesiOkundu(const TSonuc& s) {
+    if (teklifListesi->okuyor()) return;  // a newer reading follows
+    if (!s) return ListeOkunamadi(s);
+    // The versions under the rows come next; the place is put back after both,
+    // since a change of either rebuilds the grid's rows.
+    if (gridTeklifler->altSeviyeGorunur()) {
+        revizeListesi->YukleArkaPlanda({});
+        return;
     }
+    TeklifListesiYerlestir();
+}
+
+void TformAna::RevizelerOkundu(const TSonuc& s) {
+    if (revizeListesi->okuyor() || teklifListesi->okuyor()) return;
+    if (!s) return ListeOkunamadi(s);
+    TeklifListesiYerlestir();
+}
+
+void TformAna::TeklifListesiYerlestir() {
+    const TYenilemeYeri y = m_yenilemeYeri;
+    if (y.ilkSatir) {
+        gridTeklifler->ilkSatiraGit();
+    } else if (y.odak > 0 && OdakTeklif() != y.odak) {
+        const int satir = teklifListesi->satirBul(y.odak);
+        if (satir >= 0) {
+            gridTeklifler->odakla(teklifListesi->index(satir, 0));
+            for (int k : y.secili) {
+                const int r = teklifListesi->satirBul(k);
+                if (r >= 0 && k != y.odak) gridTeklifler->secimeEkle(teklifListesi->index(r, 0));
+            }
+            gridTeklifler->gorunum()->verticalScrollBar()->setValue(y.kaydirma);
+        }
+    }
+    TeklifSatirlariniGoster();
     TeklifSayilariniGoster();
+}
+
+bool TformAna::TeklifListesiOkunuyor() const {
+    return teklifListesi->okuyor() || revizeListesi->okuyor();
+}
+
+void TformAna::TeklifSatirlariniGoster() {
+    if (sizepanelTeklifUrunler->isHidden()) return;
+    const int anahtar = OdakTeklif();
+    TTeklifBelgesi b;
+    if (anahtar > 0) {
+        const auto r = TTeklifDeposu().SatirlariOku(anahtar);
+        if (!r) return VeritabaniDurumu(r.sonuc());
+        b.satirlar = *r;
+        const QModelIndex i = gridTeklifler->odakSatir();
+        b.teklif.setDeger(Teklifler::PK_TEKLIFLER, anahtar);
+        b.teklif.setDeger(Teklifler::TEKLIF_KUR_BIRIM,
+                          teklifListesi->deger(i.row(), TTeklifListeModeli::TEKLIF_KUR_BIRIM));
+    }
+    teklifSatirlari->belgeAta(std::move(b), false);
+    tvTeklifUrunler->ilkSatiraGit();
+    SatirGridiParaBirimi(tvTeklifUrunler, teklifSatirlari->teklif().kurBirim());
 }
 
 int TformAna::OdakTeklif() const {
@@ -998,7 +1120,8 @@ void TformAna::DurumFiltresiUygula(int durum) {
 
 void TformAna::popupTekliflerPopup() {
     const bool secili = gridTeklifler->seciliSatirSayisi() > 0 && OdakTeklif() > 0;
-    for (QAction* a : {actionTekliflerDegistir, actionTekliflerSil, actionTekliflerKopyala})
+    for (QAction* a : {actionTekliflerDegistir, actionTekliflerSil, actionTekliflerKopyala,
+                       actionTekliflerGorev})
         a->setEnabled(secili);
     bool revize = false, satirVar = false;
     if (secili) {
@@ -1046,7 +1169,7 @@ bool TformAna::HazirTeklifiGoster(TTeklifBelgesi belge) {
     delete f;
     if (tamam || yazdirildi) {
         actionTekliflerYenileExecute();
-        gridTeklifler->ilkSatiraGit();
+        m_yenilemeYeri.ilkSatir = true;
     }
     return tamam;
 }
@@ -1112,4 +1235,50 @@ void TformAna::actionTekliflerYazdirExecute() {
         if (!d) HataGoster(this, d.mesaj());
     }
     actionTekliflerYenileExecute();
+}
+
+void TformAna::setGorevEkleyici(std::unique_ptr<TGorevEkleyici> e) {
+    m_gorevEkleyici = std::move(e);
+}
+
+void TformAna::actionTekliflerGorevExecute() {
+    using M = TTeklifListeModeli;
+    const QModelIndex i = gridTeklifler->odakSatir();
+    const int anahtar = OdakTeklif();
+    if (anahtar <= 0 || !m_gorevEkleyici) return;
+    auto d = [&](M::Sutun s) { return teklifListesi->deger(i.row(), s); };
+    const TTeklifGorevi g =
+        TeklifGoreviOlustur(anahtar, d(M::TEKLIF_TARIH).toDate(), d(M::TEKLIF_MIAT).toDate(),
+                            d(M::TEKLIF_KONU).toString(), d(M::MUSTERI_AD).toString(),
+                            d(M::MUSTERI_TELEFON1).toString(), d(M::MUSTERI_EPOSTA).toString());
+    const TDegerSonucu<TGorevDurumu> r = m_gorevEkleyici->GorevEkle(g);
+    if (!r) return HataGoster(this, r.mesaj());
+    if (*r == TGorevDurumu::Eklendi) {
+        BilgiVer(this, QStringLiteral("Teklif bilgisi Outlook'a görev olarak eklendi."));
+        return;
+    }
+    // No calendar program here: the task can still go into a file.
+    if (!Dogrula(this, QStringLiteral("Bu bilgisayarda görevleri açacak bir takvim programı "
+                                      "bulunamadı.\nGörev bir dosyaya (.ics) kaydedilsin mi?")))
+        return;
+    const QString nu = d(M::TEKLIF_NU).toString();
+    const QString yol = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Görevi Kaydet"),
+        (nu.isEmpty() ? QStringLiteral("teklif") : nu) + QStringLiteral(".ics"),
+        QStringLiteral("Takvim dosyası (*.ics)"));
+    if (yol.isEmpty()) return;
+    const TSonuc s = m_gorevEkleyici->DosyayaYaz(g, yol);
+    if (!s) HataGoster(this, s.mesaj());
+}
+
+void TformAna::RevizeyiGoster(int anahtar) {
+    if (anahtar <= 0 || !BaglantiHazir()) return;
+    QPointer<TformTeklif> f = new TformTeklif(this);
+    const TSonuc s = f->TeklifAc(anahtar);
+    if (!s) {
+        delete f;
+        return HataGoster(this, s.mesaj());
+    }
+    f->exec();  // read-only: nothing is read again afterwards
+    delete f;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QMainWindow>
+#include <memory>
 
 #include "core/sonuc.h"
 #include "quotes/teklifdeposu.h"
@@ -16,7 +17,9 @@ class QTimer;
 class QToolBox;
 class QToolButton;
 class TGrid;
+class TGorevEkleyici;
 class TTeklifListeModeli;
+class TTeklifModeli;
 class TMusteriSayfasi;
 class TUrunSayfasi;
 
@@ -109,8 +112,14 @@ class TformAna : public QMainWindow {
     QAction* actionTekliflerGorev;
     QAction* actionBeklemedenRede;
     QAction* actionTekliflerYazdir;
-    // The rows of the quotes grid.
+    // The check marks of the context menu: the lines panel and the revision level.
+    QAction* actionAyrintiGoster;
+    QAction* actionRevizeGoster;
+    // The rows of the quotes grid, the earlier versions under them and the focused
+    // quote's lines in the panel below.
     TTeklifListeModeli* teklifListesi;
+    TTeklifListeModeli* revizeListesi;
+    TTeklifModeli* teklifSatirlari;
     // The customers and products pages (their lists, actions and editors).
     TMusteriSayfasi* musteriSayfasi = nullptr;
     TUrunSayfasi* urunSayfasi = nullptr;
@@ -150,6 +159,13 @@ class TformAna : public QMainWindow {
     void DurumFiltresiUygula(int durum);
     // The focused quote's key; 0 when no row is focused.
     int OdakTeklif() const;
+    // The lines panel reads the focused quote's lines (when it is shown).
+    void TeklifSatirlariniGoster();
+    // A refresh reads in the background; true until its rows are in place.
+    bool TeklifListesiOkunuyor() const;
+    // Where "Teklifi Outlook'a Görev Olarak Ekle" puts the task (tests put a stand-in).
+    void setGorevEkleyici(std::unique_ptr<TGorevEkleyici> e);
+    TGorevEkleyici* gorevEkleyici() const { return m_gorevEkleyici.get(); }
     // The database's message while reading fails; empty when it works.
     QString vtHatasi() const { return m_vtHatasi; }
 
@@ -193,6 +209,15 @@ class TformAna : public QMainWindow {
     void menuTeklifRevizeEtClick();
     void menuBeklemedenRedeClick();
     void actionTekliflerYazdirExecute();
+    void actionTekliflerGorevExecute();
+    // A double click on a row of the revision level: that version in the editor.
+    void RevizeyiGoster(int anahtar);
+    // A background reading of the list ended.
+    void TeklifListesiOkundu(const TSonuc& s);
+    void RevizelerOkundu(const TSonuc& s);
+    // Puts back the focused row, the selection and the scroll position (or the
+    // first row), then the lines and the counts.
+    void TeklifListesiYerlestir();
     // Shows a prepared copy or revision in the editor; answers whether it was saved.
     bool HazirTeklifiGoster(TTeklifBelgesi belge);
     // The list failed to read: the counts say so, as the status bar does.
@@ -207,6 +232,16 @@ class TformAna : public QMainWindow {
     bool m_gosterildi = false;
     bool m_kapaniyor = false;
     QString m_vtHatasi;
+    std::unique_ptr<TGorevEkleyici> m_gorevEkleyici;
+    // What a refresh restores once its rows are in place.
+    struct TYenilemeYeri {
+        int odak = 0;
+        QList<int> secili;
+        int kaydirma = 0;
+        bool ilkSatir = false;  // after a new quote, a copy or a revision: the first row
+    };
+    TYenilemeYeri m_yenilemeYeri;
+    QTimer* m_satirZamanlayici = nullptr;
 };
 
 extern TformAna* formAna;

@@ -2,6 +2,8 @@
 
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QThread>
+#include <QUuid>
 
 #include "core/dm1.h"
 
@@ -68,7 +70,63 @@ QString TTeklifListeModeli::SutunAdi(int sutun) {
     return sutun >= 0 && sutun < SutunSayisi ? QString::fromLatin1(kAdlar[sutun]) : QString();
 }
 
-TTeklifListeModeli::TTeklifListeModeli(QObject* parent) : QAbstractTableModel(parent) {}
+// Reads the list on a connection of its own in a thread of its own, so that a
+// refresh of a long list never holds the window. Lives in its thread; the model
+// talks to it only through queued calls.
+class TTeklifListeModeli::TOkuyucu : public QObject {
+  public:
+    explicit TOkuyucu(QString kaynak) : m_kaynak(std::move(kaynak)) {}
+
+    // In the reader's thread.
+    TDegerSonucu<Satirlar> Oku(const TTeklifListeKosulu& kosul, bool revizeler) {
+        if (!baglan()) return TSonuc::hata(m_hata);
+        auto r = SatirlariOku(QSqlDatabase::database(m_ad, false), kosul, revizeler);
+        // Attached only while reading: the next reading follows the program's
+        // connection wherever it goes, and a database file is never held open
+        // behind its back.
+        kapat();
+        return r;
+    }
+    void kapat() {
+        if (m_ad.isEmpty()) return;
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_ad, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_ad);
+        TIslem::BaglantiKapandi(m_ad);
+        m_ad.clear();
+    }
+
+  private:
+    bool baglan() {
+        if (!m_ad.isEmpty() && QSqlDatabase::database(m_ad, false).isOpen()) return true;
+        kapat();
+        m_ad = QStringLiteral("teklif-liste-") + QUuid::createUuid().toString(QUuid::Id128);
+        QSqlDatabase db = QSqlDatabase::cloneDatabase(m_kaynak, m_ad);
+        if (db.open()) return true;
+        m_hata = QStringLiteral("Teklif listesi için veritabanına bağlanılamadı: ") +
+                 db.lastError().text();
+        return false;
+    }
+    QString m_kaynak, m_ad, m_hata;
+};
+
+TTeklifListeModeli::TTeklifListeModeli(QObject* parent) : QAbstractTableModel(parent) {
+    qRegisterMetaType<TSonuc>("TSonuc");
+}
+
+TTeklifListeModeli::~TTeklifListeModeli() {
+    if (!m_okuyucu) return;
+    QThread* t = m_okuyucu->thread();
+    TOkuyucu* o = m_okuyucu;
+    QMetaObject::invokeMethod(
+        o, [o] { o->kapat(); }, Qt::BlockingQueuedConnection);
+    t->quit();
+    t->wait();
+    delete o;
+    delete t;
+}
 
 void TTeklifListeModeli::setBaglanti(QSqlDatabase db) {
     m_varsayilan = false;
@@ -80,33 +138,109 @@ QSqlDatabase TTeklifListeModeli::baglanti() const {
     return m_db;
 }
 
-TSonuc TTeklifListeModeli::Yukle(const TTeklifListeKosulu& kosul) {
-    QSqlDatabase db = baglanti();
+TDegerSonucu<TTeklifListeModeli::Satirlar> TTeklifListeModeli::SatirlariOku(
+    QSqlDatabase db, const TTeklifListeKosulu& kosul, bool revizeler) {
     TIslem islem(db);
     if (!islem.basladi()) return TSonuc::hata(islem.hata());
     QSqlQuery q(db);
     q.setForwardOnly(true);
     QString hata;
-    if (!SorguCalistir(q,
-                       QStringLiteral("SELECT ") + secimListesi() +
-                           QStringLiteral(" FROM TEKLIFLER WHERE ") + kosul.sql() +
-                           QStringLiteral(" ORDER BY PK_TEKLIFLER DESC"),
-                       kosul.degerler(), &hata))
+    const QString sql =
+        QStringLiteral("SELECT ") + secimListesi() + QStringLiteral(" FROM TEKLIFLER WHERE ") +
+        (revizeler ? QStringLiteral("REVIZE = 1 ORDER BY REVIZE_ASLI, REVIZE_SIRA, PK_TEKLIFLER")
+                   : kosul.sql() + QStringLiteral(" ORDER BY PK_TEKLIFLER DESC"));
+    if (!SorguCalistir(q, sql, revizeler ? QVariantList() : kosul.degerler(), &hata))
         return TSonuc::hata(hata);
-    QList<QVector<QVariant>> yeni;
+    Satirlar yeni;
     while (q.next()) {
         QVector<QVariant> s(SutunSayisi);
         for (int i = 0; i < SutunSayisi; ++i) s[i] = q.value(i);
         yeni.append(std::move(s));
     }
     if (!islem.commit(&hata)) return TSonuc::hata(hata);
+    return yeni;
+}
+
+TSonuc TTeklifListeModeli::Yukle(const TTeklifListeKosulu& kosul) {
+    ++m_yuklemeNo;  // a background reading begun before this one is now stale
+    auto r = SatirlariOku(baglanti(), kosul, m_revizeler);
+    if (!r) return r.sonuc();
     m_kosul = kosul;
-    if (yeni == m_satirlar) return TSonuc::basari();
-    beginResetModel();
-    m_satirlar = std::move(yeni);
-    ++m_sifirlama;
-    endResetModel();
+    SatirlariUygula(std::move(*r));
     return TSonuc::basari();
+}
+
+void TTeklifListeModeli::SatirlariUygula(Satirlar yeni) {
+    if (yeni == m_satirlar) return;
+    ++m_nesil;
+    bool ayniAnahtarlar = yeni.size() == m_satirlar.size();
+    for (qsizetype i = 0; ayniAnahtarlar && i < yeni.size(); ++i)
+        ayniAnahtarlar = yeni[i][PK_TEKLIFLER] == m_satirlar[i][PK_TEKLIFLER];
+    if (!ayniAnahtarlar) {
+        beginResetModel();
+        m_satirlar = std::move(yeni);
+        ++m_sifirlama;
+        endResetModel();
+        return;
+    }
+    // The same rows: only the changed ones are told, so that the view keeps its
+    // place and the grid re-sorts and re-filters only what changed.
+    for (qsizetype i = 0; i < yeni.size(); ++i) {
+        if (yeni[i] == m_satirlar[i]) continue;
+        m_satirlar[i] = std::move(yeni[i]);
+        ++m_degisen;
+        emit dataChanged(index(int(i), 0), index(int(i), SutunSayisi - 1));
+    }
+}
+
+void TTeklifListeModeli::YukleArkaPlanda(const TTeklifListeKosulu& kosul) {
+    if (m_okuyor) {
+        m_bekleyen = true;
+        m_bekleyenKosul = kosul;
+        return;
+    }
+    m_bekleyenKosul = kosul;
+    okumayiBaslat();
+}
+
+void TTeklifListeModeli::okumayiBaslat() {
+    const QSqlDatabase db = baglanti();
+    if (!m_okuyucu) {
+        auto* t = new QThread;
+        t->setObjectName(QStringLiteral("teklif-liste-okuyucu"));
+        m_okuyucu = new TOkuyucu(db.connectionName());
+        m_okuyucu->moveToThread(t);
+        t->start();
+    }
+    m_okuyor = true;
+    m_bekleyen = false;
+    const TTeklifListeKosulu kosul = m_bekleyenKosul;
+    const bool revizeler = m_revizeler;
+    const Satirlar eski = m_satirlar;  // shared, read in the other thread only
+    const int nesil = m_nesil, yuklemeNo = m_yuklemeNo;
+    TOkuyucu* o = m_okuyucu;
+    QMetaObject::invokeMethod(o, [this, o, kosul, revizeler, eski, nesil, yuklemeNo] {
+        auto r = o->Oku(kosul, revizeler);
+        // Comparing 100,000 rows costs the reader's time, not the window's.
+        const bool ayni = r && *r == eski;
+        Satirlar satirlar = r ? std::move(*r) : Satirlar();
+        const TSonuc sonuc = r ? TSonuc::basari() : r.sonuc();
+        QMetaObject::invokeMethod(
+            this,
+            [this, kosul, ayni, nesil, yuklemeNo, satirlar = std::move(satirlar),
+             sonuc]() mutable {
+                m_okuyor = false;
+                if (sonuc && yuklemeNo == m_yuklemeNo) {
+                    m_kosul = kosul;
+                    // Unchanged rows are not even compared again here, unless the
+                    // model changed since the reading began.
+                    if (!ayni || nesil != m_nesil) SatirlariUygula(std::move(satirlar));
+                }
+                if (m_bekleyen) okumayiBaslat();
+                emit okumaBitti(sonuc);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 TDegerSonucu<QList<TTeklifDurumu>> TTeklifListeModeli::DurumlariOku() {

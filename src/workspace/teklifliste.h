@@ -5,6 +5,7 @@
 #include <QAbstractTableModel>
 #include <QDate>
 #include <QList>
+#include <QPointer>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
@@ -78,13 +79,32 @@ class TTeklifListeModeli : public QAbstractTableModel {
     };
     static QString SutunAdi(int sutun);
 
+    using Satirlar = QList<QVector<QVariant>>;
+
     explicit TTeklifListeModeli(QObject* parent = nullptr);
+    ~TTeklifListeModeli() override;
     // Uses dm1's connection unless one is given.
     void setBaglanti(QSqlDatabase db);
+    // The earlier versions of quotes (REVIZE = 1, by chain and version) instead of
+    // the list: the revision level under the quotes. The condition is not used.
+    void setRevizeler(bool r) { m_revizeler = r; }
+    bool revizeler() const { return m_revizeler; }
+
+    // The rows as the database holds them now, on any connection and any thread.
+    static TDegerSonucu<Satirlar> SatirlariOku(QSqlDatabase db, const TTeklifListeKosulu& kosul,
+                                               bool revizeler);
 
     // Reads the rows under the condition. Rows that come back the same as before
     // leave the model untouched (no reset); on failure the old rows stay.
     TSonuc Yukle(const TTeklifListeKosulu& kosul);
+    // The same reading on a second connection in a thread of its own; the rows are
+    // put in place when they arrive and okumaBitti() tells the result. A reading
+    // asked for while one runs follows it once. The window stays free meanwhile.
+    void YukleArkaPlanda(const TTeklifListeKosulu& kosul);
+    bool okuyor() const { return m_okuyor; }
+    // Puts rows read elsewhere in place: the same keys in the same order change
+    // only the rows that differ; anything else replaces all rows.
+    void SatirlariUygula(Satirlar yeni);
     const TTeklifListeKosulu& kosul() const { return m_kosul; }
     // The status values below 90 in key order.
     TDegerSonucu<QList<TTeklifDurumu>> DurumlariOku();
@@ -92,18 +112,33 @@ class TTeklifListeModeli : public QAbstractTableModel {
     int anahtar(int satir) const;
     int satirBul(int anahtar) const;  // -1 when not loaded
     QVariant deger(int satir, Sutun s) const;
-    int yeniOkumaSayisi() const { return m_sifirlama; }  // how often the rows were replaced
+    int yeniOkumaSayisi() const { return m_sifirlama; }   // how often the rows were replaced
+    int degisenSatirSayisi() const { return m_degisen; }  // rows changed in place so far
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation o, int role = Qt::DisplayRole) const override;
 
+  signals:
+    void okumaBitti(const TSonuc& sonuc);
+
   private:
     QSqlDatabase baglanti() const;
+    void okumayiBaslat();
     bool m_varsayilan = true;
+    bool m_revizeler = false;
     QSqlDatabase m_db;
     TTeklifListeKosulu m_kosul;
-    QList<QVector<QVariant>> m_satirlar;
+    Satirlar m_satirlar;
     int m_sifirlama = 0;
+    int m_degisen = 0;
+    int m_nesil = 0;      // grows with every change of the rows
+    int m_yuklemeNo = 0;  // grows with every reading in the window's thread
+    // The background reading.
+    class TOkuyucu;
+    TOkuyucu* m_okuyucu = nullptr;
+    bool m_okuyor = false;
+    bool m_bekleyen = false;
+    TTeklifListeKosulu m_bekleyenKosul;
 };

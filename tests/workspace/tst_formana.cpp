@@ -399,7 +399,8 @@ class TstFormAna : public QObject {
         }
         QSqlDatabase::removeDatabase(QStringLiteral("yonetici"));
         f.timerTazeleTimer();  // meets the lost connection
-        QCOMPARE(m.hatalar.size(), 1);
+        QTRY_COMPARE(m.hatalar.size(), 1);
+        QTRY_VERIFY(!f.TeklifListesiOkunuyor());
         // The dead attachment is let go, so that the engine really reopens the file.
         vt->dm().baglanti().close();
         QVERIFY(QFile::rename(dosya, dosya + QStringLiteral(".yok")));
@@ -422,6 +423,7 @@ class TstFormAna : public QObject {
         QVERIFY(QFile::rename(dosya + QStringLiteral(".yok"), dosya));
         f.timerTazeleTimer();
         QVERIFY(vt->dm().BagliMi());
+        QTRY_VERIFY(!f.TeklifListesiOkunuyor());
         QCOMPARE(f.rakamTaslak->text(), QStringLiteral("2"));
         QCOMPARE(f.rakamKabul->text(), QStringLiteral("1"));
         QVERIFY(f.vtHatasi().isEmpty());

@@ -18,13 +18,19 @@
 #include "quotes/demoveri.h"
 #include "quotes/formteklif.h"
 #include "quotes/teklif.h"
+#include "quotes/teklifmodeli.h"
+#include "quotes/teklifsatirmodeli.h"
 #include "testvt.h"
 #include "widgets/mesaj.h"
 #include "widgets/tgrid.h"
 #include "workspace/formana.h"
+#include "workspace/teklifgorevi.h"
 #include "workspace/teklifliste.h"
 
 using M = TTeklifListeModeli;
+
+// A refresh reads in the background: wait until its rows are in place.
+#define OKUNANA_KADAR(f) QTRY_VERIFY_WITH_TIMEOUT(!(f).TeklifListesiOkunuyor(), 10000)
 
 namespace {
 // The keys of the rows the grid shows, top to bottom.
@@ -32,13 +38,13 @@ QList<int> gorunenAnahtarlar(TformAna& f) {
     QList<int> l;
     TGridProxy* p = f.gridTeklifler->proxy();
     for (int r = 0; r < p->rowCount(); ++r)
-        l << f.teklifListesi->anahtar(p->mapToSource(p->index(r, 0)).row());
+        l << f.teklifListesi->anahtar(f.gridTeklifler->kaynakIndeksi(p->index(r, 0)).row());
     return l;
 }
 
 QModelIndex proxyIndeksi(TformAna& f, int anahtar, int sutun) {
     const int satir = f.teklifListesi->satirBul(anahtar);
-    return f.gridTeklifler->proxy()->mapFromSource(f.teklifListesi->index(satir, sutun));
+    return f.gridTeklifler->gorunumIndeksi(f.teklifListesi->index(satir, sutun));
 }
 
 void odakla(TformAna& f, int anahtar) {
@@ -230,6 +236,7 @@ class TstTeklifSayfasi : public QObject {
         TformAna f;
         odakla(f, 105);
         f.actionTekliflerSil->trigger();
+        OKUNANA_KADAR(f);
         QCOMPARE(m.sorular,
                  QStringList{QStringLiteral("'T-106-R1' numaralı teklif (varsa revize "
                                             "teklifleriyle birlikte) silinecektir!\nBu kayıdı "
@@ -272,6 +279,7 @@ class TstTeklifSayfasi : public QObject {
         bekle.start();
         f.actionTekliflerRevize->trigger();
         QVERIFY(acildi);
+        OKUNANA_KADAR(f);
         QVERIFY2(m.hatalar.isEmpty() && m.uyarilar.isEmpty(), qPrintable(m.hepsi().join('|')));
         const int yeni =
             tamsayi(QStringLiteral(
@@ -313,6 +321,7 @@ class TstTeklifSayfasi : public QObject {
             sm->select(proxyIndeksi(f, k, 0),
                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
         f.actionBeklemedenRede->trigger();
+        OKUNANA_KADAR(f);
         QCOMPARE(m.bilgiler,
                  QStringList{QStringLiteral("'103, 102' numaralı teklif(ler)in durumu "
                                             "\"Beklemede\"den \"Red\"e dönüştürülmüştür.")});
@@ -331,15 +340,140 @@ class TstTeklifSayfasi : public QObject {
     void yenileOdagiKorur() {
         TformAna f;
         odakla(f, 103);
+        f.gridTeklifler->secimeEkle(f.teklifListesi->index(f.teklifListesi->satirBul(101), 0));
         const int okuma = f.teklifListesi->yeniOkumaSayisi();
+        const int degisen = f.teklifListesi->degisenSatirSayisi();
         f.actionTekliflerYenile->trigger();
+        QVERIFY(f.TeklifListesiOkunuyor());  // the reading runs beside the window
+        OKUNANA_KADAR(f);
         QCOMPARE(f.teklifListesi->yeniOkumaSayisi(), okuma);
+        QCOMPARE(f.teklifListesi->degisenSatirSayisi(), degisen);
+        // A changed row is changed in place: the rows stay, the focus with them.
+        QVERIFY(
+            sql(QStringLiteral("UPDATE TEKLIFLER SET TEKLIF_KONU = 'yeni konu' WHERE "
+                               "PK_TEKLIFLER = 104")));
+        f.actionTekliflerYenile->trigger();
+        OKUNANA_KADAR(f);
+        QCOMPARE(f.teklifListesi->yeniOkumaSayisi(), okuma);
+        QCOMPARE(f.teklifListesi->degisenSatirSayisi(), degisen + 1);
+        QCOMPARE(f.teklifListesi->deger(f.teklifListesi->satirBul(104), M::TEKLIF_KONU).toString(),
+                 QStringLiteral("yeni konu"));
+        // A new quote replaces the rows; focus and selection come back.
         QVERIFY(teklif(107, QStringLiteral("T-107"), bugun, bugun, 0, "ayse"));
         f.actionTekliflerYenile->trigger();
+        OKUNANA_KADAR(f);
         QCOMPARE(f.teklifListesi->yeniOkumaSayisi(), okuma + 1);
         QCOMPARE(gorunenAnahtarlar(f).value(0), 107);
         QCOMPARE(f.OdakTeklif(), 103);
+        QList<int> secili;
+        for (const QModelIndex& i : f.gridTeklifler->seciliSatirlar())
+            secili << f.teklifListesi->anahtar(i.row());
+        std::sort(secili.begin(), secili.end());
+        QCOMPARE(secili, (QList<int>{101, 103}));
         QCOMPARE(f.rakamTaslak->text(), QStringLiteral("2"));
+    }
+
+    // The earlier versions sit under their newest version, in the revision style,
+    // with the status "Revize"; the check mark hides them.
+    void revizeSeviyesi() {
+        TformAna f;
+        QVERIFY(f.actionRevizeGoster->isChecked());
+        TGridProxy* p = f.gridTeklifler->proxy();
+        const QModelIndex ust = proxyIndeksi(f, 105, 0);
+        QCOMPARE(p->rowCount(ust), 1);
+        QCOMPARE(f.revizeListesi->anahtar(0), 106);
+        const QModelIndex alt =
+            p->index(0, f.gridTeklifler->sutun(M::SutunAdi(M::PK_TEKLIF_DURUMLAR)), ust);
+        QCOMPARE(alt.data(Qt::DisplayRole).toString(), QStringLiteral("Revize"));
+        QCOMPARE(f.gridTeklifler->hucreGorunumu(alt, false).zemin, styleZeminRevize.zemin);
+        for (int k : {101, 102, 103, 104}) QCOMPARE(p->rowCount(proxyIndeksi(f, k, 0)), 0);
+        f.actionRevizeGoster->setChecked(false);
+        QCOMPARE(p->rowCount(proxyIndeksi(f, 105, 0)), 0);
+        f.actionRevizeGoster->setChecked(true);
+        QCOMPARE(p->rowCount(proxyIndeksi(f, 105, 0)), 1);
+    }
+
+    // The focused quote's lines in the panel, amounts with the quote's currency.
+    void satirPaneli() {
+        QVERIFY(
+            sql(QStringLiteral("UPDATE TEKLIFLER SET TEKLIF_KUR_BIRIM = 'USD' WHERE "
+                               "PK_TEKLIFLER = 105")));
+        QVERIFY(
+            sql(QStringLiteral("UPDATE TEKLIF_URUNLER SET TEKLIF_MIKTAR = 2, TEKLIF_FIYAT = 5, "
+                               "TEKLIF_NET_FIYAT = 5, TEKLIF_TUTAR = 10, URUN_ACIKLAMA = 'a' WHERE "
+                               "PK_TEKLIFLER = 105")));
+        TTestMesajlari m;
+        m.cevaplar << true;  // closing the window
+        TformAna f;
+        f.resize(1000, 700);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QVERIFY(f.actionAyrintiGoster->isChecked());
+        odakla(f, 105);
+        QTRY_COMPARE(f.teklifSatirlari->satirSayisi(), 2);
+        const QString tutar = TTeklifSatirModeli::sutunAdi(TTeklifSatirModeli::Tutar);
+        QTRY_COMPARE(f.tvTeklifUrunler->ozetMetni(tutar), QStringLiteral("20,00 USD"));
+        QCOMPARE(f.tvTeklifUrunler->ozetMetni(
+                     TTeklifSatirModeli::sutunAdi(TTeklifSatirModeli::Aciklama)),
+                 QStringLiteral("2 adet"));
+        odakla(f, 103);  // no lines
+        QTRY_COMPARE(f.teklifSatirlari->satirSayisi(), 0);
+        odakla(f, 101);
+        QTRY_COMPARE(f.teklifSatirlari->satirSayisi(), 1);
+        // Hidden, the panel reads nothing.
+        f.actionAyrintiGoster->setChecked(false);
+        QVERIFY(f.sizepanelTeklifUrunler->isHidden());
+        odakla(f, 105);
+        QTest::qWait(20);
+        QCOMPARE(f.teklifSatirlari->satirSayisi(), 1);
+        f.close();
+    }
+
+    // The task goes to the adder with the focused quote's values; the confirmation
+    // only when it was taken; without a calendar program the user may save a file.
+    void gorev_data() {
+        QTest::addColumn<int>("durum");  // 0 taken, 1 no handler (file refused), 2 error
+        QTest::newRow("eklendi") << 0;
+        QTest::newRow("takvim yok") << 1;
+        QTest::newRow("hata") << 2;
+    }
+    void gorev() {
+        QFETCH(int, durum);
+        struct TSahteEkleyici : TGorevEkleyici {
+            int durum = 0;
+            QList<TTeklifGorevi> gorevler;
+            TDegerSonucu<TGorevDurumu> GorevEkle(const TTeklifGorevi& g) override {
+                gorevler << g;
+                if (durum == 2) return TSonuc::hata(QStringLiteral("olmadı"));
+                return durum == 0 ? TGorevDurumu::Eklendi : TGorevDurumu::IsleyiciYok;
+            }
+        };
+        QVERIFY(
+            sql(QStringLiteral("UPDATE TEKLIFLER SET MUSTERI_TELEFON1 = '555', MUSTERI_EPOSTA "
+                               "= 'a@b.c' WHERE PK_TEKLIFLER = 102")));
+        TTestMesajlari m;
+        m.cevaplar << false;  // do not save a file
+        TformAna f;
+        auto sahte = std::make_unique<TSahteEkleyici>();
+        sahte->durum = durum;
+        TSahteEkleyici* e = sahte.get();
+        f.setGorevEkleyici(std::move(sahte));
+        odakla(f, 102);
+        f.actionTekliflerGorev->trigger();
+        QCOMPARE(e->gorevler.size(), 1);
+        const TTeklifGorevi& g = e->gorevler[0];
+        QCOMPARE(g.baslangic, bugun.addYears(-1));
+        QCOMPARE(g.bitis, bugun.addDays(5));
+        QCOMPARE(g.ozet, QStringLiteral("TEKLİF: Konu 102"));
+        QCOMPARE(g.aciklama,
+                 QStringLiteral("MÜŞTERİ: Müşteri 102\r\nTELEFON: 555\r\nEPOSTA: a@b.c\r\n"));
+        QCOMPARE(g.hatirlatma, QDateTime(bugun.addDays(4), QTime(0, 0)));
+        QCOMPARE(m.bilgiler.size(), durum == 0 ? 1 : 0);
+        if (durum == 0)
+            QCOMPARE(m.bilgiler[0],
+                     QStringLiteral("Teklif bilgisi Outlook'a görev olarak eklendi."));
+        QCOMPARE(m.sorular.size(), durum == 1 ? 1 : 0);
+        QCOMPARE(m.hatalar.size(), durum == 2 ? 1 : 0);
     }
 
     // The entries as the context menu opens on a quote; all offered again once it closes.
@@ -373,6 +507,7 @@ class TstTeklifSayfasi : public QObject {
         QCOMPARE(f.actionTekliflerDegistir->isEnabled(), secili);
         QCOMPARE(f.actionTekliflerSil->isEnabled(), secili);
         QCOMPARE(f.actionTekliflerKopyala->isEnabled(), secili);
+        QCOMPARE(f.actionTekliflerGorev->isEnabled(), secili);
         QCOMPARE(f.actionTekliflerRevize->isEnabled(), revize);
         QCOMPARE(f.actionTekliflerYazdir->isEnabled(), yazdir);
         emit f.popupTeklifler->aboutToHide();
@@ -405,6 +540,7 @@ class TstTeklifSayfasi : public QObject {
         bekle.start();
         f.actionTekliflerKopyala->trigger();
         QVERIFY(acildi);
+        OKUNANA_KADAR(f);
         QVERIFY2(m.hatalar.isEmpty() && m.uyarilar.isEmpty(), qPrintable(m.hepsi().join('|')));
         QCOMPARE(tamsayi(QStringLiteral("SELECT COUNT(*) FROM TEKLIFLER")), kaydet ? 7 : 6);
         if (!kaydet) return;
@@ -435,6 +571,9 @@ class TstTeklifSayfasi : public QObject {
                                  QStringLiteral("Teklifi Outlook'a Görev Olarak Ekle"),
                                  QStringLiteral("Durumu Değiştir"), QStringLiteral("-"),
                                  QStringLiteral("&Yazdır"), QStringLiteral("&Aktar"),
+                                 QStringLiteral("-"),
+                                 QStringLiteral("Teklif Ayrıntısını Aşağıda Göster"),
+                                 QStringLiteral("Revize Edilmiş Teklifleri Göster"),
                                  QStringLiteral("-"), QStringLiteral("&Yenile")}));
         QCOMPARE(f.actionTekliflerSil->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Delete));
         QCOMPARE(f.actionTekliflerYazdir->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
@@ -468,7 +607,7 @@ class TstTeklifSayfasi : public QObject {
             emit f.gridTeklifler->enterBasildi(k);
         else
             emit f.gridTeklifler->satirCiftTiklandi(
-                k, f.gridTeklifler->proxy()->mapFromSource(k.siblingAtColumn(sutun)).column());
+                k, f.gridTeklifler->gorunumIndeksi(k.siblingAtColumn(sutun)).column());
         QCOMPARE(nu, QStringLiteral("T-101"));
     }
 
