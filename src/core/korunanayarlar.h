@@ -1,4 +1,6 @@
 #pragma once
+#include <QByteArray>
+#include <QMap>
 #include <QString>
 
 // The installation's secrets: the database administrator's password and the
@@ -22,6 +24,12 @@ class TKorunanAyarlar {
     bool VeritabaniParolasiYaz(const QString& parola, QString* hata = nullptr);
     bool YoneticiIlkParolasiYaz(const QString& parola, QString* hata = nullptr);
 
+    // Further named secrets (such as the key that protects the ERP password in the
+    // shared settings file); the file keeps them when it is rewritten. Names are
+    // letters and digits.
+    QByteArray Deger(const QString& ad) const;
+    bool DegerYaz(const QString& ad, const QByteArray& deger, QString* hata = nullptr);
+
     // Non-empty when the file exists but others than its owner may read or write it.
     // Reading the file logs this warning once per file and process.
     QString IzinUyarisi() const;
@@ -35,4 +43,5 @@ class TKorunanAyarlar {
     mutable bool m_yuklendi = false;
     mutable QString m_vtParola;
     mutable QString m_yoneticiParola;
+    mutable QMap<QByteArray, QByteArray> m_diger;  // name -> hex-encoded value
 };
