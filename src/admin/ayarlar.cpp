@@ -1,0 +1,402 @@
+#include "admin/ayarlar.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUrl>
+#include <algorithm>
+
+#include "core/ayardosyasi.h"
+#include "core/dm1.h"
+#include "core/metin.h"
+#include "core/yetki.h"
+
+namespace KurAnahtarlari {
+const TAyarAnahtari<QString> Site(QStringLiteral("KUR"), QStringLiteral("Site"),
+                                  QStringLiteral("https://www.tcmb.gov.tr"));
+const TAyarAnahtari<QString> Bicim(QStringLiteral("KUR"), QStringLiteral("Bicim"),
+                                   QStringLiteral("xml"));
+const TAyarAnahtari<int> ZamanAsimi(QStringLiteral("KUR"), QStringLiteral("ZamanAsimi"), 30);
+}  // namespace KurAnahtarlari
+
+namespace {
+
+// The AYARLAR columns of the window, in the order of the statements below.
+const QStringList kSutunlar = {QStringLiteral("FIRMA_AD"),
+                               QStringLiteral("FIRMA_ADRES"),
+                               QStringLiteral("FIRMA_VERGI_DAIRE"),
+                               QStringLiteral("FIRMA_VERGI_NO"),
+                               QStringLiteral("FIRMA_TELEFON"),
+                               QStringLiteral("FIRMA_FAKS"),
+                               QStringLiteral("FIRMA_EPOSTA"),
+                               QStringLiteral("FIRMA_WEB"),
+                               QStringLiteral("FIRMA_LOGO"),
+                               QStringLiteral("FIRMA_LOGO_CLASS"),
+                               QStringLiteral("TEKLIF_GUN"),
+                               QStringLiteral("SATIS_KDV_ORAN"),
+                               QStringLiteral("TEKLIF_DOVIZ_TURU"),
+                               QStringLiteral("TEKLIF_NUMARA_SABLON"),
+                               QStringLiteral("TEKLIF_NUMARA_HERYIL"),
+                               QStringLiteral("ODEME_SEKILLERI"),
+                               QStringLiteral("RAPOR_LISTE_ALT"),
+                               QStringLiteral("RAPOR_TEKLIF_ALT"),
+                               QStringLiteral("RAPOR_BANKA"),
+                               QStringLiteral("RAPOR_BANKA_STD"),
+                               QStringLiteral("RAPOR_URUN_KOD_STD"),
+                               QStringLiteral("RAPOR_USTBILGI_STD"),
+                               QStringLiteral("RAPOR_USTBILGI_AD_STD"),
+                               QStringLiteral("RAPOR_USTBILGI_SBASLAT_STD"),
+                               QStringLiteral("RAPOR_ALTBILGI_STD"),
+                               QStringLiteral("RAPOR_ALTBILGI_AD_STD"),
+                               QStringLiteral("RAPOR_ALTBILGI_SBASLAT_STD"),
+                               QStringLiteral("TEKLIF_KUR_TURU"),
+                               QStringLiteral("KUR_GUNCELLE_OTO"),
+                               QStringLiteral("KUR_GUNCELLE_SAAT")};
+
+QString metin(const QVariant& v) {
+    return v.isNull() ? QString() : v.toString();
+}
+bool bayrak(const QVariant& v) {
+    return !v.isNull() && v.toInt() == 1;
+}
+
+QVariantList degerler(const TAyarlarBelgesi& b) {
+    auto m = [](const QString& s) {
+        return s.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(s);
+    };
+    auto i = [](bool x) { return x ? 1 : 0; };
+    return {
+        m(b.firmaAd),
+        m(b.firmaAdres),
+        m(b.firmaVergiDaire),
+        m(b.firmaVergiNo),
+        m(b.firmaTelefon),
+        m(b.firmaFaks),
+        m(b.firmaEposta),
+        m(b.firmaWeb),
+        b.firmaLogo.isEmpty() ? QVariant(QMetaType::fromType<QByteArray>()) : QVariant(b.firmaLogo),
+        m(b.firmaLogoClass),
+        b.teklifGun,
+        b.satisKdvOran,
+        b.teklifDovizTuru,
+        b.teklifNumaraSablon,
+        i(b.teklifNumaraHeryil),
+        VirgulListesiYaz(b.odemeSekilleri),
+        m(b.raporListeAlt),
+        m(b.raporTeklifAlt),
+        m(b.raporBanka),
+        i(b.raporBankaStd),
+        i(b.raporUrunKodStd),
+        i(b.raporUstbilgiStd),
+        m(b.raporUstbilgiAdStd),
+        i(b.raporUstbilgiSbaslatStd),
+        i(b.raporAltbilgiStd),
+        m(b.raporAltbilgiAdStd),
+        i(b.raporAltbilgiSbaslatStd),
+        b.teklifKurTuru,
+        i(b.kurGuncelleOto),
+        b.kurGuncelleSaat};
+}
+
+TSonuc dbHatasi(const QString& hata) {
+    return TSonuc::hata(QStringLiteral("Ayarlar okunamadı: %1").arg(hata));
+}
+
+}  // namespace
+
+namespace Ayarlar {
+
+QStringList KurTurleri() {
+    return {QStringLiteral("DÖVİZ ALIŞ"), QStringLiteral("DÖVİZ SATIŞ"),
+            QStringLiteral("EFEKTİF ALIŞ"), QStringLiteral("EFEKTİF SATIŞ")};
+}
+
+QString LogoSinifi(const QString& dosyaAdi, const QString& onceki) {
+    const QString uzanti = QFileInfo(dosyaAdi).suffix().toLower();
+    if (uzanti == QLatin1String("bmp")) return QStringLiteral("TBitmap");
+    if (uzanti == QLatin1String("jpg") || uzanti == QLatin1String("jpeg"))
+        return QStringLiteral("TJPEGImage");
+    if (uzanti == QLatin1String("png")) return QStringLiteral("TdxPNGImage");
+    return onceki;
+}
+
+QString TabloBasligi(const QString& tablo) {
+    if (tablo == QLatin1String("MUSTERILER")) return QStringLiteral("Müşteriler");
+    if (tablo == QLatin1String("URUNLER")) return QStringLiteral("Ürünler");
+    if (tablo == QLatin1String("TEKLIFLER")) return QStringLiteral("Teklifler");
+    return tablo;
+}
+
+bool OdemeSekliEkle(QStringList& liste, const QString& metin) {
+    const QString s = metin.trimmed();
+    if (s.isEmpty()) return false;
+    const QString k = TurkceKatla(s);
+    for (const QString& v : std::as_const(liste))
+        if (TurkceKatla(v) == k) return false;
+    liste << s;
+    std::sort(liste.begin(), liste.end(), [](const QString& a, const QString& b) {
+        const QString ka = TurkceKatla(a), kb = TurkceKatla(b);
+        return ka == kb ? a < b : ka.localeAwareCompare(kb) < 0;
+    });
+    return true;
+}
+
+bool OdemeSekliCikar(QStringList& liste, const QString& metin) {
+    return liste.removeOne(metin);
+}
+
+}  // namespace Ayarlar
+
+TAyarlarDeposu::TAyarlarDeposu() : m_db(dm1->baglanti()), m_ortak(&dm1->reginifileOrtak()) {}
+
+TAyarlarDeposu::TAyarlarDeposu(QSqlDatabase db, TAyarDosyasi& ortak)
+    : m_db(std::move(db)), m_ortak(&ortak) {}
+
+TSonuc TAyarlarDeposu::AcmaYetkisi() {
+    return YoneticiYetkisiGerekli();
+}
+
+TSonuc TAyarlarDeposu::Yukle(TAyarlarBelgesi& b) {
+    if (TSonuc y = AcmaYetkisi(); !y) return y;
+    TAyarlarBelgesi y;  // defaults for the values the row leaves empty
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    QString hata;
+    if (!SorguCalistir(q,
+                       QStringLiteral("SELECT ") + kSutunlar.join(QStringLiteral(", ")) +
+                           QStringLiteral(", RDB$RECORD_VERSION FROM AYARLAR"),
+                       {}, &hata))
+        return dbHatasi(hata);
+    if (!q.next()) return TSonuc::hata(QStringLiteral("Ayarlar satırı bulunamadı."));
+    auto v = [&](const char* ad) { return q.value(int(kSutunlar.indexOf(QLatin1String(ad)))); };
+    y.firmaAd = metin(v("FIRMA_AD"));
+    y.firmaAdres = metin(v("FIRMA_ADRES"));
+    y.firmaVergiDaire = metin(v("FIRMA_VERGI_DAIRE"));
+    y.firmaVergiNo = metin(v("FIRMA_VERGI_NO"));
+    y.firmaTelefon = metin(v("FIRMA_TELEFON"));
+    y.firmaFaks = metin(v("FIRMA_FAKS"));
+    y.firmaEposta = metin(v("FIRMA_EPOSTA"));
+    y.firmaWeb = metin(v("FIRMA_WEB"));
+    y.firmaLogo = v("FIRMA_LOGO").toByteArray();
+    y.firmaLogoClass = metin(v("FIRMA_LOGO_CLASS")).trimmed();
+    if (!v("TEKLIF_GUN").isNull()) y.teklifGun = v("TEKLIF_GUN").toInt();
+    if (!v("SATIS_KDV_ORAN").isNull()) y.satisKdvOran = v("SATIS_KDV_ORAN").toDouble();
+    if (!metin(v("TEKLIF_DOVIZ_TURU")).isEmpty()) y.teklifDovizTuru = metin(v("TEKLIF_DOVIZ_TURU"));
+    if (!v("TEKLIF_NUMARA_SABLON").isNull())
+        y.teklifNumaraSablon = metin(v("TEKLIF_NUMARA_SABLON"));
+    y.teklifNumaraHeryil = bayrak(v("TEKLIF_NUMARA_HERYIL"));
+    y.odemeSekilleri = VirgulListesiOku(metin(v("ODEME_SEKILLERI")));
+    y.raporListeAlt = metin(v("RAPOR_LISTE_ALT"));
+    y.raporTeklifAlt = metin(v("RAPOR_TEKLIF_ALT"));
+    y.raporBanka = metin(v("RAPOR_BANKA"));
+    y.raporBankaStd = bayrak(v("RAPOR_BANKA_STD"));
+    y.raporUrunKodStd = bayrak(v("RAPOR_URUN_KOD_STD"));
+    y.raporUstbilgiStd = bayrak(v("RAPOR_USTBILGI_STD"));
+    y.raporUstbilgiAdStd = metin(v("RAPOR_USTBILGI_AD_STD"));
+    y.raporUstbilgiSbaslatStd = bayrak(v("RAPOR_USTBILGI_SBASLAT_STD"));
+    y.raporAltbilgiStd = bayrak(v("RAPOR_ALTBILGI_STD"));
+    y.raporAltbilgiAdStd = metin(v("RAPOR_ALTBILGI_AD_STD"));
+    y.raporAltbilgiSbaslatStd = bayrak(v("RAPOR_ALTBILGI_SBASLAT_STD"));
+    if (!metin(v("TEKLIF_KUR_TURU")).isEmpty()) y.teklifKurTuru = metin(v("TEKLIF_KUR_TURU"));
+    y.kurGuncelleOto = bayrak(v("KUR_GUNCELLE_OTO"));
+    if (v("KUR_GUNCELLE_SAAT").toTime().isValid())
+        y.kurGuncelleSaat = v("KUR_GUNCELLE_SAAT").toTime();
+    y.surum = q.value(int(kSutunlar.size())).toLongLong();
+    q.finish();
+
+    if (!SorguCalistir(q,
+                       QStringLiteral("SELECT PK_DOVIZLER, DOVIZ_AD, KULLANILSIN FROM DOVIZLER "
+                                      "ORDER BY DOVIZ_AD"),
+                       {}, &hata))
+        return dbHatasi(hata);
+    while (q.next())
+        y.dovizler << TDovizKullanimi{q.value(0).toString().trimmed(), metin(q.value(1)),
+                                      bayrak(q.value(2))};
+    if (!SorguCalistir(q,
+                       QStringLiteral("SELECT TABLO_AD, ALAN_AD, ALAN_BASLIK, ALAN_SIRA, "
+                                      "ALAN_ZORUNLU FROM ALANLAR ORDER BY TABLO_AD, ALAN_SIRA"),
+                       {}, &hata))
+        return dbHatasi(hata);
+    while (q.next())
+        y.alanlar << TZorunluAlan{q.value(0).toString().trimmed(), q.value(1).toString().trimmed(),
+                                  metin(q.value(2)), q.value(3).toInt(), bayrak(q.value(4))};
+    if (!SorguCalistir(q, QStringLiteral("SELECT METIN_AD FROM METINLER ORDER BY METIN_AD"), {},
+                       &hata))
+        return dbHatasi(hata);
+    y.hazirMetinler << QString();
+    while (q.next()) y.hazirMetinler << metin(q.value(0));
+
+    y.kurSite = KurAnahtarlari::Site.oku(*m_ortak).trimmed();
+    if (y.kurSite.isEmpty()) y.kurSite = KurAnahtarlari::Site.varsayilan();
+    y.kurBicim = KurAnahtarlari::Bicim.oku(*m_ortak).trimmed().toLower() == QLatin1String("html")
+                     ? QStringLiteral("html")
+                     : QStringLiteral("xml");
+    y.kurZamanAsimi = qBound(1, KurAnahtarlari::ZamanAsimi.oku(*m_ortak), 600);
+    b = y;
+    return {};
+}
+
+TSonuc TAyarlarDeposu::Denetle(const TAyarlarBelgesi& b) {
+    QStringList hatalar;
+    auto sigmali = [&](const QString& s, int en, const QString& alan) {
+        if (s.size() > en)
+            hatalar << QStringLiteral("\"%1\" en çok %2 karakter olabilir.").arg(alan).arg(en);
+    };
+    sigmali(b.firmaAd, 200, QStringLiteral("Firma Adı"));
+    sigmali(b.firmaAdres, 200, QStringLiteral("Adres"));
+    sigmali(b.firmaVergiDaire, 50, QStringLiteral("Vergi Dairesi"));
+    sigmali(b.firmaVergiNo, 50, QStringLiteral("Vergi Nu."));
+    sigmali(b.firmaTelefon, 50, QStringLiteral("Telefon"));
+    sigmali(b.firmaFaks, 50, QStringLiteral("Faks"));
+    sigmali(b.firmaEposta, 50, QStringLiteral("E-posta"));
+    sigmali(b.firmaWeb, 50, QStringLiteral("Web"));
+    sigmali(b.teklifNumaraSablon, 200, QStringLiteral("Teklif Numaralandırma Şablonu"));
+    sigmali(VirgulListesiYaz(b.odemeSekilleri), 2000, QStringLiteral("Ödeme Şekilleri"));
+    sigmali(b.raporListeAlt, 2000, QStringLiteral("Liste Altı Metni"));
+    sigmali(b.raporTeklifAlt, 255, QStringLiteral("Sayfa Altı Metni"));
+    sigmali(b.raporBanka, 2000, QStringLiteral("Banka Bilgileri"));
+    if (b.teklifGun < 0 || b.teklifGun > 3650)
+        hatalar << QStringLiteral("\"Teklif Süresi (gün)\" 0 ile 3650 arasında olmalıdır.");
+    if (!(b.satisKdvOran >= 0 && b.satisKdvOran <= 100))
+        hatalar << QStringLiteral("\"KDV Oranı\" 0 ile 100 arasında olmalıdır.");
+    bool dovizVar = b.teklifDovizTuru == QLatin1String("TL");
+    for (const TDovizKullanimi& d : b.dovizler)
+        if (d.kod == b.teklifDovizTuru && d.kullanilsin) dovizVar = true;
+    if (!dovizVar)
+        hatalar << QStringLiteral("\"Teklif Para Birimi\" kullanılan dövizlerden biri olmalıdır.");
+    if (!Ayarlar::KurTurleri().contains(b.teklifKurTuru))
+        hatalar << QStringLiteral("\"Kur Cinsi\" listedeki değerlerden biri olmalıdır.");
+    if (b.kurGuncelleOto && !b.kurGuncelleSaat.isValid())
+        hatalar << QStringLiteral("Kurların indirileceği saat geçerli değil.");
+    if (!b.hazirMetinler.isEmpty()) {
+        if (!b.hazirMetinler.contains(b.raporUstbilgiAdStd))
+            hatalar << QStringLiteral("Üst bilgi için seçilen hazır metin bulunamadı.");
+        if (!b.hazirMetinler.contains(b.raporAltbilgiAdStd))
+            hatalar << QStringLiteral("Alt bilgi için seçilen hazır metin bulunamadı.");
+    }
+    const QString site = b.kurSite.trimmed();
+    const QUrl url(site.contains(QLatin1String("://")) ? site : QStringLiteral("https://") + site,
+                   QUrl::StrictMode);
+    if (site.isEmpty() || !url.isValid() || url.host().isEmpty() ||
+        (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")))
+        hatalar << QStringLiteral("Kur sitesi bir sunucu adı ya da http(s) adresi olmalıdır.");
+    if (b.kurBicim != QLatin1String("xml") && b.kurBicim != QLatin1String("html"))
+        hatalar << QStringLiteral("Kur biçimi \"xml\" ya da \"html\" olmalıdır.");
+    if (b.kurZamanAsimi < 1 || b.kurZamanAsimi > 600)
+        hatalar << QStringLiteral("Kur indirme zaman aşımı 1 ile 600 saniye arasında olmalıdır.");
+    if (hatalar.isEmpty()) return {};
+    return TSonuc::hata(hatalar.join(QLatin1Char('\n')));
+}
+
+TSonuc TAyarlarDeposu::Kaydet(TAyarlarBelgesi& b, const TAyarlarBelgesi& yuklenen) {
+    if (TSonuc y = AcmaYetkisi(); !y) return y;
+    if (TSonuc d = Denetle(b); !d) return d;
+    qint64 yeniSurum = 0;
+    {
+        TIslem islem(m_db);
+        if (!islem.basladi()) return TSonuc::hata(islem.hata());
+        QSqlQuery q(m_db);
+        QString hata;
+        QStringList atamalar;
+        for (const QString& s : kSutunlar) atamalar << s + QStringLiteral(" = ?");
+        QVariantList p = degerler(b);
+        p << yuklenen.surum;
+        if (!SorguCalistir(q,
+                           QStringLiteral("UPDATE AYARLAR SET ") +
+                               atamalar.join(QStringLiteral(", ")) +
+                               QStringLiteral(" WHERE RDB$RECORD_VERSION = ?"),
+                           p, &hata))
+            return TSonuc::hata(QStringLiteral("Ayarlar kaydedilemedi: %1").arg(hata));
+        if (q.numRowsAffected() != 1)
+            return TSonuc::cakisma(QStringLiteral(
+                "Ayarlar siz düzenlerken başka bir kullanıcı tarafından kaydedildi. "
+                "Pencereyi kapatıp yeniden açınız; değişiklikleriniz kaydedilmedi."));
+        for (const TDovizKullanimi& d : b.dovizler) {
+            const auto eski =
+                std::find_if(yuklenen.dovizler.cbegin(), yuklenen.dovizler.cend(),
+                             [&](const TDovizKullanimi& e) { return e.kod == d.kod; });
+            if (eski != yuklenen.dovizler.cend() && eski->kullanilsin == d.kullanilsin) continue;
+            if (!SorguCalistir(q,
+                               QStringLiteral("UPDATE DOVIZLER SET KULLANILSIN = ? WHERE "
+                                              "PK_DOVIZLER = ?"),
+                               {d.kullanilsin ? 1 : 0, d.kod}, &hata))
+                return TSonuc::hata(QStringLiteral("Ayarlar kaydedilemedi: %1").arg(hata));
+        }
+        for (const TZorunluAlan& a : b.alanlar) {
+            const auto eski = std::find_if(
+                yuklenen.alanlar.cbegin(), yuklenen.alanlar.cend(),
+                [&](const TZorunluAlan& e) { return e.tablo == a.tablo && e.alan == a.alan; });
+            if (eski != yuklenen.alanlar.cend() && eski->zorunlu == a.zorunlu) continue;
+            if (!SorguCalistir(q,
+                               QStringLiteral("UPDATE ALANLAR SET ALAN_ZORUNLU = ? WHERE "
+                                              "TABLO_AD = ? AND ALAN_AD = ?"),
+                               {a.zorunlu ? 1 : 0, a.tablo, a.alan}, &hata))
+                return TSonuc::hata(QStringLiteral("Ayarlar kaydedilemedi: %1").arg(hata));
+        }
+        if (!SorguCalistir(q, QStringLiteral("SELECT RDB$RECORD_VERSION FROM AYARLAR"), {},
+                           &hata) ||
+            !q.next())
+            return TSonuc::hata(QStringLiteral("Ayarlar kaydedilemedi: %1").arg(hata));
+        yeniSurum = q.value(0).toLongLong();
+        q.finish();
+        if (!islem.commit(&hata))
+            return TSonuc::hata(QStringLiteral("Ayarlar kaydedilemedi: %1").arg(hata));
+    }
+    b.surum = yeniSurum;
+    // The installation's [KUR] keys, only those that changed.
+    QString hata;
+    bool ok = true;
+    if (b.kurSite.trimmed() != yuklenen.kurSite)
+        ok = KurAnahtarlari::Site.yaz(*m_ortak, b.kurSite.trimmed(), &hata);
+    if (ok && b.kurBicim != yuklenen.kurBicim)
+        ok = KurAnahtarlari::Bicim.yaz(*m_ortak, b.kurBicim, &hata);
+    if (ok && b.kurZamanAsimi != yuklenen.kurZamanAsimi)
+        ok = KurAnahtarlari::ZamanAsimi.yaz(*m_ortak, b.kurZamanAsimi, &hata);
+    if (!ok)
+        return TSonuc::hata(
+            QStringLiteral("Ayarlar veritabanına kaydedildi, ancak kur indirme ayarları "
+                           "yazılamadı: %1")
+                .arg(hata));
+    return {};
+}
+
+QList<THizmetAdimi> HizmetAdimlari(bool otomatik, bool kurulu, const QString& programYolu) {
+    if (otomatik && !kurulu)
+        return {{QStringLiteral("Kur güncelleme hizmeti kuruluyor"),
+                 programYolu,
+                 {QStringLiteral("--install"), QStringLiteral("--silent")}}};
+    // The service program's removal stops the service before it removes it.
+    if (!otomatik && kurulu)
+        return {{QStringLiteral("Kur güncelleme hizmeti kaldırılıyor"),
+                 programYolu,
+                 {QStringLiteral("--uninstall"), QStringLiteral("--silent")}}};
+    return {};
+}
+
+TSonuc HizmetAdiminiCalistir(const THizmetAdimi& adim, int sureMs) {
+    if (!QFileInfo(adim.program).isExecutable())
+        return TSonuc::hata(QStringLiteral("%1: hizmet programı bulunamadı (%2).")
+                                .arg(adim.aciklama, adim.program));
+    QProcess p;
+    p.setProgram(adim.program);
+    p.setArguments(adim.argumanlar);
+    p.start();
+    if (!p.waitForStarted(10000))
+        return TSonuc::hata(QStringLiteral("%1: program başlatılamadı.").arg(adim.aciklama));
+    if (!p.waitForFinished(sureMs)) {
+        p.kill();
+        p.waitForFinished(2000);
+        return TSonuc::hata(QStringLiteral("%1: program %2 saniyede bitmedi.")
+                                .arg(adim.aciklama)
+                                .arg(sureMs / 1000));
+    }
+    const QString cikti = QString::fromUtf8(p.readAllStandardError()).trimmed();
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return TSonuc::hata(QStringLiteral("%1: başarısız (çıkış kodu %2). %3")
+                                .arg(adim.aciklama)
+                                .arg(p.exitCode())
+                                .arg(cikti)
+                                .trimmed());
+    return {};
+}

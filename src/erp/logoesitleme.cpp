@@ -1,0 +1,569 @@
+#include "erp/logoesitleme.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUrl>
+#include <functional>
+#include <optional>
+
+#include "core/dm1.h"
+#include "core/yetki.h"
+#include "erp/logosorgulari.h"
+
+namespace {
+
+std::atomic<bool> g_suruyor{false};
+
+bool kilitAl() {
+    bool bos = false;
+    return g_suruyor.compare_exchange_strong(bos, true);
+}
+
+const QString kKodBos = QStringLiteral("Tablo Yıl Kodu alanını doldurunuz!");
+const QString kTabloYok = QStringLiteral("İlgili tablo bulunamadı!");
+const QString kKayitYok = QStringLiteral("Alınacak kayıt bulunamadı!");
+const QString kSuruyor = QStringLiteral("Bir eşitleme zaten sürüyor; bitmesini bekleyiniz.");
+
+// The local table and the columns a Logo row fills, PK_REFERANS first.
+struct THedefTablo {
+    QString tablo, anahtar, baslik;
+    QStringList sutunlar;
+};
+
+THedefTablo hedefTablo(TEsitlemeTuru tur) {
+    if (tur == TEsitlemeTuru::Musteriler)
+        return {
+            QStringLiteral("MUSTERILER"),
+            QStringLiteral("PK_MUSTERILER"),
+            QStringLiteral("Müşteri Verileri"),
+            {QStringLiteral("PK_REFERANS"), QStringLiteral("MUSTERI_KOD"),
+             QStringLiteral("MUSTERI_AD"), QStringLiteral("MUSTERI_TELEFON1"),
+             QStringLiteral("MUSTERI_FAKS"), QStringLiteral("MUSTERI_EPOSTA"),
+             QStringLiteral("MUSTERI_WEB"), QStringLiteral("MUSTERI_ADRES"),
+             QStringLiteral("ADRES_IL"), QStringLiteral("ADRES_ILCE"), QStringLiteral("ADRES_ULKE"),
+             QStringLiteral("MUSTERI_VERGI_DAIRE"), QStringLiteral("MUSTERI_VERGI_NO"),
+             QStringLiteral("MUSTERI_ACIKLAMA"), QStringLiteral("MUSTERI_KISILER"),
+             QStringLiteral("OZEL_KOD1"), QStringLiteral("OZEL_KOD2")}};
+    return {QStringLiteral("URUNLER"),
+            QStringLiteral("PK_URUNLER"),
+            QStringLiteral("Ürün Verileri"),
+            {QStringLiteral("PK_REFERANS"), QStringLiteral("URUN_KOD"), QStringLiteral("URUN_AD"),
+             QStringLiteral("URUN_SATIS_BIRIM"), QStringLiteral("URUN_SATIS_FIYAT"),
+             QStringLiteral("URUN_SATIS_FIYAT_BIRIM"), QStringLiteral("URUN_SATIS_KDV_ORAN")}};
+}
+
+// One Logo row made into the values of the columns above.
+struct TLogoSatiri {
+    int ref = 0;
+    QString kod;
+    QVariantList degerler;
+};
+
+// A text value as the source gave it; a NULL stays NULL.
+QVariant metinDegeri(const QVariant& v) {
+    if (v.isNull()) return QVariant(QMetaType::fromType<QString>());
+    return v.toString();
+}
+QString metin(const QVariant& v) {
+    return v.isNull() ? QString() : v.toString();
+}
+
+TLogoSatiri musteriSatiri(const QSqlQuery& q, const QHash<QString, int>& i) {
+    auto d = [&](const char* ad) { return q.value(i.value(QLatin1String(ad))); };
+    TLogoSatiri s;
+    s.ref = d("LOGICALREF").toInt();
+    s.kod = metin(d("CODE"));
+    const QVariant aciklama = d("ACIKLAMA");
+    QString belge;
+    if (aciklama.typeId() == QMetaType::QByteArray)
+        belge = BelgeMetni(aciklama.toByteArray());
+    else
+        belge = metin(aciklama);
+    s.degerler = {s.ref,
+                  metinDegeri(d("CODE")),
+                  metinDegeri(d("DEFINITION_")),
+                  metinDegeri(d("TELNRS1")),
+                  metinDegeri(d("FAXNR")),
+                  metinDegeri(d("EMAILADDR")),
+                  metinDegeri(d("WEBADDR")),
+                  AdresBirlestir(metin(d("ADDR1")), metin(d("ADDR2")), metin(d("POSTCODE")),
+                                 metin(d("TOWN")), metin(d("CITY")), metin(d("COUNTRY"))),
+                  metinDegeri(d("CITY")),
+                  metinDegeri(d("TOWN")),
+                  metinDegeri(d("COUNTRY")),
+                  metinDegeri(d("TAXOFFICE")),
+                  metinDegeri(d("TAXNR")),
+                  aciklama.isNull() ? QVariant(QMetaType::fromType<QString>())
+                                    : QVariant(AciklamaTemizle(belge)),
+                  YetkiliListesi(metin(d("INCHARGE"))),
+                  metinDegeri(d("SPECODE")),
+                  metinDegeri(d("SPECODE5"))};
+    return s;
+}
+
+TLogoSatiri urunSatiri(const QSqlQuery& q, const QHash<QString, int>& i) {
+    auto d = [&](const char* ad) { return q.value(i.value(QLatin1String(ad))); };
+    TLogoSatiri s;
+    s.ref = d("LOGICALREF").toInt();
+    s.kod = metin(d("CODE"));
+    const QVariant fiyat = d("FIYAT");
+    const QString birim = metin(d("FIYATBIRIM"));
+    const QVariant kdv = d("KDV");
+    s.degerler = {
+        s.ref,
+        metinDegeri(d("CODE")),
+        metinDegeri(d("NAME")),
+        metinDegeri(d("BIRIM")),
+        fiyat.isNull() ? 0.0 : fiyat.toDouble(),
+        birim.isEmpty() ? QStringLiteral("TL") : birim,
+        kdv.isNull() ? QVariant(QMetaType::fromType<double>()) : QVariant(kdv.toDouble())};
+    return s;
+}
+
+QString odbcDegeri(const QString& s) {
+    QString t = s;
+    t.replace(QLatin1Char('}'), QStringLiteral("}}"));
+    return QLatin1Char('{') + t + QLatin1Char('}');
+}
+
+}  // namespace
+
+QString OdbcBaglantiMetni(const TLogoAyarlari& a) {
+    return QStringLiteral("DRIVER={FreeTDS};SERVER=") + odbcDegeri(a.sunucu) +
+           QStringLiteral(";DATABASE=") + odbcDegeri(a.veritabaniAdi) + QStringLiteral(";UID=") +
+           odbcDegeri(a.kullaniciAdi) + QStringLiteral(";PWD=") + odbcDegeri(a.parola) +
+           QStringLiteral(";ClientCharset=UTF-8;");
+}
+
+TDegerSonucu<QSqlDatabase> LogoBaglantisiAc(const TLogoKaynagi& kaynak, const QString& ad) {
+    if (!kaynak.sqliteDosyasi.isEmpty()) {
+        const QFileInfo fi(kaynak.sqliteDosyasi);
+        if (!fi.isFile())
+            return TDegerSonucu<QSqlDatabase>::hata(
+                QStringLiteral("SQLite dosyası bulunamadı: %1").arg(kaynak.sqliteDosyasi));
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), ad);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
+        db.setDatabaseName(QStringLiteral(":memory:"));
+        if (!db.open()) return TDegerSonucu<QSqlDatabase>::hata(Tdm1::HataMetni(db.lastError()));
+        QUrl url = QUrl::fromLocalFile(fi.absoluteFilePath());
+        url.setQuery(QStringLiteral("mode=ro"));
+        QSqlQuery q(db);
+        QString hata;
+        if (!SorguCalistir(q, QStringLiteral("ATTACH DATABASE ? AS dbo"),
+                           {url.toString(QUrl::FullyEncoded)}, &hata))
+            return TDegerSonucu<QSqlDatabase>::hata(hata);
+        return db;
+    }
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QODBC")))
+        return TDegerSonucu<QSqlDatabase>::hata(
+            QStringLiteral("SQL Server sürücüsü (QODBC) kurulu değil."));
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), ad);
+    db.setConnectOptions(
+        QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=15;SQL_ATTR_ACCESS_MODE=SQL_MODE_READ_ONLY"));
+    db.setDatabaseName(OdbcBaglantiMetni(kaynak.ayar));
+    if (!db.open()) {
+        // The driver's words, never the connection text (it holds the password).
+        const QString neden = db.lastError().driverText().isEmpty() ? db.lastError().databaseText()
+                                                                    : db.lastError().driverText();
+        db.setDatabaseName(QString());
+        return TDegerSonucu<QSqlDatabase>::hata(
+            QStringLiteral("Logo sunucusuna bağlantı SAĞLANAMADI! %1").arg(neden).trimmed());
+    }
+    return db;
+}
+
+TLogoEsitleme::TLogoEsitleme(QSqlDatabase kaynak, QSqlDatabase hedef, QObject* parent)
+    : QObject(parent), m_kaynak(std::move(kaynak)), m_hedef(std::move(hedef)) {}
+
+bool TLogoEsitleme::SuruyorMu() {
+    return g_suruyor.load();
+}
+
+QString TLogoEsitleme::SilinenMetni(int silinen) {
+    return QStringLiteral("Silinen: %1").arg(silinen);
+}
+
+QString TLogoEsitleme::EklenenGuncellenenMetni(int eklenen, int guncellenen) {
+    return QStringLiteral("Eklenen: %1  Güncellenen: %2").arg(eklenen).arg(guncellenen);
+}
+
+TSonuc TLogoEsitleme::Esitle(TEsitlemeTuru tur, const QString& tabloKodu) {
+    if (TSonuc y = YoneticiYetkisiGerekli(); !y) return y;
+    if (!kilitAl()) return TSonuc::hata(kSuruyor);
+    const TSonuc s = esitle(tur, tabloKodu);
+    g_suruyor = false;
+    return s;
+}
+
+void TLogoEsitleme::ilerlet(int deger, int enCok, const QString& metin) {
+    // The window needs a few hundred steps, not one per row.
+    const int adim = qMax(1, enCok / 200);
+    if (deger != 0 && deger != enCok && deger / adim == m_sonIlerleme) return;
+    m_sonIlerleme = deger / adim;
+    emit ilerleme(deger, enCok);
+    emit sayacMetni(metin);
+}
+
+TSonuc TLogoEsitleme::esitle(TEsitlemeTuru tur, const QString& tabloKodu) {
+    m_sayac = {};
+    const THedefTablo h = hedefTablo(tur);
+
+    if (tabloKodu.isEmpty()) {
+        emit gunluk(kKodBos);
+        return TSonuc::hata(kKodBos);
+    }
+    if (!LogoSorgulari::TabloKoduGecerliMi(tabloKodu)) {
+        emit gunluk(kTabloYok);
+        return TSonuc::hata(kTabloYok);
+    }
+
+    // All Logo rows first: the deletion pass needs the whole set.
+    QList<TLogoSatiri> logo;
+    {
+        QSqlQuery q(m_kaynak);
+        q.setForwardOnly(true);
+        const QString sql = LogoSorgulari::TabloKodunuKoy(tur == TEsitlemeTuru::Musteriler
+                                                              ? LogoSorgulari::MusteriSorgusu()
+                                                              : LogoSorgulari::UrunSorgusu(),
+                                                          tabloKodu);
+        if (!SorguCalistir(q, sql, {})) {
+            emit gunluk(kTabloYok);
+            return TSonuc::hata(kTabloYok);
+        }
+        QHash<QString, int> sira;
+        const QSqlRecord r = q.record();
+        for (int i = 0; i < r.count(); ++i) sira.insert(r.fieldName(i).toUpper(), i);
+        while (q.next())
+            logo << (tur == TEsitlemeTuru::Musteriler ? musteriSatiri(q, sira)
+                                                      : urunSatiri(q, sira));
+        if (q.lastError().isValid()) {
+            const QString hata =
+                QStringLiteral("Logo kayıtları okunamadı: %1").arg(Tdm1::HataMetni(q.lastError()));
+            emit gunluk(hata);
+            return TSonuc::hata(hata);
+        }
+    }
+    m_sayac.logoKayit = int(logo.size());
+
+    // The local rows that came from Logo, and the widths of the text columns.
+    struct TYerel {
+        int anahtar, ref;
+    };
+    QList<TYerel> yereller;
+    QHash<int, int> refAnahtar;  // PK_REFERANS -> key of the first such row
+    QList<int> genislik(h.sutunlar.size(), 0);
+    {
+        QSqlQuery q(m_hedef);
+        q.setForwardOnly(true);
+        QString hata;
+        if (!SorguCalistir(q,
+                           QStringLiteral("SELECT ") + h.anahtar +
+                               QStringLiteral(", PK_REFERANS FROM ") + h.tablo +
+                               QStringLiteral(" WHERE PK_REFERANS > 0 ORDER BY ") + h.anahtar,
+                           {}, &hata)) {
+            emit gunluk(hata);
+            return TSonuc::hata(hata);
+        }
+        while (q.next()) {
+            const TYerel y{q.value(0).toInt(), q.value(1).toInt()};
+            yereller << y;
+            if (!refAnahtar.contains(y.ref)) refAnahtar.insert(y.ref, y.anahtar);
+        }
+        if (!SorguCalistir(
+                q,
+                QStringLiteral(
+                    "SELECT TRIM(RF.RDB$FIELD_NAME), F.RDB$CHARACTER_LENGTH "
+                    "FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = "
+                    "RF.RDB$FIELD_SOURCE WHERE RF.RDB$RELATION_NAME = ? AND "
+                    "F.RDB$CHARACTER_LENGTH IS NOT NULL"),
+                {h.tablo}, &hata)) {
+            emit gunluk(hata);
+            return TSonuc::hata(hata);
+        }
+        while (q.next()) {
+            const int i = int(h.sutunlar.indexOf(q.value(0).toString()));
+            if (i >= 0) genislik[i] = q.value(1).toInt();
+        }
+    }
+
+    emit gunluk(h.baslik);
+    emit gunluk(QString(28, QLatin1Char('-')));
+    if (logo.isEmpty()) {
+        emit gunluk(kKayitYok);
+        return {};
+    }
+
+    // Runs rows [bas, son) of a pass in one transaction; on failure *hataliSatir is
+    // the row that failed (-1: the commit) and nothing of them is stored.
+    // The statements are prepared inside the transaction: a statement prepared
+    // outside one would run in a transaction of its own.
+    std::function<bool(QString*)> hazirla;
+    auto parca = [&](int bas, int son, const std::function<bool(int, QString*)>& satir,
+                     int* hataliSatir, QString* hata) {
+        *hataliSatir = -1;
+        TIslem islem(m_hedef);
+        if (!islem.basladi()) {
+            *hata = islem.hata();
+            *hataliSatir = bas;
+            return false;
+        }
+        if (!hazirla(hata)) {
+            *hataliSatir = bas;
+            return false;
+        }
+        for (int i = bas; i < son; ++i)
+            if (!satir(i, hata)) {
+                *hataliSatir = i;
+                islem.rollback();
+                return false;
+            }
+        if (!islem.commit(hata)) return false;
+        return true;
+    };
+    // A pass in batches. A failing row ends it: the batch is rolled back and its rows
+    // before the failing one are stored again, so that every row before it stays.
+    auto gecis = [&](int adet, const std::function<bool(int, QString*)>& satir,
+                     const std::function<void()>& geriAl, const std::function<QString(int)>& ad,
+                     const std::function<QString()>& sayacMetni) -> TSonuc {
+        m_sonIlerleme = -1;
+        ilerlet(0, adet, sayacMetni());
+        for (int bas = 0; bas < adet; bas += m_toplama) {
+            const int son = qMin(adet, bas + m_toplama);
+            const TEsitlemeSayaclari once = m_sayac;
+            int hatali = -1;
+            QString hata;
+            if (!parca(bas, son, satir, &hatali, &hata)) {
+                m_sayac = once;
+                geriAl();
+                if (hatali > bas) {
+                    int ikinci = -1;
+                    QString hata2;
+                    if (!parca(bas, hatali, satir, &ikinci, &hata2)) {
+                        m_sayac = once;
+                        geriAl();
+                        hatali = ikinci < 0 ? bas : ikinci;
+                        hata = hata2;
+                    }
+                }
+                const QString mesaj =
+                    hatali < 0 ? QStringLiteral("%1–%2. kayıtlar saklanamadı: %3")
+                                     .arg(bas + 1)
+                                     .arg(son)
+                                     .arg(hata)
+                               : QStringLiteral("%1 saklanamadı: %2").arg(ad(hatali), hata);
+                ilerlet(hatali < 0 ? bas : hatali, adet, sayacMetni());
+                emit gunluk(sayacMetni());
+                emit gunluk(mesaj);
+                return TSonuc::hata(mesaj);
+            }
+            for (int i = bas; i < son; ++i) ilerlet(i + 1, adet, sayacMetni());
+        }
+        return {};
+    };
+
+    // Deletion pass.
+    emit gunluk(QStringLiteral("Eşleşmeyen kayıtları silme işlemi..."));
+    QSet<int> logoRefler;
+    for (const TLogoSatiri& s : logo) logoRefler.insert(s.ref);
+    {
+        std::optional<QSqlQuery> silme;
+        hazirla = [&](QString* hata) {
+            silme.emplace(m_hedef);
+            return SorguHazirla(*silme,
+                                QStringLiteral("DELETE FROM ") + h.tablo +
+                                    QStringLiteral(" WHERE ") + h.anahtar + QStringLiteral(" = ?"),
+                                hata);
+        };
+        const TSonuc s = gecis(
+            int(yereller.size()),
+            [&](int i, QString* hata) {
+                if (logoRefler.contains(yereller[i].ref)) return true;
+                if (!HazirSorguCalistir(*silme, {yereller[i].anahtar}, hata)) return false;
+                ++m_sayac.silinen;
+                return true;
+            },
+            [] {},
+            [&](int i) {
+                return QStringLiteral("%1 anahtarlı kayıt (Logo kaydı %2)")
+                    .arg(yereller[i].anahtar)
+                    .arg(yereller[i].ref);
+            },
+            [&] { return SilinenMetni(m_sayac.silinen); });
+        if (!s) return s;
+        emit gunluk(SilinenMetni(m_sayac.silinen));
+    }
+
+    // Update pass over the rows already read.
+    emit gunluk(QStringLiteral("Eşitleme işlemi..."));
+    emit gunluk(QStringLiteral("Eşitlenecek Kayıt Miktarı: %1").arg(logo.size()));
+    {
+        QStringList atamalar, yerTutucular;
+        for (const QString& s : h.sutunlar) {
+            atamalar << s + QStringLiteral(" = ?");
+            yerTutucular << QStringLiteral("?");
+        }
+        std::optional<QSqlQuery> guncelle, ekle;
+        const QString guncelleSql = QStringLiteral("UPDATE ") + h.tablo + QStringLiteral(" SET ") +
+                                    atamalar.join(QStringLiteral(", ")) +
+                                    QStringLiteral(" WHERE ") + h.anahtar + QStringLiteral(" = ?");
+        const QString ekleSql =
+            QStringLiteral("INSERT INTO ") + h.tablo + QStringLiteral(" (") +
+            h.sutunlar.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+            yerTutucular.join(QStringLiteral(", ")) + QStringLiteral(") RETURNING ") + h.anahtar;
+        hazirla = [&](QString* hata) {
+            guncelle.emplace(m_hedef);
+            ekle.emplace(m_hedef);
+            return SorguHazirla(*guncelle, guncelleSql, hata) && SorguHazirla(*ekle, ekleSql, hata);
+        };
+        QList<int> parcadaEklenenler;  // refs added in the open batch
+        const TSonuc s = gecis(
+            int(logo.size()),
+            [&](int i, QString* hata) {
+                if (m_hataliSatir > 0 && i + 1 == m_hataliSatir) {
+                    *hata = QStringLiteral("deneme hatası");
+                    return false;
+                }
+                const TLogoSatiri& l = logo[i];
+                QVariantList d = l.degerler;
+                for (int k = 0; k < d.size(); ++k) {
+                    if (genislik[k] <= 0 || d[k].typeId() != QMetaType::QString) continue;
+                    const QString t = d[k].toString();
+                    if (t.size() > genislik[k]) {
+                        d[k] = t.left(genislik[k]);
+                        ++m_sayac.kisaltilan;
+                    }
+                }
+                const auto bulunan = refAnahtar.constFind(l.ref);
+                if (bulunan != refAnahtar.cend()) {
+                    d << *bulunan;
+                    if (!HazirSorguCalistir(*guncelle, d, hata)) return false;
+                    ++m_sayac.guncellenen;
+                } else {
+                    if (!HazirSorguCalistir(*ekle, d, hata)) return false;
+                    if (!ekle->next()) {
+                        *hata = QStringLiteral("Yeni kaydın anahtarı okunamadı.");
+                        return false;
+                    }
+                    refAnahtar.insert(l.ref, ekle->value(0).toInt());
+                    ekle->finish();
+                    parcadaEklenenler << l.ref;
+                    ++m_sayac.eklenen;
+                }
+                return true;
+            },
+            [&] {
+                for (int r : std::as_const(parcadaEklenenler)) refAnahtar.remove(r);
+                parcadaEklenenler.clear();
+            },
+            [&](int i) {
+                return QStringLiteral("%1. kayıt (Logo kaydı %2, kodu \"%3\")")
+                    .arg(i + 1)
+                    .arg(logo[i].ref)
+                    .arg(logo[i].kod);
+            },
+            [&] { return EklenenGuncellenenMetni(m_sayac.eklenen, m_sayac.guncellenen); });
+        if (!s) return s;
+    }
+    emit gunluk(EklenenGuncellenenMetni(m_sayac.eklenen, m_sayac.guncellenen));
+    if (m_sayac.kisaltilan > 0)
+        emit gunluk(QStringLiteral("Sütun genişliğini aşan %1 alan kısaltılarak saklandı.")
+                        .arg(m_sayac.kisaltilan));
+    emit gunluk(QStringLiteral("Bitti."));
+    return {};
+}
+
+// --- on a thread of its own -------------------------------------------------------
+
+TLogoEsitlemeIsi::TLogoEsitlemeIsi(QObject* parent) : QObject(parent) {}
+
+TLogoEsitlemeIsi::~TLogoEsitlemeIsi() {
+    if (m_thread) {
+        m_thread->wait();
+        delete m_thread;
+    }
+}
+
+bool TLogoEsitlemeIsi::Baslat(TEsitlemeTuru tur, const TLogoKaynagi& kaynak,
+                              const QString& hedefBaglantiAdi, const QString& tabloKodu,
+                              QString* neden) {
+    if (TSonuc y = YoneticiYetkisiGerekli(); !y) {
+        if (neden) *neden = y.mesaj();
+        return false;
+    }
+    if (m_thread || !kilitAl()) {
+        if (neden) *neden = kSuruyor;
+        return false;
+    }
+    struct TSonucKutusu {
+        bool basarili = false;
+        QString mesaj;
+        TEsitlemeSayaclari sayac;
+    };
+    auto kutu = std::make_shared<TSonucKutusu>();
+    const int toplama = m_toplama, hataliSatir = m_hataliSatir;
+    const QString ek = QString::number(reinterpret_cast<quintptr>(this), 16);
+    m_thread = QThread::create(
+        [this, kutu, tur, kaynak, hedefBaglantiAdi, tabloKodu, toplama, hataliSatir, ek] {
+            const QString kaynakAdi = QStringLiteral("logo-kaynak-") + ek;
+            const QString hedefAdi = QStringLiteral("logo-hedef-") + ek;
+            {
+                TDegerSonucu<QSqlDatabase> k = LogoBaglantisiAc(kaynak, kaynakAdi);
+                if (!k) {
+                    emit baglandi(false, k.mesaj());
+                    kutu->mesaj = k.mesaj();
+                } else {
+                    emit baglandi(true, {});
+                    QSqlDatabase kdb = k.deger();
+                    QSqlDatabase h = QSqlDatabase::cloneDatabase(hedefBaglantiAdi, hedefAdi);
+                    if (!h.open()) {
+                        kutu->mesaj = Tdm1::HataMetni(h.lastError());
+                        emit gunluk(kutu->mesaj);
+                    } else {
+                        TLogoEsitleme e(kdb, h);
+                        e.setToplamaBoyu(toplama);
+                        e.setHataliSatir(hataliSatir);
+                        connect(&e, &TLogoEsitleme::gunluk, this, &TLogoEsitlemeIsi::gunluk,
+                                Qt::DirectConnection);
+                        connect(&e, &TLogoEsitleme::ilerleme, this, &TLogoEsitlemeIsi::ilerleme,
+                                Qt::DirectConnection);
+                        connect(&e, &TLogoEsitleme::sayacMetni, this, &TLogoEsitlemeIsi::sayacMetni,
+                                Qt::DirectConnection);
+                        const TSonuc s = e.esitle(tur, tabloKodu);
+                        kutu->basarili = s.basarili();
+                        kutu->mesaj = s.mesaj();
+                        kutu->sayac = e.sayaclar();
+                        h.close();
+                    }
+                    h = QSqlDatabase();
+                    kdb.close();
+                }
+            }
+            QSqlDatabase::removeDatabase(hedefAdi);
+            QSqlDatabase::removeDatabase(kaynakAdi);
+            g_suruyor = false;
+        });
+    // The end is told on the window's thread, after the thread is gone, so that a
+    // new run can start from the handler.
+    connect(m_thread, &QThread::finished, this, [this, kutu] {
+        if (!m_thread) return;
+        m_thread->deleteLater();
+        m_thread = nullptr;
+        emit bitti(kutu->basarili, kutu->mesaj, kutu->sayac.silinen, kutu->sayac.eklenen,
+                   kutu->sayac.guncellenen);
+    });
+    m_thread->start();
+    return true;
+}
+
+void TLogoEsitlemeIsi::Bekle() {
+    while (m_thread) {
+        m_thread->wait();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The two Logo queries and the rules by which a Logo row becomes a row of
+// MUSTERILER or URUNLER. Pure text work: no database here.
+#include <QString>
+
+namespace LogoSorgulari {
+// The queries as written for the table code 010.
+QString MusteriSorgusu();
+QString UrunSorgusu();
+
+// A table code is taken only when it is letters and digits (ASCII): it becomes part
+// of the table names in the SQL text, so nothing else may reach it.
+bool TabloKoduGecerliMi(const QString& kod);
+// Every "_010_" of the query replaced by "_" + kod + "_"; the code must be valid.
+QString TabloKodunuKoy(const QString& sql, const QString& kod);
+}  // namespace LogoSorgulari
+
+// MUSTERI_ADRES from the address columns: ADDR1, ADDR2 on a line of its own when
+// given, then a line with postcode, town and city, then the country unless it is
+// exactly "TÜRKİYE". Lines end with CR LF.
+QString AdresBirlestir(const QString& addr1, const QString& addr2, const QString& postcode,
+                       const QString& town, const QString& city, const QString& country);
+// The firm document's text with each control character other than tab, LF and CR
+// turned into CR LF.
+QString AciklamaTemizle(const QString& metin);
+// Logo's person-in-charge text as a contacts comma list: the names between the
+// separators , * / - ; (blanks kept), each in double quotes.
+QString YetkiliListesi(const QString& metin);
+// The text of a firm document's bytes: UTF-8 when it is valid UTF-8, otherwise
+// the Turkish Windows code page that Logo writes.
+QString BelgeMetni(const QByteArray& veri);
