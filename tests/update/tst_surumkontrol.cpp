@@ -70,7 +70,7 @@ class TstSurumKontrol : public QObject {
                                     << "";
         QTest::newRow("kapanış yok") << "<SURUM>1.0.29"
                                      << "";
-        QTest::newRow("kapanış önce") << "</SURUM>x<SURUM>"
+        QTest::newRow("kapanış önce") << "</SURUM>x<SURUM>1.0.29"
                                       << "";
         QTest::newRow("iki çift: ilki") << "<SURUM>1.0.1</SURUM><SURUM>1.0.2</SURUM>"
                                         << "1.0.1";
