@@ -39,9 +39,11 @@ QComboBox* ikiSutunluSecim(QWidget* ust, const char* ad, const QString& baslik1,
     auto* v = new QTreeView(c);
     v->setRootIsDecorated(false);
     v->setAllColumnsShowFocus(true);
+    c->setView(v);
     v->header()->setStretchLastSection(false);
     v->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    c->setView(v);
+    v->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    v->setMinimumWidth(220);
     c->setModelColumn(gosterilen);
     return c;
 }
