@@ -29,12 +29,14 @@
 
 #include "access/formkullanici.h"
 #include "access/formyetkililer.h"
+#include "admin/formayarlar.h"
 #include "admin/formguncelle.h"
 #include "admin/formhakkinda.h"
 #include "admin/formsurumgecmisi.h"
 #include "core/ayaranahtari.h"
 #include "core/dm1.h"
 #include "core/yetki.h"
+#include "erp/formlogodanal.h"
 #include "masterdata/anaverisayfalari.h"
 #include "quotes/formteklif.h"
 #include "quotes/satirgridi.h"
@@ -271,6 +273,28 @@ TformAna::TformAna(QWidget* parent) : QMainWindow(parent) {
     actionBirimler->setEnabled(true);
     connect(actionBirimler, &QAction::triggered, this, [this] {
         if (BaglantiHazir()) BirimleriGoster(this);
+    });
+    // The settings window and the Logo import refuse others than administrators in
+    // their logic too.
+    actionAyarlar->setEnabled(true);
+    connect(actionAyarlar, &QAction::triggered, this, [this] {
+        if (!BaglantiHazir()) return;
+        QPointer<TformAyarlar> f = new TformAyarlar(this);
+        const TSonuc s = f->Ac();
+        const bool tamam = s && f->exec() == QDialog::Accepted;
+        delete f;
+        if (!s) HataGoster(this, s.mesaj());
+        if (tamam) emit ayarlarDegisti();
+    });
+    actionLogodanAl->setEnabled(true);
+    connect(actionLogodanAl, &QAction::triggered, this, [this] {
+        if (!BaglantiHazir()) return;
+        if (TSonuc y = YoneticiYetkisiGerekli(); !y) return HataGoster(this, y.mesaj());
+        QPointer<TformLogodanAl> f = new TformLogodanAl(this);
+        f->exec();
+        const bool degisti = f && f->veriDegisti();
+        delete f;
+        if (degisti) emit logoVerileriAlindi();
     });
 
     menuEylemler = menuBar()->addMenu(QStringLiteral("&Eylemler"));

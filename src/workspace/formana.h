@@ -175,6 +175,10 @@ class TformAna : public QMainWindow {
     // A status row was clicked: 0, 10, 20, 30, -1 expired, -2 all.
     void durumSecildi(int durum);
     void sayfaDegisti(int sayfa);
+    // The settings window closed with OK: what is read from AYARLAR and DOVIZLER is due again.
+    void ayarlarDegisti();
+    // The Logo import stored or deleted rows: the customer and product lists are due again.
+    void logoVerileriAlindi();
 
   protected:
     void closeEvent(QCloseEvent* e) override;
