@@ -88,14 +88,15 @@ QDateTime simdi() {
 
 QString TTeklifListeKosulu::sql() const {
     QString s = QStringLiteral("COALESCE(REVIZE, 0) <> 1");
-    if (yil > 0) s += QStringLiteral(" AND EXTRACT(YEAR FROM TEKLIF_TARIH) = ?");
+    // A range rather than EXTRACT(YEAR ...): the date index then reads only that year.
+    if (yil > 0) s += QStringLiteral(" AND TEKLIF_TARIH >= ? AND TEKLIF_TARIH < ?");
     if (sadeceBenim) s += QStringLiteral(" AND KAYIT_KULLANICI = ?");
     return s;
 }
 
 QVariantList TTeklifListeKosulu::degerler() const {
     QVariantList p;
-    if (yil > 0) p << yil;
+    if (yil > 0) p << QDate(yil, 1, 1) << QDate(yil + 1, 1, 1);
     if (sadeceBenim) p << kullanici;
     return p;
 }
