@@ -525,6 +525,14 @@ TSonuc TAnaVeriListesi::Yukle(const QVariantList& degerler) {
     return {};
 }
 
+void TAnaVeriListesi::setSutunlar(const QStringList& sutunlar) {
+    beginResetModel();
+    m_sutunlar = sutunlar;
+    m_anahtarNo = static_cast<int>(m_sutunlar.indexOf(m_anahtarSutunu));
+    m_satirlar.clear();
+    endResetModel();
+}
+
 void TAnaVeriListesi::Temizle() {
     beginResetModel();
     m_satirlar.clear();
@@ -585,12 +593,25 @@ QString UrunListesiSorgusu() {
         "FROM URUNLER");
 }
 
+QStringList MusteriTeklifleriSutunlari() {
+    return {QStringLiteral("PK_TEKLIFLER"),
+            QStringLiteral("TEKLIF_NU"),
+            QStringLiteral("TEKLIF_TARIH"),
+            QStringLiteral("TEKLIF_MIAT"),
+            QStringLiteral("MUSTERI_AD"),
+            QStringLiteral("TEKLIF_KONU"),
+            QStringLiteral("TEKLIF_GENEL_TOPLAM"),
+            QStringLiteral("TEKLIF_KUR_BIRIM"),
+            QStringLiteral("PK_TEKLIF_DURUMLAR"),
+            QStringLiteral("TEKLIF_HAZIRLAYAN"),
+            QStringLiteral("REVIZE"),
+            QStringLiteral("REVIZE_SIRA")};
+}
+
 QString MusteriTeklifleriSorgusu() {
     // Every version of every quote of the customer; the blobs stay with the quote.
-    return QStringLiteral(
-        "SELECT PK_TEKLIFLER, TEKLIF_NU, TEKLIF_TARIH, TEKLIF_MIAT, MUSTERI_AD, TEKLIF_KONU, "
-        "TEKLIF_GENEL_TOPLAM, TEKLIF_KUR_BIRIM, PK_TEKLIF_DURUMLAR, TEKLIF_HAZIRLAYAN, REVIZE, "
-        "REVIZE_SIRA FROM TEKLIFLER WHERE PK_MUSTERILER = ? ORDER BY PK_TEKLIFLER DESC");
+    return QStringLiteral("SELECT ") + MusteriTeklifleriSutunlari().join(QStringLiteral(", ")) +
+           QStringLiteral(" FROM TEKLIFLER WHERE PK_MUSTERILER = ? ORDER BY PK_TEKLIFLER DESC");
 }
 
 // ---------------------------------------------------------------------------

@@ -139,6 +139,8 @@ class TAnaVeriListesi : public QAbstractTableModel {
     // Reads the rows; on failure the old rows stay.
     TSonuc Yukle(const QVariantList& degerler = {});
     void Temizle();
+    // The column names before the first reading (a grid is set up on them).
+    void setSutunlar(const QStringList& sutunlar);
 
     int anahtar(int satir) const;
     int satirBul(int anahtar) const;  // -1 when not loaded
@@ -165,6 +167,7 @@ class TAnaVeriListesi : public QAbstractTableModel {
 QString MusteriListesiSorgusu();
 QString UrunListesiSorgusu();
 QString MusteriTeklifleriSorgusu();  // one placeholder: PK_MUSTERILER
+QStringList MusteriTeklifleriSutunlari();
 
 // The contacts list of a customer: entries kept sorted (Turkish order), compared
 // under Turkish casing ("IŞIK" and "ışık" are the same entry, "ISIK" is not).

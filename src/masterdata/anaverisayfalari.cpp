@@ -131,6 +131,7 @@ TMusteriSayfasi::TMusteriSayfasi(TformAna* ana)
     setObjectName(QStringLiteral("musteriSayfasi"));
     m_liste->setSorgu(MusteriListesiSorgusu(), QString(Musteriler::PK_MUSTERILER));
     m_teklifler->setSorgu(MusteriTeklifleriSorgusu(), QStringLiteral("PK_TEKLIFLER"));
+    m_teklifler->setSutunlar(MusteriTeklifleriSutunlari());
 
     actionMusterilerDegistir = new QAction(QStringLiteral("Seçili Kayıdı &Göster..."), ana);
     actionMusterilerSil = new QAction(QStringLiteral("Seçili Kayıdı &Sil..."), ana);

@@ -226,8 +226,10 @@ void TformMusteri::SaltOkunurAyarla() {
     for (const auto& [w, sutun] : m_alanlar) {
         if (auto* e = qobject_cast<QLineEdit*>(w)) e->setReadOnly(salt);
         if (auto* m = qobject_cast<QPlainTextEdit*>(w)) m->setReadOnly(salt);
+        SaltOkunurZemin(w, salt);
     }
     edKisi->setReadOnly(salt);
+    SaltOkunurZemin(edKisi, salt);
     SaltOkunurZemin(listKisiler, salt);
     buSatirEkle->setEnabled(!salt);
     buSatirCikar->setEnabled(!salt);

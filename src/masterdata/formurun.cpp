@@ -263,9 +263,14 @@ void TformUrun::alanlariGoster() {
 
 void TformUrun::SaltOkunurAyarla() {
     const bool salt = m_kayit.erpKaydi();
-    for (QLineEdit* e : {edURUN_KOD, edURUN_AD, edURUN_SATIS_FIYAT}) e->setReadOnly(salt);
+    for (QLineEdit* e : {edURUN_KOD, edURUN_AD, edURUN_SATIS_FIYAT}) {
+        e->setReadOnly(salt);
+        SaltOkunurZemin(e, salt);
+    }
     memoURUN_ACIKLAMA->setReadOnly(salt);
+    SaltOkunurZemin(memoURUN_ACIKLAMA, salt);
     edURUN_SATIS_KDV_ORAN->setReadOnly(salt);
+    SaltOkunurZemin(edURUN_SATIS_KDV_ORAN, salt);
     comboURUN_SATIS_BIRIM->setEnabled(!salt);
     comboURUN_SATIS_FIYAT_BIRIM->setEnabled(!salt);
     const bool gezinme = !m_kayit.yeni && m_gezgin != nullptr;

@@ -476,6 +476,11 @@ class TstFormAnaVeri : public QObject {
                  QStringLiteral("Çınar Ltd."));
         f.tvMusteriler->odakla(l->index(l->satirBul(z), 0));
         QCOMPARE(f.musteriSayfasi->teklifler()->rowCount(), 1);
+        // The quotes grid's columns, captions and visibility.
+        QCOMPARE(f.tvMusteriTeklifler->proxy()->sutunBasligi(
+                     f.tvMusteriTeklifler->sutun(QStringLiteral("TEKLIF_NU"))),
+                 QStringLiteral("Teklif Nu."));
+        QVERIFY(f.tvMusteriTeklifler->sutunGizli(QStringLiteral("REVIZE")));
 
         // Three selected, one of them from the ERP: the question names 3, the ERP row stays.
         v->selectAll();
