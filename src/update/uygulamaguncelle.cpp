@@ -22,7 +22,8 @@ bool ayniIcerik(const QString& yol, const QByteArray& icerik) {
 }  // namespace
 
 TUygulamaGuncellemesi UygulamayiGuncelle(QSqlDatabase db, const QString& klasor,
-                                         const QString& acikAnahtar, const QString& mevcutSurum) {
+                                         const QString& acikAnahtar, const QString& mevcutSurum,
+                                         qint64 enBuyuk) {
     TUygulamaGuncellemesi g;
     QString surum;
     {
@@ -40,6 +41,22 @@ TUygulamaGuncellemesi UygulamayiGuncelle(QSqlDatabase db, const QString& klasor,
         qWarning("Program klasörüne yazılamıyor; veritabanındaki %s sürümü alınmadı.",
                  qUtf8Printable(surum));
         return g;
+    }
+    {
+        QSqlQuery q(db);
+        if (!SorguCalistir(q, QStringLiteral("SELECT OCTET_LENGTH(UYG_1) FROM AYARLAR"), {}) ||
+            !q.next() || q.value(0).isNull())
+            return g;
+        if (q.value(0).toLongLong() > enBuyuk) {
+            g.tur = TUygulamaGuncellemesi::Reddedildi;
+            g.mesaj = QStringLiteral(
+                          "Veritabanındaki yeni program dosyası (sürüm %1) reddedildi: "
+                          "dosya izin verilenden büyük (en çok %2 bayt).\n"
+                          "Program dosyası değiştirilmedi; yöneticinize haber veriniz.")
+                          .arg(surum)
+                          .arg(enBuyuk);
+            return g;
+        }
     }
     QByteArray icerik;
     QString imza;

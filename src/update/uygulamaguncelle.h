@@ -21,5 +21,7 @@ struct TUygulamaGuncellemesi {
 // program file there already holds exactly the stored bytes. Otherwise the stored
 // file's signature is checked against the installation's public key before the
 // file `ProgramDosyalari::Program()` of `klasor` is replaced (old one kept as .esk).
+// A stored file larger than `enBuyuk` is refused before it is read.
 TUygulamaGuncellemesi UygulamayiGuncelle(QSqlDatabase db, const QString& klasor,
-                                         const QString& acikAnahtar, const QString& mevcutSurum);
+                                         const QString& acikAnahtar, const QString& mevcutSurum,
+                                         qint64 enBuyuk = 512LL * 1024 * 1024);

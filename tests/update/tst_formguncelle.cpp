@@ -112,6 +112,31 @@ class TstFormGuncelle : public QObject {
         QVERIFY(bitirildi);
     }
 
+    // A refused download: the reason in the window and in a message box, "&İptal"
+    // stays, nothing changed.
+    void reddedilenGuncelleme() {
+        depo->sunucu.kaldir(
+            TGuncellemeDeposu::yol(Imza::ImzaDosyasiAdi(ProgramDosyalari::Program())));
+        TYedekHizmet hizmet;
+        TTestMesajlari m;
+        TformGuncelle f;
+        f.setHizmetDenetimi(&hizmet);
+        QCOMPARE(f.SurumKontrol(), kSunulan);
+        const QMap<QString, QByteArray> once = klasor->hepsi();
+        f.buGuncelleClick();
+        QCOMPARE(m.hatalar.size(), 1);
+        QVERIFY2(m.hatalar.first().contains(QStringLiteral("Dorvanta reddedildi")),
+                 qPrintable(m.hatalar.first()));
+        QCOMPARE(f.laMesaj->text(), m.hatalar.first());
+        QVERIFY(f.buGuncelle->isHidden());
+        QVERIFY(!f.buIptal->isHidden());
+        QVERIFY(f.buKapat->isHidden() && f.buYenidenCalistir->isHidden());
+        QCOMPARE(klasor->hepsi(), once);
+        QVERIFY(vt->dm().SorguMetin(QStringLiteral("SELECT UYG_SURUMNU FROM AYARLAR")).isEmpty());
+        QVERIFY(hizmet.istenen.isEmpty());
+        resim(&f, QStringLiteral("9-imzasiz-program-reddedildi"));
+    }
+
     // The messages of a check without an offer.
     void teklifYok_data() {
         QTest::addColumn<QString>("durum");

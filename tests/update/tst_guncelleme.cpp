@@ -237,6 +237,8 @@ class TstGuncelleme : public QObject {
             << "kısaltılmış" << int(TUygulamaGuncellemesi::Reddedildi);
         QTest::newRow("açık anahtar yok")
             << "anahtar yok" << int(TUygulamaGuncellemesi::Reddedildi);
+        QTest::newRow("çok büyük (girişte)")
+            << "girişte çok büyük" << int(TUygulamaGuncellemesi::Reddedildi);
         QTest::newRow("aynı sürüm") << "aynı sürüm" << int(TUygulamaGuncellemesi::Yok);
         QTest::newRow("sürüm boş") << "sürüm boş" << int(TUygulamaGuncellemesi::Yok);
         QTest::newRow("dosya yok") << "dosya yok" << int(TUygulamaGuncellemesi::Yok);
@@ -263,7 +265,10 @@ class TstGuncelleme : public QObject {
         programiKoy(icerik, imza, surum);
 
         const QMap<QString, QByteArray> once = k.hepsi();
-        const TUygulamaGuncellemesi g = UygulamayiGuncelle(db(), k.yol(), anahtar, kMevcut);
+        const qint64 enBuyuk =
+            durum == QStringLiteral("girişte çok büyük") ? icerik.size() - 1 : icerik.size();
+        const TUygulamaGuncellemesi g =
+            UygulamayiGuncelle(db(), k.yol(), anahtar, kMevcut, enBuyuk);
         QCOMPARE(int(g.tur), tur);
         const QString p = ProgramDosyalari::Program();
         if (tur == TUygulamaGuncellemesi::Guncellendi) {
