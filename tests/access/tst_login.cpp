@@ -1,4 +1,5 @@
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QCheckBox>
 #include <QDir>
@@ -407,8 +408,9 @@ class TstLogin : public QObject {
         QTest::addColumn<bool>("uyarir");
         QTest::newRow("admin, 0644")
             << "admin" << TTestVeritabani::yoneticiParolasi() << 0644 << true;
+        // Root's own file may be read by its group (the system installation's layout).
         QTest::newRow("admin, 0640")
-            << "admin" << TTestVeritabani::yoneticiParolasi() << 0640 << true;
+            << "admin" << TTestVeritabani::yoneticiParolasi() << 0640 << (::geteuid() != 0);
         QTest::newRow("admin, 0600")
             << "admin" << TTestVeritabani::yoneticiParolasi() << 0600 << false;
         QTest::newRow("user, 0644") << "ali"

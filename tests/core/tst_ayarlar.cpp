@@ -153,7 +153,8 @@ class TstAyarlar : public QObject {
         QVERIFY(::chmod(QFile::encodeName(yol).constData(), mode_t(kip)) == 0);
         // Only a file of root's may be read by its group (the system installation's);
         // these rows are about a user's own file.
-        if (::geteuid() == 0) QVERIFY(::chown(QFile::encodeName(yol).constData(), 65534, 65534) == 0);
+        if (::geteuid() == 0)
+            QVERIFY(::chown(QFile::encodeName(yol).constData(), 65534, 65534) == 0);
 
         static QStringList uyarilar;
         uyarilar.clear();
