@@ -143,6 +143,11 @@ QString UniteMetni(const QString& programYolu, QString* hata) {
                "LockPersonality=yes\n"
                "SystemCallArchitectures=native\n"
                "SystemCallFilter=@system-service\n"
+               "SystemCallFilter=~@privileged @resources\n"
+               // A call outside the list fails instead of killing the service.
+               "SystemCallErrorNumber=EPERM\n"
+               "RemoveIPC=yes\n"
+               "PrivateMounts=yes\n"
                "UMask=0077\n"
                "\n"
                "[Install]\n"

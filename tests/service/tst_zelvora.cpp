@@ -450,11 +450,11 @@ class TstZelvora : public QObject {
     // of the database and the rate site.
     void uniteKorumasi_data() {
         QTest::addColumn<QString>("satir");
-        for (const char* s : {"User=zelvora", "Group=dorvanta", "NoNewPrivileges=yes",
-                              "CapabilityBoundingSet=", "PrivateTmp=yes", "PrivateDevices=yes",
-                              "ProtectSystem=strict", "ProtectHome=yes",
-                              "RestrictAddressFamilies=AF_INET AF_INET6 AF_UNIX",
-                              "RestrictSUIDSGID=yes", "SystemCallFilter=@system-service"})
+        for (const char* s :
+             {"User=zelvora", "Group=dorvanta", "NoNewPrivileges=yes", "CapabilityBoundingSet=",
+              "PrivateTmp=yes", "PrivateDevices=yes", "ProtectSystem=strict", "ProtectHome=yes",
+              "RestrictAddressFamilies=AF_INET AF_INET6 AF_UNIX", "RestrictSUIDSGID=yes",
+              "SystemCallFilter=@system-service", "SystemCallFilter=~@privileged @resources"})
             QTest::newRow(s) << QString::fromLatin1(s);
     }
     void uniteKorumasi() {
