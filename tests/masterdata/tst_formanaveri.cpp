@@ -505,6 +505,12 @@ class TstFormAnaVeri : public QObject {
         QCOMPARE(l->rowCount(), 3);
 
         // A new customer of a name already there: the list moves to the first of them.
+        const int yeniGelen =
+            deger(QStringLiteral("SELECT PK_MUSTERILER FROM MUSTERILER WHERE MUSTERI_AD = "
+                                 "'Yeni Gelen'"))
+                .toInt();
+        f.tvMusteriler->odakla(l->index(l->satirBul(yeniGelen), 0));
+        QCOMPARE(f.musteriSayfasi->OdakMusteri(), yeniGelen);
         modaldaCalistir<TformMusteri>([](TformMusteri* d) {
             QCOMPARE(d->edMUSTERI_AD->text(), QString());
             yaz(d->edMUSTERI_AD, QStringLiteral("Zirve"));
@@ -528,6 +534,13 @@ class TstFormAnaVeri : public QObject {
         f.SayfaGoster(TformAna::SayfaUrunler);
         QVERIFY(f.urunSayfasi->acildi());
         QCOMPARE(f.paToplamUrunler->text(), QStringLiteral("Kayıt Miktari: 2 / 2"));
+        // Without any customer (nothing read yet) the customer's quotes have their columns.
+        f.SayfaGoster(TformAna::SayfaMusteriler);
+        QCOMPARE(f.musteriSayfasi->liste()->rowCount(), 0);
+        QCOMPARE(f.tvMusteriTeklifler->proxy()->sutunBasligi(
+                     f.tvMusteriTeklifler->sutun(QStringLiteral("TEKLIF_TARIH"))),
+                 QStringLiteral("Tarih"));
+        f.SayfaGoster(TformAna::SayfaUrunler);
         QVERIFY(!f.tvUrunler->sutunGizli(QString(Urunler::URUN_SATIS_FIYAT_BIRIM)));
         QVERIFY(f.tvUrunler->sutunGizli(QString(Urunler::PK_URUNLER)));
         modaldaCalistir<TformUrun>([](TformUrun* d) {
