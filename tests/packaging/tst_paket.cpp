@@ -180,19 +180,81 @@ class TstPaket : public QObject {
         QVERIFY(ini.contains(QStringLiteral("[DATABASE]\n")));
     }
 
-    // The package's scripts make the service's account and the protected file
-    // root:dorvanta 0640; the package's unit is the one --install writes.
+    // The package's scripts can run; the package's unit is the one --install writes.
     void hizmet() {
-        const QString postinst = kontrol(QStringLiteral("postinst"));
-        QVERIFY(postinst.contains(QStringLiteral("addgroup --system --quiet dorvanta")));
-        QVERIFY(postinst.contains(QStringLiteral("--ingroup dorvanta")));
-        QVERIFY(postinst.contains(QStringLiteral(
-            "install -m 0640 -o root -g dorvanta /dev/null /etc/dorvanta/Dorvanta.gizli")));
         for (const char* betik : {"postinst", "prerm", "postrm"})
             QVERIFY(QFileInfo(d.filePath(QStringLiteral("control/")) + QLatin1String(betik))
                         .isExecutable());
         QCOMPARE(dosya(QStringLiteral("/lib/systemd/system/zelvora.service")),
                  Zelvora::UniteMetni(Yollar::SistemProgramKlasoru() + QStringLiteral("/zelvora")));
+    }
+
+    // The package's scripts against stand-ins for the system's tools (each logs its
+    // call), in the unpacked root: a first install makes the group, the service's
+    // account and the empty protected file; an upgrade leaves what is there alone.
+    void postinst_data() {
+        QTest::addColumn<bool>("kurulu");  // an earlier version is installed
+        QTest::addColumn<QStringList>("cagrilar");
+        const QString helper = QStringLiteral("deb-systemd-helper ");
+        const QStringList sistemd{helper + "unmask zelvora.service",
+                                  helper + "--quiet was-enabled zelvora.service",
+                                  helper + "update-state zelvora.service"};
+        QTest::newRow("first install")
+            << false
+            << QStringList{QStringLiteral("getent group dorvanta"),
+                           QStringLiteral("addgroup --system --quiet dorvanta"),
+                           QStringLiteral("getent passwd zelvora"),
+                           QStringLiteral("adduser --system --quiet --ingroup dorvanta "
+                                          "--no-create-home --home /nonexistent --gecos Dorvanta - "
+                                          "Kur Guncelleme Hizmeti zelvora"),
+                           QStringLiteral("install -m 0640 -o root -g dorvanta /dev/null ") + kok +
+                               QStringLiteral("/etc/dorvanta/Dorvanta.gizli")} +
+                   sistemd;
+        QTest::newRow("upgrade") << true
+                                 << QStringList{QStringLiteral("getent group dorvanta"),
+                                                QStringLiteral("getent passwd zelvora")} +
+                                        sistemd;
+    }
+    void postinst() {
+        QFETCH(bool, kurulu);
+        QFETCH(QStringList, cagrilar);
+        QTemporaryDir araclar;
+        const QString kayit = araclar.filePath(QStringLiteral("kayit"));
+        for (const char* arac : {"getent", "addgroup", "adduser", "install", "deb-systemd-helper",
+                                 "deb-systemd-invoke", "systemctl"}) {
+            QFile f(araclar.filePath(QLatin1String(arac)));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            // getent answers whether the account exists; was-enabled says "not enabled".
+            const bool var = kurulu && qstrcmp(arac, "getent") == 0;
+            f.write(QStringLiteral("#!/bin/sh\necho \"%1 $*\" >> '%2'\n"
+                                   "case \"$*\" in *was-enabled*) exit 1;; esac\nexit %3\n")
+                        .arg(QLatin1String(arac), kayit,
+                             QLatin1String(var || qstrcmp(arac, "getent") != 0 ? "0" : "2"))
+                        .toUtf8());
+            f.close();
+            QVERIFY(f.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        }
+        const QString gizli = kok + QStringLiteral("/etc/dorvanta/Dorvanta.gizli");
+        QFile::remove(gizli);
+        if (kurulu) {
+            QFile f(gizli);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PATH"), araclar.path() + QStringLiteral(":/usr/bin:/bin"));
+        env.insert(QStringLiteral("DPKG_ROOT"), kok);
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(d.filePath(QStringLiteral("control/postinst")),
+                {QStringLiteral("configure"), kurulu ? QStringLiteral("1.0.0.1") : QString()});
+        QVERIFY(p.waitForFinished(30000));
+        QVERIFY2(p.exitCode() == 0, p.readAll().constData());
+        QFile f(kayit);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+                 cagrilar);
+        QFile::remove(gizli);
     }
 
     // The desktop entry is in the office menu and starts the program through its link.
