@@ -90,6 +90,17 @@ QString listeSorgusu() {
                "DESC");
 }
 
+// The page's memory above the program without it (measured first, before other
+// cases leave freed memory for it to reuse).
+void BM_Bellek(benchmark::State& st) {
+    TOrtam& o = TOrtam::al();
+    if (!o.hazir(st)) return;
+    o.ac();
+    for (auto _ : st) benchmark::DoNotOptimize(o.sayfa.get());
+    st.counters["page_MB"] = o.sayfaMB - o.bosMB;
+}
+BENCHMARK(BM_Bellek)->Iterations(1);
+
 // What the database and the driver cost: the list's columns, every value read.
 void BM_CiplakSorgu(benchmark::State& st) {
     TOrtam& o = TOrtam::al();
@@ -199,15 +210,6 @@ void BM_YenileDegisiklikYok(benchmark::State& st) {
     st.counters["resets"] = f->teklifListesi->yeniOkumaSayisi();
 }
 BENCHMARK(BM_YenileDegisiklikYok)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-
-void BM_Bellek(benchmark::State& st) {
-    TOrtam& o = TOrtam::al();
-    if (!o.hazir(st)) return;
-    o.ac();
-    for (auto _ : st) benchmark::DoNotOptimize(o.sayfa.get());
-    st.counters["page_MB"] = o.sayfaMB - o.bosMB;
-}
-BENCHMARK(BM_Bellek)->Iterations(1);
 
 }  // namespace
 

@@ -586,25 +586,29 @@ QStringList TformAna::YilListesi(const QDate& bugun) {
 }
 
 void TformAna::TeklifSayilariniGoster() {
-    const QList<QLabel*> rakamlar = {rakamTaslak, rakamBeklemede, rakamSuresiGecenler,
-                                     rakamKabul,  rakamRed,       rakamToplam};
     TSonuc durum = dm1->BaglantiyiSagla();
     if (durum) {
-        TTeklifListeKosulu k;
-        k.yil = SeciliYil();
-        k.sadeceBenim = checkBenimTekliflerim->isChecked();
-        k.kullanici = dm1->AktifKullanici();
-        const TDegerSonucu<TTeklifSayilari> r = TTeklifDeposu().TeklifSayilari(k);
-        if (r) {
-            const TTeklifSayilari& s = *r;
-            const int sayilar[] = {s.taslak, s.beklemede, s.suresiGecen, s.kabul, s.red, s.toplam};
-            for (int i = 0; i < rakamlar.size(); ++i) {
-                rakamlar[i]->setText(QString::number(sayilar[i]));
-                rakamlar[i]->setToolTip(QString());
-            }
-        }
+        const TDegerSonucu<TTeklifSayilari> r = TTeklifDeposu().TeklifSayilari(TeklifListeKosulu());
+        if (r) return SayilariGoster(*r);
         durum = r.sonuc();
     }
+    SayilariGoster(durum);
+}
+
+void TformAna::SayilariGoster(const TTeklifSayilari& s) {
+    const QList<QLabel*> rakamlar = {rakamTaslak, rakamBeklemede, rakamSuresiGecenler,
+                                     rakamKabul,  rakamRed,       rakamToplam};
+    const int sayilar[] = {s.taslak, s.beklemede, s.suresiGecen, s.kabul, s.red, s.toplam};
+    for (int i = 0; i < rakamlar.size(); ++i) {
+        rakamlar[i]->setText(QString::number(sayilar[i]));
+        rakamlar[i]->setToolTip(QString());
+    }
+    VeritabaniDurumu(TSonuc::basari());
+}
+
+void TformAna::SayilariGoster(const TSonuc& durum) {
+    const QList<QLabel*> rakamlar = {rakamTaslak, rakamBeklemede, rakamSuresiGecenler,
+                                     rakamKabul,  rakamRed,       rakamToplam};
     if (!durum)
         for (QLabel* l : rakamlar) {
             l->setText(kSayiYok);
@@ -1041,9 +1045,12 @@ void TformAna::actionTekliflerYenileExecute() {
     for (const QModelIndex& i : gridTeklifler->seciliSatirlar())
         if (i.model() == teklifListesi) m_yenilemeYeri.secili << teklifListesi->anahtar(i.row());
     m_yenilemeYeri.kaydirma = gridTeklifler->gorunum()->verticalScrollBar()->value();
-    const TSonuc s = dm1->BaglantiyiSagla();
+    TSonuc s = dm1->BaglantiyiSagla();
+    // The program's own connection answers first (a lost one is found here and
+    // opened again at the next refresh); the list is then read on a connection of
+    // its own, so the window stays free.
+    if (s) s = dm1->SorguDeger(QStringLiteral("SELECT 1 FROM RDB$DATABASE")).sonuc();
     if (!s) return ListeOkunamadi(s);
-    // The list is read on a connection of its own; the window stays free.
     teklifListesi->YukleArkaPlanda(TeklifListeKosulu());
 }
 
@@ -1081,7 +1088,10 @@ void TformAna::TeklifListesiYerlestir() {
         }
     }
     TeklifSatirlariniGoster();
-    TeklifSayilariniGoster();
+    if (teklifListesi->sayilar())
+        SayilariGoster(*teklifListesi->sayilar());
+    else
+        TeklifSayilariniGoster();
 }
 
 bool TformAna::TeklifListesiOkunuyor() const {

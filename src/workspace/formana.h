@@ -219,6 +219,9 @@ class TformAna : public QMainWindow {
     // A background reading of the list ended.
     void TeklifListesiOkundu(const TSonuc& s);
     void RevizelerOkundu(const TSonuc& s);
+    // The counts into the status rows, or "–" with the reason.
+    void SayilariGoster(const TTeklifSayilari& s);
+    void SayilariGoster(const TSonuc& durum);
     // Puts back the focused row, the selection and the scroll position (or the
     // first row), then the lines and the counts.
     void TeklifListesiYerlestir();

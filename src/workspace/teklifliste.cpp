@@ -78,12 +78,22 @@ class TTeklifListeModeli::TOkuyucu : public QObject {
     explicit TOkuyucu(QString kaynak) : m_kaynak(std::move(kaynak)) {}
 
     // In the reader's thread.
-    TDegerSonucu<Satirlar> Oku(const TTeklifListeKosulu& kosul, bool revizeler) {
+    TDegerSonucu<Satirlar> Oku(const TTeklifListeKosulu& kosul, bool revizeler,
+                               std::optional<TTeklifSayilari>* sayilar) {
         if (!baglan()) return TSonuc::hata(m_hata);
-        auto r = SatirlariOku(QSqlDatabase::database(m_ad, false), kosul, revizeler);
-        // Attached only while reading: the next reading follows the program's
-        // connection wherever it goes, and a database file is never held open
-        // behind its back.
+        TDegerSonucu<Satirlar> r = Satirlar();
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_ad, false);
+            r = SatirlariOku(db, kosul, revizeler);
+            // The counts of the list's condition come with it, off the window's thread.
+            if (r && sayilar) {
+                const auto n = TTeklifDeposu(db).TeklifSayilari(kosul);
+                if (!n)
+                    r = n.sonuc();
+                else
+                    *sayilar = *n;
+            }
+        }
         kapat();
         return r;
     }
@@ -219,22 +229,32 @@ void TTeklifListeModeli::okumayiBaslat() {
     const Satirlar eski = m_satirlar;  // shared, read in the other thread only
     const int nesil = m_nesil, yuklemeNo = m_yuklemeNo;
     TOkuyucu* o = m_okuyucu;
+    m_sayilar.reset();
     QMetaObject::invokeMethod(o, [this, o, kosul, revizeler, eski, nesil, yuklemeNo] {
-        auto r = o->Oku(kosul, revizeler);
-        // Comparing 100,000 rows costs the reader's time, not the window's.
+        std::optional<TTeklifSayilari> sayilar;
+        auto r = o->Oku(kosul, revizeler, revizeler ? nullptr : &sayilar);
+        // Comparing and freeing 100,000 rows costs the reader's time, not the window's:
+        // rows that did not change are dropped here.
         const bool ayni = r && *r == eski;
-        Satirlar satirlar = r ? std::move(*r) : Satirlar();
+        Satirlar satirlar = r && !ayni ? std::move(*r) : Satirlar();
+        r = Satirlar();
         const TSonuc sonuc = r ? TSonuc::basari() : r.sonuc();
         QMetaObject::invokeMethod(
             this,
-            [this, kosul, ayni, nesil, yuklemeNo, satirlar = std::move(satirlar),
+            [this, kosul, ayni, nesil, yuklemeNo, sayilar, satirlar = std::move(satirlar),
              sonuc]() mutable {
                 m_okuyor = false;
                 if (sonuc && yuklemeNo == m_yuklemeNo) {
                     m_kosul = kosul;
-                    // Unchanged rows are not even compared again here, unless the
-                    // model changed since the reading began.
-                    if (!ayni || nesil != m_nesil) SatirlariUygula(std::move(satirlar));
+                    m_sayilar = sayilar;
+                    if (!ayni) {
+                        SatirlariUygula(std::move(satirlar));
+                    } else if (nesil != m_nesil) {
+                        // The rows changed here since the reading began; what it
+                        // found is no longer known, so it reads once more.
+                        m_bekleyen = true;
+                        m_bekleyenKosul = kosul;
+                    }
                 }
                 if (m_bekleyen) okumayiBaslat();
                 emit okumaBitti(sonuc);

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVector>
+#include <optional>
 
 #include "core/sonuc.h"
 #include "quotes/teklifdeposu.h"
@@ -102,6 +103,8 @@ class TTeklifListeModeli : public QAbstractTableModel {
     // asked for while one runs follows it once. The window stays free meanwhile.
     void YukleArkaPlanda(const TTeklifListeKosulu& kosul);
     bool okuyor() const { return m_okuyor; }
+    // The counts read with the last background reading of the list.
+    const std::optional<TTeklifSayilari>& sayilar() const { return m_sayilar; }
     // Puts rows read elsewhere in place: the same keys in the same order change
     // only the rows that differ; anything else replaces all rows.
     void SatirlariUygula(Satirlar yeni);
@@ -141,4 +144,5 @@ class TTeklifListeModeli : public QAbstractTableModel {
     bool m_okuyor = false;
     bool m_bekleyen = false;
     TTeklifListeKosulu m_bekleyenKosul;
+    std::optional<TTeklifSayilari> m_sayilar;
 };
