@@ -1,5 +1,6 @@
 #include "admin/ayarlar.h"
 
+#include <QCollator>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSqlError>
@@ -135,10 +136,11 @@ bool OdemeSekliEkle(QStringList& liste, const QString& metin) {
     for (const QString& v : std::as_const(liste))
         if (TurkceKatla(v) == k) return false;
     liste << s;
-    std::sort(liste.begin(), liste.end(), [](const QString& a, const QString& b) {
-        const QString ka = TurkceKatla(a), kb = TurkceKatla(b);
-        return ka == kb ? a < b : ka.localeAwareCompare(kb) < 0;
-    });
+    // Turkish order whatever the machine's locale: Ç after C, İ after I.
+    QCollator c(QLocale(QLocale::Turkish, QLocale::Turkey));
+    c.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(liste.begin(), liste.end(),
+                     [&c](const QString& a, const QString& b) { return c.compare(a, b) < 0; });
     return true;
 }
 

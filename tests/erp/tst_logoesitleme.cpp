@@ -81,9 +81,15 @@ class TstLogoEsitleme : public QObject {
     }
 
   private slots:
-    void init() {
+    // One database for the class; each case starts with empty customer and product tables.
+    void initTestCase() {
         m_vt = std::make_unique<TTestVeritabani>();
         QVERIFY2(m_vt->hazir(), qPrintable(m_vt->hata()));
+    }
+    void cleanupTestCase() { m_vt.reset(); }
+    void init() {
+        QVERIFY(m_vt->dm().Calistir(QStringLiteral("DELETE FROM MUSTERILER")));
+        QVERIFY(m_vt->dm().Calistir(QStringLiteral("DELETE FROM URUNLER")));
         m_vt->dm().OturumAc(QStringLiteral("admin"), 1);
         m_klasor = std::make_unique<QTemporaryDir>();
         m_logo = std::make_unique<TLogoOrnek>(m_klasor->filePath(QStringLiteral("logo.db")));
@@ -91,7 +97,6 @@ class TstLogoEsitleme : public QObject {
     }
     void cleanup() {
         m_logo.reset();
-        m_vt.reset();
         m_klasor.reset();
     }
 
