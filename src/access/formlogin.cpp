@@ -310,6 +310,9 @@ void TformLogin::buTamamClick() {
     }
     if (!dm1->Baglan(b)) {
         MesajYaz(QStringLiteral("Veritabanına bağlantı sağlanamadı!"));
+        // Most often in a system installation: the password could not be read.
+        const QString gizli = dm1->korunanAyarlar().OkumaHatasi();
+        if (!gizli.isEmpty()) MesajEkle(gizli);
         return;
     }
     // 5: the path (and the engine) that the connection used.

@@ -123,6 +123,16 @@ bool TKorunanAyarlar::kaydet(QString* hata) const {
     return true;
 }
 
+QString TKorunanAyarlar::OkumaHatasi() const {
+    const QFileInfo fi(m_yol);
+    if (m_yol.isEmpty() || !fi.exists() || fi.isReadable()) return {};
+    return QStringLiteral(
+               "Gizli ayar dosyası okunamıyor: %1. Bu kullanıcının veritabanına bağlanabilmesi "
+               "için yöneticinin dosyayı dorvanta grubuna vermesi (chown root:dorvanta, chmod "
+               "640) ve kullanıcıyı bu gruba eklemesi (adduser KULLANICI dorvanta) gerekir.")
+        .arg(QDir::toNativeSeparators(m_yol));
+}
+
 QString TKorunanAyarlar::IzinUyarisi() const {
     QFileInfo fi(m_yol);
     if (!fi.exists()) return {};

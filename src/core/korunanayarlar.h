@@ -30,6 +30,10 @@ class TKorunanAyarlar {
     QByteArray Deger(const QString& ad) const;
     bool DegerYaz(const QString& ad, const QByteArray& deger, QString* hata = nullptr);
 
+    // Non-empty when the file exists but this user may not read it (in a system
+    // installation: not a member of its group); says what to do, never a secret.
+    QString OkumaHatasi() const;
+
     // Non-empty when the file exists but others than its owner may read or write it.
     // Reading the file logs this warning once per file and process.
     QString IzinUyarisi() const;

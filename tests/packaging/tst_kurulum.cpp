@@ -28,6 +28,12 @@ const char* kIsci = "DORVANTA_KURULUM_ISCI";
 // local database), the main window, closing it. What the windows showed and how the
 // sign-in ended goes to standard output as "key=value" lines.
 int isci() {
+    if (qEnvironmentVariable(kIsci) == QLatin1String("gizli")) {
+        Tdm1 dm;
+        QTextStream(stdout) << "okumaHatasi=" << dm.korunanAyarlar().OkumaHatasi() << '\n'
+                            << "parola=" << dm.korunanAyarlar().VeritabaniParolasi() << '\n';
+        return 0;
+    }
     TTestMesajlari mesajlar;
     const bool ilk = qEnvironmentVariable(kIsci) == QLatin1String("ilk");
     mesajlar.cevaplar = ilk ? QList<bool>{true, true} : QList<bool>{true};  // create; close
@@ -224,6 +230,50 @@ class TstKurulum : public QObject {
         QCOMPARE(st.st_gid == 65534, grupKalir);
         QVERIFY(k.IzinUyarisi().isEmpty());
         QCOMPARE(TKorunanAyarlar(yol).VeritabaniParolasi(), QStringLiteral("yeni"));
+    }
+
+    // A user outside the protected file's group is told what the administrator must do
+    // (the login adds it to its failed connection); a member reads the password.
+    void gizliDosyaOkunamaz_data() {
+        QTest::addColumn<int>("grup");
+        QTest::addColumn<bool>("okur");
+        QTest::newRow("root:root 0640, not a member") << 0 << false;
+        QTest::newRow("root:nogroup 0640, a member") << 65534 << true;
+    }
+    void gizliDosyaOkunamaz() {
+        QFETCH(int, grup);
+        QFETCH(bool, okur);
+        if (::geteuid() != 0) QSKIP("needs root to run the program as another user (nobody)");
+        const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+        if (setpriv.isEmpty()) QSKIP("setpriv (util-linux) is not installed");
+        QTemporaryDir d;
+        QVERIFY(kipVer(d.path(), 0755));
+        const QString program = d.filePath(QStringLiteral("Dorvanta"));
+        QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), program));
+        QVERIFY(kipVer(program, 0755));
+        const QString gizli = d.filePath(QStringLiteral("Dorvanta.gizli"));
+        QVERIFY(TKorunanAyarlar(gizli).VeritabaniParolasiYaz(QStringLiteral("vt-5521")));
+        QVERIFY(kipVer(gizli, 0640, 0, gid_t(grup)));
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("HOME"), d.path());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QString::fromLatin1(kIsci), QStringLiteral("gizli"));
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(setpriv, {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                          QStringLiteral("--clear-groups"), program});
+        QVERIFY(p.waitForFinished(60000));
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        QCOMPARE(p.exitCode(), 0);
+        QVERIFY2(out.contains(QStringLiteral("parola=vt-5521\n")) == okur, qPrintable(out));
+        if (okur) {
+            QVERIFY2(out.contains(QStringLiteral("okumaHatasi=\n")), qPrintable(out));
+        } else {
+            QVERIFY2(
+                out.contains(QStringLiteral("okumaHatasi=Gizli ayar dosyası okunamıyor: ") + gizli),
+                qPrintable(out));
+            QVERIFY(out.contains(QStringLiteral("adduser KULLANICI dorvanta")));
+        }
     }
 
     // As another user: sign in, work, sign out, start again. In a root-owned
