@@ -164,7 +164,8 @@ void TformGuncelle::buKapatClick() {
 }
 
 void TformGuncelle::buYenidenCalistirClick() {
-    dm1->KomutCalistir(QDir(ProgramDosyalari::Klasor()).filePath(ProgramDosyalari::Program()), {});
+    ProgramDosyalari::Baslat(
+        QDir(ProgramDosyalari::Klasor()).filePath(ProgramDosyalari::Program()));
     accept();
     if (programiBitir) programiBitir();
 }

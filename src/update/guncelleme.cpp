@@ -14,6 +14,9 @@
 #include <QTemporaryFile>
 #include <QUrl>
 #include <memory>
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#endif
 
 #include "core/dm1.h"
 #include "core/hizmet.h"
@@ -347,6 +350,21 @@ TSonuc YerineKoy(const QString& klasor, const QString& ad, const QByteArray& ice
         return hata(QStringLiteral("%1 adı değiştirilemedi").arg(yen));
     }
     return {};
+}
+
+bool Baslat(const QString& program) {
+#ifdef Q_OS_UNIX
+    const QStringList acik = QDir(QStringLiteral("/proc/self/fd"))
+                                 .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& ad : acik) {
+        bool ok = false;
+        const int fd = ad.toInt(&ok);
+        if (!ok || fd < 3) continue;
+        const int bayrak = ::fcntl(fd, F_GETFD);
+        if (bayrak >= 0) ::fcntl(fd, F_SETFD, bayrak | FD_CLOEXEC);
+    }
+#endif
+    return QProcess::startDetached(program, {});
 }
 }  // namespace ProgramDosyalari
 

@@ -61,6 +61,12 @@ bool PaketKurulumuMu(const QString& klasor);
 // deleted first) and "ad.yen" becomes "ad". When a rename fails the old file keeps
 // its name and the reason is answered.
 TSonuc YerineKoy(const QString& klasor, const QString& ad, const QByteArray& icerik);
+// Starts a program (the new program file after an update) without waiting, and
+// without handing it this process's open files: the database engine does not mark
+// them close-on-exec, and a new program that inherited the database file and its
+// lock could not open that database itself. For a process about to end: every
+// open file of this process is marked close-on-exec.
+bool Baslat(const QString& program);
 }  // namespace ProgramDosyalari
 
 // The text between the first opening and the first closing marker; empty when

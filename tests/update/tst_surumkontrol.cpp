@@ -1,3 +1,7 @@
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "update/guncelleme.h"
@@ -118,6 +122,31 @@ class TstSurumKontrol : public QObject {
         QCOMPARE(ProgramDosyalari::Eski(ProgramDosyalari::Program()),
                  QStringLiteral("Dorvanta.esk"));
         QCOMPARE(ProgramDosyalari::Yeni(ProgramDosyalari::Hizmet()), QStringLiteral("zelvora.yen"));
+    }
+
+    // The new program does not inherit this process's open files (the database
+    // engine's file and its lock among them).
+    void baslatDosyaVermez() {
+        QTemporaryDir d;
+        const QString acik = d.filePath(QStringLiteral("veritabani.fdb"));
+        const int fd = ::open(QFile::encodeName(acik).constData(), O_RDWR | O_CREAT, 0600);
+        QVERIFY(fd >= 0);
+        const QString cikti = d.filePath(QStringLiteral("fd.txt"));
+        const QString betik = d.filePath(QStringLiteral("program"));
+        QFile f(betik);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\nls -l /proc/$$/fd > \"$0.tmp\" 2>&1; mv \"$0.tmp\" \"" +
+                QFile::encodeName(cikti) + "\"\n");
+        f.close();
+        QVERIFY(f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                 QFileDevice::ExeOwner));
+        QVERIFY(ProgramDosyalari::Baslat(betik));
+        QTRY_VERIFY(QFile::exists(cikti));
+        QFile c(cikti);
+        QVERIFY(c.open(QIODevice::ReadOnly));
+        const QByteArray liste = c.readAll();
+        QVERIFY2(!liste.contains("veritabani.fdb"), liste.constData());
+        ::close(fd);
     }
 
     void paketKurulumu_data() {
