@@ -30,7 +30,6 @@
 #include "service/zelvora.h"
 #include "widgets/gorunum.h"
 #include "widgets/mesaj.h"
-#include "widgets/tgrid.h"
 
 namespace {
 
@@ -294,11 +293,14 @@ TformAyarlar::TformAyarlar(QWidget* parent) : QDialog(parent) {
             m_dovizModeli->setHeaderData(i, Qt::Horizontal, QString::fromLatin1(adlar[i]),
                                          Qt::UserRole);
         }
-        tvDovizler = new TGrid;
+        // A plain view: the window kit's grid has no check-box cells.
+        tvDovizler = new QTreeView;
         tvDovizler->setObjectName(QStringLiteral("tvDovizler"));
         tvDovizler->setModel(m_dovizModeli);
-        tvDovizler->setBaslik(QStringLiteral("Dövizler"));
+        tvDovizler->setRootIsDecorated(false);
+        tvDovizler->setAlternatingRowColors(true);
         tvDovizler->setMinimumHeight(260);
+        tvDovizler->header()->setSectionsMovable(false);
         l1->addWidget(tvDovizler);
         auto* f1 = new QFormLayout;
         comboTEKLIF_KUR_TURU = new QComboBox;
@@ -413,8 +415,11 @@ void TformAyarlar::alanlariDoldur(const TAyarlarBelgesi& b) {
     comboTEKLIF_DOVIZ_TURU->setCurrentIndex(comboTEKLIF_DOVIZ_TURU->findText(b.teklifDovizTuru));
     edTEKLIF_NUMARA_SABLON->setText(b.teklifNumaraSablon);
     checkTEKLIF_NUMARA_HERYIL->setChecked(b.teklifNumaraHeryil);
+    // A sorted list, as entries are added to it.
+    QStringList odeme;
+    for (const QString& o : b.odemeSekilleri) Ayarlar::OdemeSekliEkle(odeme, o);
     listOdemeSekilleri->clear();
-    listOdemeSekilleri->addItems(b.odemeSekilleri);
+    listOdemeSekilleri->addItems(odeme);
 
     edRAPOR_LISTE_ALT->setPlainText(b.raporListeAlt);
     edRAPOR_TEKLIF_ALT->setText(b.raporTeklifAlt);
@@ -438,11 +443,7 @@ void TformAyarlar::alanlariDoldur(const TAyarlarBelgesi& b) {
     m_dovizModeli->removeRows(0, m_dovizModeli->rowCount());
     for (const TDovizKullanimi& d : b.dovizler)
         m_dovizModeli->appendRow({salt(d.kod), salt(d.ad), kutu(d.kullanilsin)});
-    GridAyarla(tvDovizler);
-    tvDovizler->setFiltreSatiri(false);
-    tvDovizler->setSutunGenisligi(QStringLiteral("PK_DOVIZLER"), 15, 60);
-    tvDovizler->setSutunGenisligi(QStringLiteral("DOVIZ_AD"), 50, 150);
-    tvDovizler->setSutunGenisligi(QStringLiteral("KULLANILSIN"), 20, 80);
+    tvDovizler->header()->setSectionResizeMode(1, QHeaderView::Stretch);
     comboTEKLIF_KUR_TURU->setCurrentIndex(
         qMax(0, int(Ayarlar::KurTurleri().indexOf(b.teklifKurTuru))));
     checkKUR_GUNCELLE_OTO->setChecked(b.kurGuncelleOto);

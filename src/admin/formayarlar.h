@@ -18,7 +18,6 @@ class QStackedWidget;
 class QStandardItemModel;
 class QTimeEdit;
 class QTreeView;
-class TGrid;
 
 // The company's settings on five pages. The window only binds: TAyarlarDeposu
 // loads, checks and stores; "&Tamam" then installs or removes the rate-update
@@ -58,7 +57,7 @@ class TformAyarlar : public QDialog {
         *checkRAPOR_ALTBILGI_SBASLAT_STD;
     QComboBox *comboRAPOR_USTBILGI_AD_STD, *comboRAPOR_ALTBILGI_AD_STD;
     // Döviz
-    TGrid* tvDovizler;
+    QTreeView* tvDovizler;
     QComboBox* comboTEKLIF_KUR_TURU;
     QCheckBox* checkKUR_GUNCELLE_OTO;
     QTimeEdit* edKUR_GUNCELLE_SAAT;
