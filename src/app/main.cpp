@@ -8,7 +8,8 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     UygulamaGorunumunuKur(app);
-    ArayuzuTurkcelestir();
+    // The program speaks Turkish whatever the machine's language: Qt's own dialogs too.
+    ArayuzuTurkcelestir(QLocale(QLocale::Turkish, QLocale::Turkey));
     Tdm1 modul;
 
     // The login signs the user in; any other close ends the program.

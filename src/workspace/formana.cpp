@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDateTime>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -20,6 +21,7 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
@@ -559,7 +561,10 @@ void TformAna::FormShow() {
     gridTeklifler->setCokluSecim(true);
     gridTeklifler->sirala(TTeklifListeModeli::SutunAdi(TTeklifListeModeli::PK_TEKLIFLER),
                           Qt::DescendingOrder);
+    // The lines panel looks as the editor's lines grid: no filter row, no header lists.
     tvTeklifUrunler->setBaslikFiltreleri(false);
+    tvTeklifUrunler->setFiltreSatiri(false);
+    tvTeklifUrunler->setSiralama(false);
     for (TGrid* g : {tvMusteriler, tvUrunler}) {
         g->setBaslikFiltreleri(false);
         g->setSutunTasinabilir(true);
@@ -741,7 +746,14 @@ void TformAna::OzellikleriYaz() {
 }
 
 void TformAna::PencereyiOku() {
-    PencereYeriniOku(this, dm1->reginifileKisisel(), kYer);
+    if (PencereYeriniOku(this, dm1->reginifileKisisel(), kYer)) return;
+    // The first start: most of the screen, so that the lists' customer and subject
+    // columns are readable (the design size leaves them a few pixels).
+    if (const QScreen* ekran = screen()) {
+        const QRect alan = ekran->availableGeometry();
+        const QSize boyut = size().expandedTo(alan.size() * 0.85).boundedTo(alan.size());
+        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, boyut, alan));
+    }
 }
 
 void TformAna::PencereyiYaz() {
@@ -1295,10 +1307,13 @@ void TformAna::actionTekliflerGorevExecute() {
     if (!Dogrula(this, QStringLiteral("Bu bilgisayarda görevleri açacak bir takvim programı "
                                       "bulunamadı.\nGörev bir dosyaya (.ics) kaydedilsin mi?")))
         return;
-    const QString nu = d(M::TEKLIF_NU).toString();
+    // The number names the file; a number template may hold a slash.
+    QString nu = d(M::TEKLIF_NU).toString();
+    nu.replace(QLatin1Char('/'), QLatin1Char('-')).replace(QLatin1Char('\\'), QLatin1Char('-'));
     const QString yol = QFileDialog::getSaveFileName(
         this, QStringLiteral("Görevi Kaydet"),
-        (nu.isEmpty() ? QStringLiteral("teklif") : nu) + QStringLiteral(".ics"),
+        QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+            .filePath((nu.isEmpty() ? QStringLiteral("teklif") : nu) + QStringLiteral(".ics")),
         QStringLiteral("Takvim dosyası (*.ics)"));
     if (yol.isEmpty()) return;
     const TSonuc s = m_gorevEkleyici->DosyayaYaz(g, yol);
