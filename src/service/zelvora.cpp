@@ -34,6 +34,11 @@ QString HizmetKullanicisi() {
 QString HizmetGrubu() {
     return QStringLiteral("dorvanta");
 }
+QStringList HesapSatirlari() {
+    return {QStringLiteral("g %1 -").arg(HizmetGrubu()),
+            QStringLiteral("u %1 - \"%2\" /nonexistent").arg(HizmetKullanicisi(), GorunenAd()),
+            QStringLiteral("m %1 %2").arg(HizmetKullanicisi(), HizmetGrubu())};
+}
 QString ProgramKlasoru() {
     return Yollar::ProgramKlasoru();
 }
@@ -203,10 +208,7 @@ QString yolDenetle(const QString& yol, bool klasorMu) {
 bool hesapOlustur(QString* neden) {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(Hizmet::SysusersProgrami(),
-            {QStringLiteral("--inline"), QStringLiteral("g %1 -").arg(HizmetGrubu()),
-             QStringLiteral("u %1 - \"%2\" /nonexistent").arg(HizmetKullanicisi(), GorunenAd()),
-             QStringLiteral("m %1 %2").arg(HizmetKullanicisi(), HizmetGrubu())});
+    p.start(Hizmet::SysusersProgrami(), QStringList{QStringLiteral("--inline")} + HesapSatirlari());
     if (!p.waitForStarted(10000) || !p.waitForFinished(60000)) {
         p.kill();
         *neden = QStringLiteral("%1 çalıştırılamadı").arg(Hizmet::SysusersProgrami());

@@ -20,6 +20,8 @@ QString ProgramKlasoru();
 // protected settings (the service and the users who may connect).
 QString HizmetKullanicisi();  // "zelvora"
 QString HizmetGrubu();        // "dorvanta"
+// The lines that systemd-sysusers takes (--inline) to make the account and the group.
+QStringList HesapSatirlari();
 
 // The unit file text for the program at that path; empty (with the reason in
 // *hata) when the path cannot be written into a unit safely. The service runs as

@@ -465,6 +465,46 @@ class TstZelvora : public QObject {
         QVERIFY2(satirlar.contains(satir), qPrintable(satirlar.join(QLatin1Char('\n'))));
     }
 
+    // systemd's own tool makes the account from those lines, in a scratch root: a
+    // system account without a login, a member of the group that reads the secrets.
+    void hesapSatirlari() {
+        const QString sysusers = QStandardPaths::findExecutable(QStringLiteral("systemd-sysusers"));
+        if (sysusers.isEmpty()) QSKIP("systemd-sysusers is not installed (package systemd)");
+        QTemporaryDir kok;
+        QVERIFY(QDir(kok.path()).mkpath(QStringLiteral("etc")));
+        for (const char* f : {"etc/passwd", "etc/group"}) {
+            QFile d(kok.filePath(QLatin1String(f)));
+            QVERIFY(d.open(QIODevice::WriteOnly));
+        }
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(sysusers,
+                QStringList{QStringLiteral("--root=") + kok.path(), QStringLiteral("--inline")} +
+                    Zelvora::HesapSatirlari());
+        QVERIFY(p.waitForFinished(30000));
+        QVERIFY2(p.exitCode() == 0, p.readAll().constData());
+        auto satirlar = [&](const char* f) {
+            QFile d(kok.filePath(QLatin1String(f)));
+            return d.open(QIODevice::ReadOnly)
+                       ? QString::fromUtf8(d.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                       : QStringList();
+        };
+        const QStringList passwd = satirlar("etc/passwd");
+        QCOMPARE(passwd.size(), 1);
+        const QStringList k = passwd[0].split(QLatin1Char(':'));
+        QCOMPARE(k.value(0), QStringLiteral("zelvora"));
+        QVERIFY2(k.value(2).toInt() > 0 && k.value(2).toInt() < 1000, qPrintable(passwd[0]));
+        QCOMPARE(k.value(5), QStringLiteral("/nonexistent"));
+        QVERIFY(k.value(6).endsWith(QStringLiteral("nologin")));
+        bool uye = false;
+        for (const QString& g : satirlar("etc/group"))
+            if (g.startsWith(QStringLiteral("dorvanta:")))
+                uye = g.section(QLatin1Char(':'), 3)
+                          .split(QLatin1Char(','))
+                          .contains(QStringLiteral("zelvora"));
+        QVERIFY2(uye, qPrintable(satirlar("etc/group").join(QLatin1Char('\n'))));
+    }
+
     // --install refuses a program or settings that others than root could change; the
     // check walks the folders above them too. Needs root to hand files to others.
     void kurulumDenetimi_data() {
