@@ -374,8 +374,8 @@ void TformLogin::buTamamClick() {
 }
 
 void TformLogin::buYenidenCalistirClick() {
-    const QString program =
-        QDir(ProgramDosyalari::Klasor()).filePath(ProgramDosyalari::Program());
-    dm1->KomutCalistir(program, {});
+    // Not through dm1's launcher: the new program must not inherit the database file.
+    ProgramDosyalari::Baslat(
+        QDir(ProgramDosyalari::Klasor()).filePath(ProgramDosyalari::Program()));
     reject();
 }
