@@ -1,0 +1,145 @@
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "core/ayardosyasi.h"
+#include "core/dm1.h"
+#include "erp/formlogodanal.h"
+#include "logoornek.h"
+#include "testvt.h"
+#include "widgets/mesaj.h"
+
+class TstFormLogodanAl : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TTestVeritabani> m_vt;
+    QTemporaryDir m_klasor;
+
+    QString ornek(int musteri) {
+        const QString yol = m_klasor.filePath(QStringLiteral("logo-%1.db").arg(musteri));
+        if (QFile::exists(yol)) return yol;
+        TLogoOrnek o(yol);
+        if (!o.hazir()) return {};
+        o.basla();
+        for (int i = 1; i <= musteri; ++i)
+            o.musteri(i, QStringLiteral("120.%1").arg(i, 5, 10, QLatin1Char('0')),
+                      QStringLiteral("Müşteri %1").arg(i), 0,
+                      {{"CITY", "ANKARA"}, {"INCHARGE", "Ali/Veli"}});
+        o.bitir();
+        return yol;
+    }
+
+  private slots:
+    void initTestCase() {
+        m_vt = std::make_unique<TTestVeritabani>();
+        QVERIFY2(m_vt->hazir(), qPrintable(m_vt->hata()));
+    }
+    void init() {
+        QVERIFY(m_vt->dm().Calistir(QStringLiteral("DELETE FROM MUSTERILER")));
+        m_vt->dm().OturumAc(QStringLiteral("admin"), 1);
+    }
+    void cleanupTestCase() { m_vt.reset(); }
+
+    void musterilerAlinir() {
+        TTestMesajlari mesajlar;
+        TformLogodanAl f;
+        f.setSqliteDosyasi(ornek(25));
+        f.show();
+        QCOMPARE(f.laSayaclar->text(), QString());
+        QCOMPARE(f.edSunucu->text(), QStringLiteral("localhost"));
+        f.edKullaniciAdi->setText(QStringLiteral("logo"));
+        f.edKullaniciParola->setText(QStringLiteral("Parola-1"));
+        f.edTabloYilKodu->setText(QStringLiteral("010"));
+        QSignalSpy bitti(&f, &TformLogodanAl::esitlemeBitti);
+        f.buEsitleMusteriler->click();
+        QVERIFY(!f.buEsitleMusteriler->isEnabled());
+        QVERIFY(!f.buKapat->isEnabled());
+        QVERIFY(bitti.wait(20000));
+        QVERIFY(bitti.first().first().toBool());
+        QVERIFY(f.buEsitleMusteriler->isEnabled());
+        QVERIFY(f.buKapat->isEnabled());
+        QVERIFY(f.veriDegisti());
+        const QStringList satirlar = f.memoGunluk->toPlainText().split(QLatin1Char('\n'));
+        QCOMPARE(satirlar.first(), QStringLiteral("Müşteri Verileri"));
+        QCOMPARE(satirlar.last(), QStringLiteral("Bitti."));
+        QVERIFY(satirlar.contains(QStringLiteral("Eşitlenecek Kayıt Miktarı: 25")));
+        QCOMPARE(f.laSayaclar->text(), QStringLiteral("Eklenen: 25  Güncellenen: 0"));
+        QCOMPARE(f.pbIlerleme->value(), 25);
+        QCOMPARE(f.pbIlerleme->maximum(), 25);
+        QCOMPARE(m_vt->dm().SorguTamsayi(QStringLiteral("SELECT COUNT(*) FROM MUSTERILER")), 25);
+        // The connection worked: the five values are remembered, the password sealed.
+        TAyarDosyasi ini(m_vt->dm().reginifileOrtak().yol());
+        QCOMPARE(ini.oku(QStringLiteral("LOGO"), QStringLiteral("KullaniciAdi")),
+                 QStringLiteral("logo"));
+        QCOMPARE(ini.oku(QStringLiteral("LOGO"), QStringLiteral("TabloYilKodu")),
+                 QStringLiteral("010"));
+        QVERIFY(ini.oku(QStringLiteral("LOGO"), QStringLiteral("KullaniciParola"))
+                    .startsWith(QStringLiteral("sb1:")));
+        QVERIFY(mesajlar.hatalar.isEmpty());
+        // A second window reads them back, the password opened.
+        TformLogodanAl g;
+        QCOMPARE(g.edKullaniciParola->text(), QStringLiteral("Parola-1"));
+        QCOMPARE(g.edKullaniciParola->echoMode(), QLineEdit::Password);
+
+        const QString klasor = qEnvironmentVariable("DORVANTA_EKRAN_GORUNTUSU_KLASORU");
+        if (!klasor.isEmpty()) {
+            QVERIFY(QTest::qWaitForWindowExposed(&f));
+            QVERIFY(f.grab().save(klasor + QStringLiteral("/logodanal.png")));
+        }
+    }
+
+    void kodBos() {
+        TTestMesajlari mesajlar;
+        TformLogodanAl f;
+        f.setSqliteDosyasi(ornek(25));
+        f.edTabloYilKodu->clear();
+        QSignalSpy bitti(&f, &TformLogodanAl::esitlemeBitti);
+        f.buEsitleUrunler->click();
+        QVERIFY(bitti.wait(20000));
+        QCOMPARE(f.memoGunluk->toPlainText(), QStringLiteral("Tablo Yıl Kodu alanını doldurunuz!"));
+        QVERIFY(mesajlar.hatalar.isEmpty());
+        QVERIFY(!f.veriDegisti());
+    }
+
+    // While a run goes on, the window does not close and no second run starts.
+    void calisirkenKapanmaz() {
+        TTestMesajlari mesajlar;
+        TformLogodanAl f;
+        f.setSqliteDosyasi(ornek(3000));
+        f.edTabloYilKodu->setText(QStringLiteral("010"));
+        f.is()->setToplamaBoyu(20);
+        f.show();
+        QSignalSpy bitti(&f, &TformLogodanAl::esitlemeBitti);
+        f.buEsitleMusteriler->click();
+        f.reject();
+        QVERIFY(f.isVisible());
+        f.buEsitleUrunlerClick();
+        QCOMPARE(mesajlar.uyarilar.size(), 1);
+        QVERIFY(bitti.wait(60000));
+        QCOMPARE(bitti.count(), 1);
+        f.reject();
+        QVERIFY(!f.isVisible());
+    }
+
+    // A refused connection is said in the log, not passed over in silence.
+    void baglantiYok() {
+        TTestMesajlari mesajlar;
+        TformLogodanAl f;
+        f.setSqliteDosyasi(m_klasor.filePath(QStringLiteral("yok.db")));
+        f.edTabloYilKodu->setText(QStringLiteral("010"));
+        QSignalSpy bitti(&f, &TformLogodanAl::esitlemeBitti);
+        f.buEsitleMusteriler->click();
+        QVERIFY(bitti.wait(20000));
+        QCOMPARE(f.memoGunluk->toPlainText(),
+                 QStringLiteral("Logo sunucusuna bağlantı SAĞLANAMADI!"));
+        f.buBaglantiyiKontrolEt->click();
+        QCOMPARE(mesajlar.uyarilar, QStringList{"Logo sunucusuna bağlantı SAĞLANAMADI!"});
+    }
+};
+
+QTEST_MAIN(TstFormLogodanAl)
+#include "tst_formlogodanal.moc"
