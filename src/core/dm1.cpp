@@ -19,6 +19,9 @@ Tdm1::Tdm1(QObject* parent) : QObject(parent) {
     m_ortak.setYol(Yollar::OrtakAyarDosyasi());
     m_kisisel.setYol(Yollar::KisiselAyarDosyasi());
     m_korunan.setYol(Yollar::KorunanAyarDosyasi(m_ortak.yol()));
+    // Where the user may not write the installation's file, the connection keys the
+    // login keeps live in the user's own file; every reader sees them there.
+    KisiselKatmaniBagla(m_ortak, m_kisisel);
     dm1 = this;
 }
 
