@@ -189,10 +189,14 @@ TSonuc MasterDemoVerisiOlustur(QSqlDatabase db, int musteriSayisi, int urunSayis
             const qint64 pk = ilk + i;
             const bool erp = zar.olasilik(10);
             const QString tur = zar.sec(kUrunler);
-            const QString ad = tur + QStringLiteral(" %1 ").arg(zar.aralik(1, 60) * 5) +
-                               (zar.olasilik(50) ? QStringLiteral("mm") : QStringLiteral("tip"));
-            const QString birim =
-                tur.endsWith(QStringLiteral("hizmeti")) ? QStringLiteral("Ad.") : zar.sec(birimler);
+            const bool hizmet = tur.endsWith(QStringLiteral("hizmeti"));
+            const int olcu = zar.aralik(1, 60) * 5;
+            const bool mm = zar.olasilik(50);
+            const QString ad = hizmet
+                                   ? QString(tur + QStringLiteral(" (%1 saat)").arg(olcu / 5))
+                                   : QString(tur + QStringLiteral(" %1 ").arg(olcu) +
+                                             (mm ? QStringLiteral("mm") : QStringLiteral("tip")));
+            const QString birim = hizmet ? QStringLiteral("Ad.") : zar.sec(birimler);
             if (!HazirSorguCalistir(
                     q,
                     {pk, erp ? zar.aralik(1, 99999) : 0,

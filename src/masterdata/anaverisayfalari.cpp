@@ -248,8 +248,9 @@ void TMusteriSayfasi::Goster() {
                  {{PK_REFERANS, "", 24, 24},
                   {MUSTERI_KOD, "Kod", 100, 0},
                   {MUSTERI_AD, "Müşteri Adı", 400, 0},
-                  {MUSTERI_TELEFON1, "Telefon", 110, 110},
-                  {MUSTERI_FAKS, "Faks", 110, 110},
+                  // The minimum keeps a whole number on one line in the program's font.
+                  {MUSTERI_TELEFON1, "Telefon", 120, 125},
+                  {MUSTERI_FAKS, "Faks", 120, 125},
                   {MUSTERI_EPOSTA, "E-posta", 200, 50},
                   {MUSTERI_WEB, "Web", 200, 50}},
                  {{MUSTERI_ADRES, "Adres", 200, 50},
