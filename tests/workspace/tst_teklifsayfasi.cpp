@@ -226,28 +226,45 @@ class TstTeklifSayfasi : public QObject {
     // Delete asks first; Evet removes the quote, its earlier version and their lines.
     void sil_data() {
         QTest::addColumn<bool>("evet");
-        QTest::newRow("Hayır") << false;
-        QTest::newRow("Evet") << true;
+        QTest::addColumn<bool>("ucuncu");  // the chain's third version is deleted
+        QTest::newRow("Hayır") << false << false;
+        QTest::newRow("Evet") << true << false;
+        QTest::newRow("üçüncü sürüm") << true << true;
     }
     void sil() {
         QFETCH(bool, evet);
+        QFETCH(bool, ucuncu);
+        int anahtar = 105;
+        QString nu = QStringLiteral("T-106-R1");
+        if (ucuncu) {
+            // 106 → 105 → 107: the listed one is the third version.
+            QVERIFY(
+                sql(QStringLiteral("UPDATE TEKLIFLER SET REVIZE = 1, PK_TEKLIF_DURUMLAR = 90 "
+                                   "WHERE PK_TEKLIFLER = 105")));
+            QVERIFY(teklif(107, QStringLiteral("T-106-R2"), bugun, bugun, 30, "admin", 0, 106, 2));
+            QVERIFY(satir(107, QStringLiteral("satır")));
+            anahtar = 107;
+            nu = QStringLiteral("T-106-R2");
+        }
         TTestMesajlari m;
         m.cevaplar << evet;
         TformAna f;
-        odakla(f, 105);
+        odakla(f, anahtar);
         f.actionTekliflerSil->trigger();
         OKUNANA_KADAR(f);
         QCOMPARE(m.sorular,
-                 QStringList{QStringLiteral("'T-106-R1' numaralı teklif (varsa revize "
-                                            "teklifleriyle birlikte) silinecektir!\nBu kayıdı "
-                                            "silmek istediğinize emin misiniz?")});
+                 QStringList{QStringLiteral("'") + nu +
+                             QStringLiteral("' numaralı teklif (varsa revize "
+                                            "teklifleriyle birlikte) silinecektir!\nBu "
+                                            "kayıdı silmek istediğinize emin misiniz?")});
         const int kalan = evet ? 4 : 6;
         QCOMPARE(tamsayi(QStringLiteral("SELECT COUNT(*) FROM TEKLIFLER")), kalan);
         QCOMPARE(tamsayi(QStringLiteral("SELECT COUNT(*) FROM TEKLIF_URUNLER")), evet ? 1 : 4);
         QCOMPARE(
             tamsayi(QStringLiteral("SELECT COUNT(*) FROM TEKLIF_URUNLER WHERE PK_TEKLIFLER = 101")),
             1);
-        QCOMPARE(gorunenAnahtarlar(f).contains(105), !evet);
+        QCOMPARE(gorunenAnahtarlar(f).contains(anahtar), !evet);
+        QCOMPARE(f.revizeListesi->rowCount(), evet ? 0 : 1);
         QCOMPARE(f.rakamRed->text(), evet ? QStringLiteral("0") : QStringLiteral("1"));
         QVERIFY(m.hatalar.isEmpty());
     }
