@@ -246,7 +246,7 @@ void TMusteriSayfasi::Goster() {
     TGrid* g = m_ana->tvMusteriler;
     sutunlariKur(g,
                  {{PK_REFERANS, "", 24, 24},
-                  {MUSTERI_KOD, "Kod", 100, 0},
+                  {MUSTERI_KOD, "Kod", 100, 70},
                   {MUSTERI_AD, "Müşteri Adı", 400, 0},
                   // The minimum keeps a whole number on one line in the program's font.
                   {MUSTERI_TELEFON1, "Telefon", 120, 125},

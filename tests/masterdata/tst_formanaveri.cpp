@@ -577,8 +577,8 @@ class TstFormAnaVeri : public QObject {
         const QDir d(klasor);
         {
             TformAna f;
-            f.resize(1200, 700);
             f.show();
+            f.resize(1200, 700);
             f.SayfaGoster(TformAna::SayfaMusteriler);
             QTest::qWait(50);
             QVERIFY(f.grab().save(d.filePath(QStringLiteral("musterisayfasi.png"))));
