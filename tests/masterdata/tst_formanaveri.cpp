@@ -412,12 +412,34 @@ class TstFormAnaVeri : public QObject {
         TTestMesajlari m;
         TformBirimler f;
         f.show();
+        QApplication::setActiveWindow(&f);
+        QVERIFY(QTest::qWaitForWindowActive(&f));
         QVERIFY(!f.buKaydet->isEnabled());
         tikla(f.buEkle);
         QVERIFY(f.buKaydet->isEnabled());
-        const int s = f.model()->bekleyenSatir();
-        QVERIFY(f.model()->setData(f.model()->index(s, 0), QStringLiteral("pk")));
-        QVERIFY(f.model()->setData(f.model()->index(s, 1), QStringLiteral("Paket")));
+        // Typed into the cells as a user does: F2, the text, Enter.
+        QTreeView* v = f.tvBirimler->gorunum();
+        for (const auto& [sutun, metin] :
+             {std::pair{0, QStringLiteral("pk")}, std::pair{1, QStringLiteral("Paket")}}) {
+            const int s = f.model()->bekleyenSatir();
+            QModelIndex hucre;
+            for (int r = 0; r < v->model()->rowCount(); ++r)
+                if (v->model()->index(r, 0).data(Qt::EditRole).toString() ==
+                    f.model()->birim(s).kod)
+                    hucre = v->model()->index(
+                        r, f.tvBirimler->sutun(sutun == 0 ? QStringLiteral("PK_BIRIM")
+                                                          : QStringLiteral("BIRIM_AD")));
+            QVERIFY(hucre.isValid());
+            v->setFocus();
+            v->setCurrentIndex(hucre);
+            QTest::keyClick(v, Qt::Key_F2);
+            QWidget* ed = QApplication::focusWidget();
+            QVERIFY2(ed && ed != v, "hücre düzenleyicisi açılmadı");
+            QTest::keyClicks(ed, metin);
+            QTest::keyClick(ed, Qt::Key_Return);
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(f.model()->birim(f.model()->bekleyenSatir()).ad, QStringLiteral("Paket"));
         tikla(f.buKaydet);
         QVERIFY(!f.buKaydet->isEnabled());
         QCOMPARE(deger(QStringLiteral("SELECT BIRIM_AD FROM URUN_BIRIMLER WHERE PK_BIRIM = 'pk'"))
