@@ -818,7 +818,7 @@ TSonuc TTeklifDeposu::Sil(int anahtar) {
     return {};
 }
 
-TDegerSonucu<QList<int>> TTeklifDeposu::BeklemedenRede(const QList<int>& anahtarlar) {
+TDegerSonucu<QList<int>> TTeklifDeposu::BeklemedenRede(const QList<TListedekiTeklif>& satirlar) {
     QList<int> degisen;
     if (const TSonuc s = baglantiyiSagla(); !s) return s;
     QSqlDatabase db = baglanti();
@@ -829,18 +829,35 @@ TDegerSonucu<QList<int>> TTeklifDeposu::BeklemedenRede(const QList<int>& anahtar
     QSqlQuery q(db);
     if (!SorguHazirla(
             q,
-            QStringLiteral(
-                "UPDATE TEKLIFLER SET PK_TEKLIF_DURUMLAR = ?, DEGISTIR_TARIH = ?, "
-                "DEGISTIR_KULLANICI = ? WHERE PK_TEKLIFLER = ? AND PK_TEKLIF_DURUMLAR = ?"),
+            QStringLiteral("UPDATE TEKLIFLER SET PK_TEKLIF_DURUMLAR = ?, DEGISTIR_TARIH = ?, "
+                           "DEGISTIR_KULLANICI = ? WHERE PK_TEKLIFLER = ? AND "
+                           "PK_TEKLIF_DURUMLAR = ? AND RDB$RECORD_VERSION = ?"),
             &m_sonHata))
         return hataSonucu();
-    for (int a : anahtarlar) {
-        if (!HazirSorguCalistir(q, {TeklifDurumu::Red, t, k, a, TeklifDurumu::Beklemede},
-                                &m_sonHata))
+    // Nothing is written unless every row is still as the list showed it; the
+    // transaction ends without commit otherwise.
+    const auto cakisma = [](int a) {
+        return TSonuc::cakisma(
+            QStringLiteral("'%1' numaralı teklif, liste okunduktan sonra başka bir kullanıcı "
+                           "tarafından değiştirilmiş ya da silinmiş. Hiçbir teklifin durumu "
+                           "değiştirilmedi; listeyi yenileyip tekrar deneyiniz.")
+                .arg(a));
+    };
+    for (const TListedekiTeklif& s : satirlar) {
+        if (s.durum != TeklifDurumu::Beklemede || degisen.contains(s.anahtar)) continue;
+        if (!HazirSorguCalistir(
+                q, {TeklifDurumu::Red, t, k, s.anahtar, TeklifDurumu::Beklemede, s.surum},
+                &m_sonHata)) {
+            if (cakismaHatasi(q.lastError())) return cakisma(s.anahtar);
             return hataSonucu();
-        if (q.numRowsAffected() > 0 && !degisen.contains(a)) degisen << a;
+        }
+        if (q.numRowsAffected() != 1) return cakisma(s.anahtar);
+        degisen << s.anahtar;
     }
-    if (!islem.commit(&m_sonHata)) return hataSonucu();
+    if (!islem.commit(&m_sonHata)) {
+        if (cakismaHatasi(db.lastError()) && !degisen.isEmpty()) return cakisma(degisen.first());
+        return hataSonucu();
+    }
     return degisen;
 }
 

@@ -38,6 +38,13 @@ struct TTeklifListeKosulu {
     QVariantList degerler() const;
 };
 
+// A quote as a list showed it: what a change from the list checks against.
+struct TListedekiTeklif {
+    int anahtar = 0;
+    int durum = 0;
+    qint64 surum = 0;  // RDB$RECORD_VERSION when the list read it
+};
+
 // The navigation counts of the quotes page.
 struct TTeklifSayilari {
     int taslak = 0, beklemede = 0, kabul = 0, red = 0, suresiGecen = 0, toplam = 0;
@@ -103,9 +110,12 @@ class TTeklifDeposu {
     TSonuc RevizeHazirla(int kaynak, TTeklifBelgesi& yeni);
     // Deletes the quote with its lines and its earlier versions and their lines.
     TSonuc Sil(int anahtar);
-    // "Beklemede -> Red" on these keys (selection order): only pending ones change.
-    // Answers the keys changed; the message is BeklemedenRedeMesaji(keys).
-    TDegerSonucu<QList<int>> BeklemedenRede(const QList<int>& anahtarlar);
+    // "Beklemede -> Red" on the rows the user selected (selection order), as the list
+    // showed them: those shown pending change, the others are passed over. When one
+    // of them was changed or deleted by someone else since the list read it, nothing
+    // changes and the answer is a conflict naming it. Answers the keys changed; the
+    // message is BeklemedenRedeMesaji(keys).
+    TDegerSonucu<QList<int>> BeklemedenRede(const QList<TListedekiTeklif>& satirlar);
     // A draft printed or exported to PDF becomes pending; other statuses stay.
     // Answers whether the stored row changed.
     TDegerSonucu<bool> YazdirildiIsaretle(int anahtar);

@@ -1256,11 +1256,15 @@ void TformAna::actionTekliflerSilExecute() {
 }
 
 void TformAna::menuBeklemedenRedeClick() {
-    QList<int> anahtarlar;
+    using M = TTeklifListeModeli;
+    QList<TListedekiTeklif> satirlar;
     for (const QModelIndex& i : gridTeklifler->seciliSatirlar())
-        if (i.model() == teklifListesi) anahtarlar << teklifListesi->anahtar(i.row());
-    if (anahtarlar.isEmpty() || !BaglantiHazir()) return;
-    const TDegerSonucu<QList<int>> r = TTeklifDeposu().BeklemedenRede(anahtarlar);
+        if (i.model() == teklifListesi)
+            satirlar.append({teklifListesi->anahtar(i.row()),
+                             teklifListesi->deger(i.row(), M::PK_TEKLIF_DURUMLAR).toInt(),
+                             teklifListesi->deger(i.row(), M::SURUM).toLongLong()});
+    if (satirlar.isEmpty() || !BaglantiHazir()) return;
+    const TDegerSonucu<QList<int>> r = TTeklifDeposu().BeklemedenRede(satirlar);
     if (!r) {
         HataGoster(this, r.mesaj());
     } else if (!r->isEmpty()) {

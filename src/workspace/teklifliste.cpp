@@ -55,7 +55,8 @@ const char* const kAdlar[TTeklifListeModeli::SutunSayisi] = {"PK_TEKLIFLER",
                                                              "KAYIT_TARIH",
                                                              "KAYIT_KULLANICI",
                                                              "DEGISTIR_TARIH",
-                                                             "DEGISTIR_KULLANICI"};
+                                                             "DEGISTIR_KULLANICI",
+                                                             "RDB$RECORD_VERSION"};
 
 QString secimListesi() {
     QStringList l;

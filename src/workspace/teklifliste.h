@@ -76,6 +76,7 @@ class TTeklifListeModeli : public QAbstractTableModel {
         KAYIT_KULLANICI,
         DEGISTIR_TARIH,
         DEGISTIR_KULLANICI,
+        SURUM,  // RDB$RECORD_VERSION: a change from the list checks it
         SutunSayisi
     };
     static QString SutunAdi(int sutun);

@@ -68,6 +68,21 @@ class TstTeklifDeposu : public QObject {
                                     b.satirlar[i].deger(s).toString()));
     }
 
+    // The rows as a list would show them now: key, status, record version.
+    QList<TListedekiTeklif> listede(const QList<int>& anahtarlar) {
+        QList<TListedekiTeklif> l;
+        for (int a : anahtarlar)
+            l.append(
+                {a,
+                 tamsayi(QStringLiteral(
+                             "SELECT PK_TEKLIF_DURUMLAR FROM TEKLIFLER WHERE PK_TEKLIFLER = ?"),
+                         {a}),
+                 vt->dm().SorguTamsayi64(QStringLiteral("SELECT RDB$RECORD_VERSION FROM "
+                                                        "TEKLIFLER WHERE PK_TEKLIFLER = ?"),
+                                         {a})});
+        return l;
+    }
+
   private slots:
     void init() {
         vt = std::make_unique<TTestVeritabani>();
@@ -426,7 +441,7 @@ class TstTeklifDeposu : public QObject {
         TTeklifBelgesi b = kayitliTeklif(depo);
         TTeklifDeposu bagsiz{QSqlDatabase()};
         QVERIFY(!bagsiz.TeklifSayilari({}));
-        QVERIFY(!bagsiz.BeklemedenRede({b.teklif.anahtar()}));
+        QVERIFY(!bagsiz.BeklemedenRede({TListedekiTeklif{b.teklif.anahtar(), 10, 0}}));
         QVERIFY(!bagsiz.YazdirildiIsaretle(b.teklif.anahtar()));
         QVERIFY(!bagsiz.VarMi(b.teklif.anahtar()));
         QVERIFY(!bagsiz.Sil(b.teklif.anahtar()));
@@ -610,7 +625,7 @@ class TstTeklifDeposu : public QObject {
         // "Beklemede -> Red" on 10, 20, 10: the two pending ones, named in order.
         const QList<int> secim = {anahtarlar[0], anahtarlar[2], anahtarlar[3]};
         depo.setKullanici(QStringLiteral("mehmet"));
-        const QList<int> degisen = depo.BeklemedenRede(secim).deger();
+        const QList<int> degisen = depo.BeklemedenRede(listede(secim)).deger();
         QCOMPARE(degisen, (QList<int>{anahtarlar[0], anahtarlar[3]}));
         QCOMPARE(BeklemedenRedeMesaji(degisen),
                  QStringLiteral("'%1, %2' numaralı teklif(ler)in durumu \"Beklemede\"den \"Red\"e "
@@ -626,7 +641,7 @@ class TstTeklifDeposu : public QObject {
                 QStringLiteral("SELECT DEGISTIR_KULLANICI FROM TEKLIFLER WHERE PK_TEKLIFLER = ?"),
                 {anahtarlar[3]}),
             QStringLiteral("mehmet"));
-        QVERIFY(depo.BeklemedenRede({anahtarlar[2]}).deger().isEmpty());
+        QVERIFY(depo.BeklemedenRede(listede({anahtarlar[2]})).deger().isEmpty());
 
         // Printing: a draft becomes pending, others stay.
         QVERIFY(*depo.YazdirildiIsaretle(anahtarlar[4]));

@@ -353,6 +353,35 @@ class TstTeklifSayfasi : public QObject {
         QCOMPARE(m.bilgiler.size(), 1);
     }
 
+    // A selected quote changed by someone else since the list read it: said, and no
+    // status changes at all, not even of the quotes nobody touched.
+    void beklemedenRedeCakisma() {
+        TTestMesajlari m;
+        TformAna f;
+        odakla(f, 102);
+        f.gridTeklifler->secimeEkle(f.teklifListesi->index(f.teklifListesi->satirBul(103), 0));
+        QVERIFY(
+            sql(QStringLiteral("UPDATE TEKLIFLER SET TEKLIF_KONU = 'başkası' WHERE "
+                               "PK_TEKLIFLER = 103")));
+        f.actionBeklemedenRede->trigger();
+        OKUNANA_KADAR(f);
+        QCOMPARE(m.hatalar.size(), 1);
+        QVERIFY2(m.hatalar[0].startsWith(QStringLiteral("'103' numaralı teklif")),
+                 qPrintable(m.hatalar[0]));
+        QVERIFY(m.bilgiler.isEmpty());
+        QCOMPARE(tamsayi(QStringLiteral("SELECT COUNT(*) FROM TEKLIFLER WHERE PK_TEKLIF_DURUMLAR = "
+                                        "30 AND PK_TEKLIFLER IN (102, 103)")),
+                 0);
+        // Read again, the same action goes through.
+        f.gridTeklifler->secimeEkle(f.teklifListesi->index(f.teklifListesi->satirBul(103), 0));
+        f.actionBeklemedenRede->trigger();
+        OKUNANA_KADAR(f);
+        QCOMPARE(m.bilgiler.size(), 1);
+        QCOMPARE(tamsayi(QStringLiteral("SELECT COUNT(*) FROM TEKLIFLER WHERE PK_TEKLIF_DURUMLAR = "
+                                        "30 AND PK_TEKLIFLER IN (102, 103)")),
+                 2);
+    }
+
     // F5 keeps the focused quote; a refresh that finds nothing new leaves the rows alone.
     void yenileOdagiKorur() {
         TformAna f;
