@@ -496,7 +496,20 @@ class TstFormAnaVeri : public QObject {
                  QStringLiteral("Akın A.Ş."));
         QCOMPARE(v->model()->index(2, adSutunu).data(Qt::EditRole).toString(),
                  QStringLiteral("Çınar Ltd."));
-        f.tvMusteriler->odakla(l->index(l->satirBul(z), 0));
+        // The editor steps through the list in the list's order (by name).
+        f.tvMusteriler->ilkSatiraGit();
+        modaldaCalistir<TformMusteri>([](TformMusteri* d) {
+            QCOMPARE(d->edMUSTERI_AD->text(), QStringLiteral("Akın A.Ş."));
+            tikla(d->buKayitSonraki);
+            QCOMPARE(d->edMUSTERI_AD->text(), QStringLiteral("Bora (Logo)"));
+            tikla(d->buKayitSonraki);
+            QCOMPARE(d->edMUSTERI_AD->text(), QStringLiteral("Çınar Ltd."));
+            tikla(d->buKayitSon);
+            QCOMPARE(d->edMUSTERI_AD->text(), QStringLiteral("Zirve"));
+            tikla(d->buIptal);
+        });
+        f.musteriSayfasi->actionMusterilerDegistir->trigger();
+        QCOMPARE(f.musteriSayfasi->OdakMusteri(), z);  // the list follows the steps
         QCOMPARE(f.musteriSayfasi->teklifler()->rowCount(), 1);
         // The quotes grid's columns, captions and visibility.
         QCOMPARE(f.tvMusteriTeklifler->proxy()->sutunBasligi(
