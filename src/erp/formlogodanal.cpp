@@ -101,21 +101,26 @@ TformLogodanAl::TformLogodanAl(QWidget* parent) : QDialog(parent) {
         pbIlerleme->setValue(enCok == 0 ? 0 : deger);
     });
     connect(m_is, &TLogoEsitlemeIsi::sayacMetni, laSayaclar, &QLabel::setText);
-    connect(m_is, &TLogoEsitlemeIsi::baglandi, this, [this](bool acik, const QString&) {
-        if (acik) ayarlariYaz();
+    connect(m_is, &TLogoEsitlemeIsi::baglandi, this, [this](bool acik, const QString& neden) {
+        if (acik) {
+            ayarlariYaz();
+            return;
+        }
         // A refused connection is told in the log, not left as a silent nothing.
-        else
-            GunlugeYaz(QStringLiteral("Logo sunucusuna bağlantı SAĞLANAMADI!"));
+        const QString satir = QStringLiteral("Logo sunucusuna bağlantı SAĞLANAMADI!");
+        GunlugeYaz(satir);
+        if (!neden.isEmpty() && neden != satir) GunlugeYaz(neden);
+        m_baglantiYok = true;
     });
     connect(m_is, &TLogoEsitlemeIsi::bitti, this,
             [this](bool basarili, const QString& mesaj, int silinen, int eklenen, int guncellenen) {
                 if (silinen + eklenen + guncellenen > 0) m_veriDegisti = true;
                 calisiyor(false);
-                // A row that could not be stored ends the run with the standard error
-                // display; the three expected stops are in the log already.
-                if (!basarili && (silinen + eklenen + guncellenen > 0 ||
-                                  mesaj.contains(QLatin1String("saklanamadı"))))
+                // A row or the database that failed gets the standard error display; the
+                // expected stops and a refused connection are in the log already.
+                if (!basarili && !m_baglantiYok && !TLogoEsitleme::LogdaSoylenenDurusMu(mesaj))
                     HataGoster(this, mesaj);
+                m_baglantiYok = false;
                 emit esitlemeBitti(basarili);
             });
 

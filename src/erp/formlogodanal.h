@@ -65,4 +65,5 @@ class TformLogodanAl : public QDialog {
     TLogoEsitlemeIsi* m_is = nullptr;
     QString m_sqlite;
     bool m_veriDegisti = false;
+    bool m_baglantiYok = false;  // the running synchronisation could not connect
 };

@@ -168,8 +168,9 @@ TDegerSonucu<QSqlDatabase> LogoBaglantisiAc(const TLogoKaynagi& kaynak, const QS
     db.setDatabaseName(OdbcBaglantiMetni(kaynak.ayar));
     if (!db.open()) {
         // The driver's words, never the connection text (it holds the password).
-        const QString neden = db.lastError().driverText().isEmpty() ? db.lastError().databaseText()
-                                                                    : db.lastError().driverText();
+        const QString neden = db.lastError().databaseText().isEmpty()
+                                  ? db.lastError().driverText()
+                                  : db.lastError().databaseText();
         db.setDatabaseName(QString());
         return TDegerSonucu<QSqlDatabase>::hata(
             QStringLiteral("Logo sunucusuna bağlantı SAĞLANAMADI! %1").arg(neden).trimmed());
@@ -182,6 +183,10 @@ TLogoEsitleme::TLogoEsitleme(QSqlDatabase kaynak, QSqlDatabase hedef, QObject* p
 
 bool TLogoEsitleme::SuruyorMu() {
     return g_suruyor.load();
+}
+
+bool TLogoEsitleme::LogdaSoylenenDurusMu(const QString& mesaj) {
+    return mesaj == kKodBos || mesaj == kTabloYok;
 }
 
 QString TLogoEsitleme::SilinenMetni(int silinen) {

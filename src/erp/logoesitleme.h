@@ -63,6 +63,10 @@ class TLogoEsitleme : public QObject {
     // Whether a synchronisation is running in this process.
     static bool SuruyorMu();
 
+    // Whether a failure is one of the stops the log already tells (no table code, no
+    // such tables) rather than a row or a database that failed.
+    static bool LogdaSoylenenDurusMu(const QString& mesaj);
+
     static QString SilinenMetni(int silinen);
     static QString EklenenGuncellenenMetni(int eklenen, int guncellenen);
 

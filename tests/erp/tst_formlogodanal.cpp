@@ -125,6 +125,30 @@ class TstFormLogodanAl : public QObject {
         QVERIFY(!f.isVisible());
     }
 
+    // A row the database refuses ends the run with the standard error display.
+    void satirHatasiGosterilir() {
+        const QString yol = m_klasor.filePath(QStringLiteral("hatali.db"));
+        {
+            TLogoOrnek o(yol);
+            QVERIFY(o.musteri(1, QStringLiteral("A"), QStringLiteral("Bir")));
+            QVERIFY(o.musteri(2, QStringLiteral("B"), QStringLiteral("東京")));
+        }
+        TTestMesajlari mesajlar;
+        TformLogodanAl f;
+        f.setSqliteDosyasi(yol);
+        f.edTabloYilKodu->setText(QStringLiteral("010"));
+        QSignalSpy bitti(&f, &TformLogodanAl::esitlemeBitti);
+        f.buEsitleMusteriler->click();
+        QVERIFY(bitti.wait(20000));
+        QVERIFY(!bitti.first().first().toBool());
+        QCOMPARE(mesajlar.hatalar.size(), 1);
+        QVERIFY2(mesajlar.hatalar[0].startsWith(QStringLiteral("2. kayıt (Logo kaydı 2")),
+                 qPrintable(mesajlar.hatalar[0]));
+        QCOMPARE(f.memoGunluk->toPlainText().split(QLatin1Char('\n')).last(), mesajlar.hatalar[0]);
+        QCOMPARE(m_vt->dm().SorguTamsayi(QStringLiteral("SELECT COUNT(*) FROM MUSTERILER")), 1);
+        QVERIFY(f.veriDegisti());
+    }
+
     // A refused connection is said in the log, not passed over in silence.
     void baglantiYok() {
         TTestMesajlari mesajlar;
@@ -134,8 +158,10 @@ class TstFormLogodanAl : public QObject {
         QSignalSpy bitti(&f, &TformLogodanAl::esitlemeBitti);
         f.buEsitleMusteriler->click();
         QVERIFY(bitti.wait(20000));
-        QCOMPARE(f.memoGunluk->toPlainText(),
-                 QStringLiteral("Logo sunucusuna bağlantı SAĞLANAMADI!"));
+        const QStringList gunluk = f.memoGunluk->toPlainText().split(QLatin1Char('\n'));
+        QCOMPARE(gunluk.first(), QStringLiteral("Logo sunucusuna bağlantı SAĞLANAMADI!"));
+        QVERIFY2(gunluk.last().contains(QStringLiteral("bulunamadı")), qPrintable(gunluk.last()));
+        QVERIFY(mesajlar.hatalar.isEmpty());
         f.buBaglantiyiKontrolEt->click();
         QCOMPARE(mesajlar.uyarilar, QStringList{"Logo sunucusuna bağlantı SAĞLANAMADI!"});
     }

@@ -1,3 +1,4 @@
+#include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -158,6 +159,23 @@ class TstLogoSorgulari : public QObject {
         QCOMPARE(a.sunucu, QStringLiteral("localhost"));
         QVERIFY(a.veritabaniAdi.isEmpty() && a.kullaniciAdi.isEmpty() && a.parola.isEmpty() &&
                 a.tabloYilKodu.isEmpty());
+    }
+
+    // SQL Server over ODBC: a server that does not answer is a failure whose message
+    // never holds the password.
+    void odbcBaglantiHatasi() {
+        TLogoKaynagi k;
+        k.ayar.sunucu = QStringLiteral("127.0.0.1,1");
+        k.ayar.veritabaniAdi = QStringLiteral("LOGO");
+        k.ayar.kullaniciAdi = QStringLiteral("sa");
+        k.ayar.parola = QStringLiteral("CokGizliParola42");
+        {
+            const TDegerSonucu<QSqlDatabase> db = LogoBaglantisiAc(k, QStringLiteral("odbc"));
+            QVERIFY(!db);
+            QVERIFY(!db.mesaj().isEmpty());
+            QVERIFY2(!db.mesaj().contains(k.ayar.parola), qPrintable(db.mesaj()));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("odbc"));
     }
 
     // Each value stands in braces, so that a ";" or "}" cannot add a key of its own.
