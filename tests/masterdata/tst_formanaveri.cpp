@@ -44,6 +44,9 @@ void modaldaCalistir(std::function<void(T*)> f) {
             zaman->stop();
             zaman->deleteLater();
             f(d);
+            // A check that failed inside leaves the window open: close it, so the
+            // test ends at once instead of waiting for the watchdog.
+            if (d->isVisible()) d->reject();
         }
     });
     zaman->start();
