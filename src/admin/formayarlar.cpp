@@ -407,11 +407,11 @@ void TformAyarlar::alanlariDoldur(const TAyarlarBelgesi& b) {
     edSATIS_KDV_ORAN->setValue(b.satisKdvOran);
     // The shared currency table's rows in use: code and name.
     auto* dm = new QStandardItemModel(0, 2, comboTEKLIF_DOVIZ_TURU);
-    dm->setHorizontalHeaderLabels({QStringLiteral("Döviz"), QStringLiteral("Döviz Adı")});
+    dm->setHorizontalHeaderLabels({QStringLiteral("Döviz Adı"), QStringLiteral("Döviz")});
     for (const TDovizKullanimi& d : b.dovizler)
-        if (d.kullanilsin || d.kod == b.teklifDovizTuru) dm->appendRow({salt(d.kod), salt(d.ad)});
+        if (d.kullanilsin || d.kod == b.teklifDovizTuru) dm->appendRow({salt(d.ad), salt(d.kod)});
     comboTEKLIF_DOVIZ_TURU->setModel(dm);
-    comboTEKLIF_DOVIZ_TURU->setModelColumn(0);
+    comboTEKLIF_DOVIZ_TURU->setModelColumn(1);  // the box shows the code
     comboTEKLIF_DOVIZ_TURU->setCurrentIndex(comboTEKLIF_DOVIZ_TURU->findText(b.teklifDovizTuru));
     edTEKLIF_NUMARA_SABLON->setText(b.teklifNumaraSablon);
     checkTEKLIF_NUMARA_HERYIL->setChecked(b.teklifNumaraHeryil);

@@ -556,8 +556,11 @@ bool TLogoEsitlemeIsi::Baslat(TEsitlemeTuru tur, const TLogoKaynagi& kaynak,
     // new run can start from the handler.
     connect(m_thread, &QThread::finished, this, [this, kutu] {
         if (!m_thread) return;
-        m_thread->deleteLater();
+        // Deleted here rather than later: no event loop may come to a later deletion.
+        QThread* t = m_thread;
         m_thread = nullptr;
+        t->wait();
+        delete t;
         emit bitti(kutu->basarili, kutu->mesaj, kutu->sayac.silinen, kutu->sayac.eklenen,
                    kutu->sayac.guncellenen);
     });
