@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <QThread>
 #include <QVBoxLayout>
 
 #include "core/dm1.h"
@@ -160,19 +162,32 @@ void TformLogodanAl::GunlugeYaz(const QString& metin) {
 }
 
 void TformLogodanAl::buBaglantiyiKontrolEtClick() {
-    const QString ad = QStringLiteral("logo-kontrol");
+    // Connecting may wait for the server's answer: on a thread of its own, while the
+    // window keeps repainting and answering (its buttons off meanwhile).
+    const TLogoKaynagi kaynak{alanlar(), m_sqlite};
     bool acik = false;
-    {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        const TDegerSonucu<QSqlDatabase> k = LogoBaglantisiAc({alanlar(), m_sqlite}, ad);
-        QApplication::restoreOverrideCursor();
-        acik = k.basarili();
-        if (acik) {
-            QSqlDatabase db = k.deger();
-            db.close();
+    QThread* t = QThread::create([kaynak, &acik] {
+        const QString ad = QStringLiteral("logo-kontrol");
+        {
+            const TDegerSonucu<QSqlDatabase> k = LogoBaglantisiAc(kaynak, ad);
+            acik = k.basarili();
+            if (acik) {
+                QSqlDatabase db = k.deger();
+                db.close();
+            }
         }
-    }
-    QSqlDatabase::removeDatabase(ad);
+        QSqlDatabase::removeDatabase(ad);
+    });
+    QEventLoop dongu;
+    connect(t, &QThread::finished, &dongu, &QEventLoop::quit);
+    calisiyor(true);
+    m_kontrolEdiliyor = true;
+    t->start();
+    dongu.exec();
+    t->wait();
+    delete t;
+    m_kontrolEdiliyor = false;
+    calisiyor(false);
     if (acik) {
         ayarlariYaz();
         BilgiVer(this, QStringLiteral("Logo sunucusuna bağlantı sağlandı."));
@@ -207,12 +222,12 @@ void TformLogodanAl::calisiyor(bool evet) {
 }
 
 void TformLogodanAl::reject() {
-    if (m_is->calisiyor()) return;  // the run ends first
+    if (m_is->calisiyor() || m_kontrolEdiliyor) return;  // the run ends first
     QDialog::reject();
 }
 
 void TformLogodanAl::closeEvent(QCloseEvent* e) {
-    if (m_is->calisiyor()) {
+    if (m_is->calisiyor() || m_kontrolEdiliyor) {
         e->ignore();
         return;
     }

@@ -65,5 +65,6 @@ class TformLogodanAl : public QDialog {
     TLogoEsitlemeIsi* m_is = nullptr;
     QString m_sqlite;
     bool m_veriDegisti = false;
-    bool m_baglantiYok = false;  // the running synchronisation could not connect
+    bool m_baglantiYok = false;      // the running synchronisation could not connect
+    bool m_kontrolEdiliyor = false;  // "Bağlantıyı Kontrol Et" waits for the server
 };

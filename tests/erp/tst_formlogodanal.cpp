@@ -164,6 +164,15 @@ class TstFormLogodanAl : public QObject {
         QVERIFY(mesajlar.hatalar.isEmpty());
         f.buBaglantiyiKontrolEt->click();
         QCOMPARE(mesajlar.uyarilar, QStringList{"Logo sunucusuna bağlantı SAĞLANAMADI!"});
+        QVERIFY(f.buKapat->isEnabled());
+        // With a file that is there, the check succeeds and the values are remembered.
+        f.setSqliteDosyasi(ornek(25));
+        f.edKullaniciAdi->setText(QStringLiteral("kontrol"));
+        f.buBaglantiyiKontrolEt->click();
+        QCOMPARE(mesajlar.bilgiler, QStringList{"Logo sunucusuna bağlantı sağlandı."});
+        QCOMPARE(TAyarDosyasi(m_vt->dm().reginifileOrtak().yol())
+                     .oku(QStringLiteral("LOGO"), QStringLiteral("KullaniciAdi")),
+                 QStringLiteral("kontrol"));
     }
 };
 
