@@ -40,6 +40,7 @@
 #include "core/yetki.h"
 #include "erp/formlogodanal.h"
 #include "masterdata/anaverisayfalari.h"
+#include "quotes/formmetinler.h"
 #include "quotes/formteklif.h"
 #include "quotes/satirgridi.h"
 #include "quotes/teklifdeposu.h"
@@ -275,6 +276,14 @@ TformAna::TformAna(QWidget* parent) : QMainWindow(parent) {
     actionBirimler->setEnabled(true);
     connect(actionBirimler, &QAction::triggered, this, [this] {
         if (BaglantiHazir()) BirimleriGoster(this);
+    });
+    // The ready texts, in management mode.
+    actionMetinler->setEnabled(true);
+    connect(actionMetinler, &QAction::triggered, this, [this] {
+        if (!BaglantiHazir()) return;
+        QPointer<TformMetinler> f = new TformMetinler(this);
+        f->exec();
+        delete f;
     });
     // The settings window and the Logo import refuse others than administrators in
     // their logic too.

@@ -99,10 +99,11 @@ class TstFormAna : public QObject {
         for (QAction* a : f.menuBar()->actions()) menuler << a->text();
         QCOMPARE(menuler, (QStringList{QStringLiteral("&Program"), QStringLiteral("&Yönetim"),
                                        QStringLiteral("&Eylemler"), QStringLiteral("&Yardım")}));
-        // Windows that are not part of the program yet are offered disabled.
-        QVERIFY(f.actionKurlar->isEnabled());
-        QVERIFY(!f.actionAyarlar->isEnabled());
-        QVERIFY(f.actionYetkililer->isEnabled());
+        // Every window of the menus is there.
+        for (QAction* a : {f.actionKurlar, f.actionParolaDegistir, f.actionYetkililer,
+                           f.actionBirimler, f.actionMetinler, f.actionLogodanAl, f.actionGuncelle,
+                           f.actionAyarlar, f.actionSurumGecmisi, f.actionHakkinda})
+            QVERIFY2(a->isEnabled(), qPrintable(a->text()));
     }
 
     void yilListesi() {
@@ -227,7 +228,8 @@ class TstFormAna : public QObject {
         QCOMPARE(f.pcAna->currentWidget(), f.tabsheetMusteriler);
         QVERIFY(f.menuEylemler->actions().contains(musteriEylemi));
         QVERIFY(!f.menuEylemler->actions().contains(teklifEylemi));
-        QCOMPARE(f.menuEylemler->actions().first()->text(), QStringLiteral("&Aktar"));
+        QCOMPARE(f.menuEylemler->actions().first()->text(),
+                 QStringLiteral("&Yeni Müşteri Oluştur..."));
         f.SayfaGoster(TformAna::SayfaUrunler);
         QCOMPARE(f.pcAna->currentWidget(), f.tabsheetUrunler);
         QVERIFY(!f.menuEylemler->actions().contains(musteriEylemi));

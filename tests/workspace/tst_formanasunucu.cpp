@@ -65,6 +65,7 @@ class TstFormAnaSunucu : public QObject {
         QVERIFY(f.statusBaglanti->isVisibleTo(&f));
 
         f.timerTazeleTimer();
+        QTRY_VERIFY(!f.TeklifListesiOkunuyor());  // the list is read beside the window
         QCOMPARE(f.vtHatasi(), QString());
         QCOMPARE(f.rakamBeklemede->text(), QStringLiteral("2"));
         QCOMPARE(f.rakamRed->text(), QStringLiteral("1"));
