@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <QUrl>
 #include <algorithm>
+#include <functional>
 
 #include "core/ayardosyasi.h"
 #include "core/dm1.h"
@@ -146,6 +147,120 @@ bool OdemeSekliEkle(QStringList& liste, const QString& metin) {
 
 bool OdemeSekliCikar(QStringList& liste, const QString& metin) {
     return liste.removeOne(metin);
+}
+
+namespace {
+// One named value of the document: how it reads and how it is set from a text.
+struct TAdliDeger {
+    const char* ad;
+    std::function<QString(const TAyarlarBelgesi&)> oku;
+    std::function<bool(TAyarlarBelgesi&, const QString&)> yaz;  // nullptr: read only
+};
+
+template <typename M>
+TAdliDeger metinAlani(const char* ad, M uye) {
+    return {ad, [uye](const TAyarlarBelgesi& b) { return b.*uye; },
+            [uye](TAyarlarBelgesi& b, const QString& s) {
+                b.*uye = s;
+                return true;
+            }};
+}
+TAdliDeger bayrakAlani(const char* ad, bool TAyarlarBelgesi::*uye) {
+    return {ad, [uye](const TAyarlarBelgesi& b) { return QString::number(b.*uye ? 1 : 0); },
+            [uye](TAyarlarBelgesi& b, const QString& s) {
+                if (s != QLatin1String("0") && s != QLatin1String("1")) return false;
+                b.*uye = s == QLatin1String("1");
+                return true;
+            }};
+}
+
+const QList<TAdliDeger>& adliDegerler() {
+    using B = TAyarlarBelgesi;
+    static const QList<TAdliDeger> l = {
+        metinAlani("FIRMA_AD", &B::firmaAd),
+        metinAlani("FIRMA_ADRES", &B::firmaAdres),
+        metinAlani("FIRMA_VERGI_DAIRE", &B::firmaVergiDaire),
+        metinAlani("FIRMA_VERGI_NO", &B::firmaVergiNo),
+        metinAlani("FIRMA_TELEFON", &B::firmaTelefon),
+        metinAlani("FIRMA_FAKS", &B::firmaFaks),
+        metinAlani("FIRMA_EPOSTA", &B::firmaEposta),
+        metinAlani("FIRMA_WEB", &B::firmaWeb),
+        {"FIRMA_LOGO",
+         [](const B& b) { return QStringLiteral("<%1 bayt>").arg(b.firmaLogo.size()); }, nullptr},
+        metinAlani("FIRMA_LOGO_CLASS", &B::firmaLogoClass),
+        {"TEKLIF_GUN", [](const B& b) { return QString::number(b.teklifGun); },
+         [](B& b, const QString& s) {
+             bool ok = false;
+             const int v = s.toInt(&ok);
+             if (ok) b.teklifGun = v;
+             return ok;
+         }},
+        {"SATIS_KDV_ORAN", [](const B& b) { return QString::number(b.satisKdvOran, 'g', 15); },
+         [](B& b, const QString& s) {
+             bool ok = false;
+             const double v = s.toDouble(&ok);
+             if (ok) b.satisKdvOran = v;
+             return ok;
+         }},
+        metinAlani("TEKLIF_DOVIZ_TURU", &B::teklifDovizTuru),
+        metinAlani("TEKLIF_NUMARA_SABLON", &B::teklifNumaraSablon),
+        bayrakAlani("TEKLIF_NUMARA_HERYIL", &B::teklifNumaraHeryil),
+        {"ODEME_SEKILLERI", [](const B& b) { return VirgulListesiYaz(b.odemeSekilleri); },
+         [](B& b, const QString& s) {
+             b.odemeSekilleri.clear();
+             for (const QString& o : VirgulListesiOku(s))
+                 Ayarlar::OdemeSekliEkle(b.odemeSekilleri, o);
+             return true;
+         }},
+        metinAlani("RAPOR_LISTE_ALT", &B::raporListeAlt),
+        metinAlani("RAPOR_TEKLIF_ALT", &B::raporTeklifAlt),
+        metinAlani("RAPOR_BANKA", &B::raporBanka),
+        bayrakAlani("RAPOR_BANKA_STD", &B::raporBankaStd),
+        bayrakAlani("RAPOR_URUN_KOD_STD", &B::raporUrunKodStd),
+        bayrakAlani("RAPOR_USTBILGI_STD", &B::raporUstbilgiStd),
+        metinAlani("RAPOR_USTBILGI_AD_STD", &B::raporUstbilgiAdStd),
+        bayrakAlani("RAPOR_USTBILGI_SBASLAT_STD", &B::raporUstbilgiSbaslatStd),
+        bayrakAlani("RAPOR_ALTBILGI_STD", &B::raporAltbilgiStd),
+        metinAlani("RAPOR_ALTBILGI_AD_STD", &B::raporAltbilgiAdStd),
+        bayrakAlani("RAPOR_ALTBILGI_SBASLAT_STD", &B::raporAltbilgiSbaslatStd),
+        metinAlani("TEKLIF_KUR_TURU", &B::teklifKurTuru),
+        bayrakAlani("KUR_GUNCELLE_OTO", &B::kurGuncelleOto),
+        {"KUR_GUNCELLE_SAAT",
+         [](const B& b) { return b.kurGuncelleSaat.toString(QStringLiteral("HH:mm")); },
+         [](B& b, const QString& s) {
+             const QTime t = QTime::fromString(s, QStringLiteral("HH:mm"));
+             if (t.isValid()) b.kurGuncelleSaat = t;
+             return t.isValid();
+         }},
+        metinAlani("KUR/Site", &B::kurSite),
+        metinAlani("KUR/Bicim", &B::kurBicim),
+        {"KUR/ZamanAsimi", [](const B& b) { return QString::number(b.kurZamanAsimi); },
+         [](B& b, const QString& s) {
+             bool ok = false;
+             const int v = s.toInt(&ok);
+             if (ok) b.kurZamanAsimi = v;
+             return ok;
+         }},
+    };
+    return l;
+}
+}  // namespace
+
+QList<QPair<QString, QString>> Metinler(const TAyarlarBelgesi& b) {
+    QList<QPair<QString, QString>> l;
+    for (const TAdliDeger& d : adliDegerler()) l.append({QString::fromLatin1(d.ad), d.oku(b)});
+    return l;
+}
+
+TSonuc MetinAta(TAyarlarBelgesi& b, const QString& ad, const QString& metin) {
+    for (const TAdliDeger& d : adliDegerler()) {
+        if (ad != QLatin1String(d.ad)) continue;
+        if (!d.yaz) return TSonuc::hata(QStringLiteral("%1 bu yolla değiştirilemez.").arg(ad));
+        if (!d.yaz(b, metin))
+            return TSonuc::hata(QStringLiteral("%1 için geçersiz değer: %2").arg(ad, metin));
+        return {};
+    }
+    return TSonuc::hata(QStringLiteral("Bilinmeyen ayar: %1").arg(ad));
 }
 
 }  // namespace Ayarlar

@@ -6,6 +6,7 @@
 // Only administrators may read or change them (checked here, not in the window).
 #include <QByteArray>
 #include <QList>
+#include <QPair>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -86,6 +87,14 @@ QString TabloBasligi(const QString& tablo);
 // whether it was added.
 bool OdemeSekliEkle(QStringList& liste, const QString& metin);
 bool OdemeSekliCikar(QStringList& liste, const QString& metin);
+
+// The values by name, as the command line shows and sets them: the AYARLAR column
+// names (switches 1/0, the time HH:mm, ODEME_SEKILLERI as a comma list, FIRMA_LOGO
+// as its size) and KUR/Site, KUR/Bicim, KUR/ZamanAsimi.
+QList<QPair<QString, QString>> Metinler(const TAyarlarBelgesi& b);
+// Sets one value from its text; an unknown name or a text that is not such a value
+// is refused (FIRMA_LOGO cannot be set this way).
+TSonuc MetinAta(TAyarlarBelgesi& b, const QString& ad, const QString& metin);
 }  // namespace Ayarlar
 
 class TAyarlarDeposu {

@@ -311,6 +311,29 @@ class TstAyarlarDeposu : public QObject {
         QCOMPARE(m_vt->dm().SorguTamsayi(QStringLiteral("SELECT TEKLIF_GUN FROM AYARLAR")), 5);
     }
 
+    // Every value the command line shows can be set back from its text.
+    void adliDegerler() {
+        TAyarlarBelgesi y;
+        QVERIFY(depo().Yukle(y));
+        TAyarlarBelgesi b = y;
+        b.firmaAdres = QStringLiteral("Satır 1\nSatır 2");
+        b.satisKdvOran = 20.5;
+        b.odemeSekilleri = {QStringLiteral("Kredi kartı"), QStringLiteral("Nakit")};
+        b.raporBankaStd = true;
+        b.kurGuncelleSaat = QTime(9, 45);
+        b.kurZamanAsimi = 45;
+        const QList<QPair<QString, QString>> metinler = Ayarlar::Metinler(b);
+        QCOMPARE(metinler.size(), 33);  // the 30 columns and the 3 [KUR] keys
+        TAyarlarBelgesi c = y;
+        for (const auto& [ad, metin] : metinler) {
+            if (ad == QLatin1String("FIRMA_LOGO")) continue;
+            const TSonuc s = Ayarlar::MetinAta(c, ad, metin);
+            QVERIFY2(s, qPrintable(ad + QStringLiteral(": ") + s.mesaj()));
+        }
+        QCOMPARE(Ayarlar::Metinler(c), metinler);
+        QCOMPARE(degerler(c), degerler(b));
+    }
+
     void logoSinifi_data() {
         QTest::addColumn<QString>("dosya");
         QTest::addColumn<QString>("sinif");

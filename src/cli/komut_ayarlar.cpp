@@ -1,0 +1,60 @@
+// The company's settings (AYARLAR and the [KUR] keys), as the settings window keeps them.
+#include "admin/ayarlar.h"
+#include "cli/cli.h"
+
+namespace {
+
+const TCliKomut kAyarlarGoster(
+    QStringLiteral("settings show"),
+    QStringLiteral("settings show   firma ve teklif ayarlarını ADI=DEĞER satırları olarak yazar"),
+    [](const QStringList& a, TCliOrtam& o) {
+        if (!a.isEmpty()) {
+            o.err << "Kullanım: dorvanta-cli settings show" << Qt::endl;
+            return 2;
+        }
+        if (!o.baglan()) return 1;
+        TAyarlarBelgesi b;
+        if (TSonuc s = TAyarlarDeposu().Yukle(b); !s) {
+            o.err << s.mesaj() << Qt::endl;
+            return 1;
+        }
+        for (const auto& [ad, deger] : Ayarlar::Metinler(b)) {
+            QString tek = deger;
+            tek.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+            tek.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+            tek.replace(QLatin1Char('\r'), QStringLiteral("\\r"));
+            o.out << ad << '=' << tek << Qt::endl;
+        }
+        return 0;
+    });
+
+const TCliKomut kAyarlarYaz(
+    QStringLiteral("settings set"),
+    QStringLiteral("settings set AD DEĞER [AD DEĞER ...]   ayarları denetleyip kaydeder"),
+    [](const QStringList& a, TCliOrtam& o) {
+        if (a.isEmpty() || a.size() % 2 != 0) {
+            o.err << "Kullanım: dorvanta-cli settings set AD DEĞER [AD DEĞER ...]" << Qt::endl;
+            return 2;
+        }
+        if (!o.baglan()) return 1;
+        TAyarlarDeposu depo;
+        TAyarlarBelgesi yuklenen;
+        if (TSonuc s = depo.Yukle(yuklenen); !s) {
+            o.err << s.mesaj() << Qt::endl;
+            return 1;
+        }
+        TAyarlarBelgesi b = yuklenen;
+        for (int i = 0; i < a.size(); i += 2)
+            if (TSonuc s = Ayarlar::MetinAta(b, a[i], a[i + 1]); !s) {
+                o.err << s.mesaj() << Qt::endl;
+                return 2;
+            }
+        if (TSonuc s = depo.Kaydet(b, yuklenen); !s) {
+            o.err << s.mesaj() << Qt::endl;
+            return 1;
+        }
+        o.out << "Ayarlar kaydedildi." << Qt::endl;
+        return 0;
+    });
+
+}  // namespace
