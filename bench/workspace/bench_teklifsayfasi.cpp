@@ -128,6 +128,18 @@ void BM_CiplakSorgu(benchmark::State& st) {
 }
 BENCHMARK(BM_CiplakSorgu)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The list's own reading of the same rows: the bare query plus the compact rows.
+void BM_ListeOku(benchmark::State& st) {
+    TOrtam& o = TOrtam::al();
+    if (!o.hazir(st)) return;
+    for (auto _ : st) {
+        const auto r = TTeklifListeModeli::SatirlariOku(o.vt->dm().baglanti(), {}, false);
+        if (!r) st.SkipWithError(r.mesaj().toUtf8().constData());
+        benchmark::DoNotOptimize(r.basarili());
+    }
+}
+BENCHMARK(BM_ListeOku)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // The page from nothing to on screen: list, versions, counts, lines, sorted grid.
 void BM_SayfaAc(benchmark::State& st) {
     TOrtam& o = TOrtam::al();

@@ -1,9 +1,11 @@
 #include "workspace/teklifliste.h"
 
+#include <QHash>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QThread>
 #include <QUuid>
+#include <array>
 
 #include "core/dm1.h"
 
@@ -58,6 +60,93 @@ const char* const kAdlar[TTeklifListeModeli::SutunSayisi] = {"PK_TEKLIFLER",
                                                              "DEGISTIR_KULLANICI",
                                                              "RDB$RECORD_VERSION"};
 
+// Where a column's value is kept in a row: its kind and its slot.
+enum class TTur : quint8 { Tam, Ondalik, Tarih, Zaman, Metin };
+struct TYer {
+    TTur tur;
+    quint8 yuva;
+};
+
+constexpr std::array<TYer, TTeklifListeModeli::SutunSayisi> yerleriKur() {
+    using M = TTeklifListeModeli;
+    std::array<TYer, M::SutunSayisi> y{};
+    quint8 n[5] = {};
+    for (int i = 0; i < M::SutunSayisi; ++i) {
+        TTur t = TTur::Metin;
+        switch (i) {
+            case M::PK_TEKLIFLER:
+            case M::PK_TEKLIF_DURUMLAR:
+            case M::NOT_VAR:
+            case M::PK_MUSTERILER:
+            case M::REVIZE:
+            case M::REVIZE_SIRA:
+            case M::REVIZE_ASLI:
+            case M::SURUM:
+                t = TTur::Tam;
+                break;
+            case M::TEKLIF_TARIH:
+            case M::TEKLIF_MIAT:
+                t = TTur::Tarih;
+                break;
+            case M::KAYIT_TARIH:
+            case M::DEGISTIR_TARIH:
+                t = TTur::Zaman;
+                break;
+            case M::TEKLIF_GENEL_TOPLAM:
+            case M::TEKLIF_TUTAR:
+            case M::TEKLIF_INDIRIM_TUTAR:
+            case M::TEKLIF_INDIRIM_ORAN:
+            case M::TEKLIF_TUTAR_KDV:
+                t = TTur::Ondalik;
+                break;
+            default:
+                if (i >= M::TEKLIF_KUR_USD && i <= M::TEKLIF_KUR_IRR) t = TTur::Ondalik;
+        }
+        y[i] = {t, n[int(t)]++};
+    }
+    return y;
+}
+constexpr auto kYerler = yerleriKur();
+static_assert(TTeklifListeModeli::SutunSayisi <= 64, "the null mask has 64 bits");
+
+// Texts that many rows share are kept once. A customer's data repeats on each of
+// its quotes: it is looked up by the customer's key and compared, not hashed. User
+// names and currency codes have few values: the few last ones are kept.
+class TMetinPaylasimi {
+  public:
+    static bool musteriSutunu(int s) {
+        using M = TTeklifListeModeli;
+        return s == M::MUSTERI_AD || (s >= M::MUSTERI_TELEFON1 && s <= M::MUSTERI_ILGILI);
+    }
+    static bool azDegerli(int s) {
+        using M = TTeklifListeModeli;
+        return s == M::TEKLIF_KUR_BIRIM || s == M::TEKLIF_HAZIRLAYAN || s == M::KAYIT_KULLANICI ||
+               s == M::DEGISTIR_KULLANICI;
+    }
+    // The shared copy of m, the text of column s in a row of customer musteri.
+    QString paylas(int s, qint64 musteri, const QString& m) {
+        if (musteriSutunu(s)) {
+            auto& kayit = m_musteri[musteri];
+            QString& k = kayit[s];
+            if (k != m) k = m;
+            return k;
+        }
+        if (azDegerli(s)) {
+            QList<QString>& l = m_son[s];
+            for (const QString& x : l)
+                if (x == m) return x;
+            if (l.size() >= 8) l.removeFirst();
+            l.append(m);
+            return m;
+        }
+        return m;
+    }
+
+  private:
+    QHash<qint64, QHash<int, QString>> m_musteri;
+    QHash<int, QList<QString>> m_son;
+};
+
 QString secimListesi() {
     QStringList l;
     for (int i = 0; i < TTeklifListeModeli::SutunSayisi; ++i)
@@ -66,6 +155,78 @@ QString secimListesi() {
     return l.join(QStringLiteral(", "));
 }
 }  // namespace
+
+QVariant TListeSatiri::operator[](int sutun) const {
+    if (sutun < 0 || sutun >= TTeklifListeModeli::SutunSayisi || (m_bos >> sutun) & 1) return {};
+    const TYer y = kYerler[sutun];
+    switch (y.tur) {
+        case TTur::Tam:
+            return m_tam[y.yuva];
+        case TTur::Ondalik:
+            return m_ondalik[y.yuva];
+        case TTur::Tarih:
+            return m_tarih[y.yuva];
+        case TTur::Zaman:
+            return m_zaman[y.yuva];
+        case TTur::Metin:
+            return m_metin[y.yuva];
+    }
+    return {};
+}
+
+void TListeSatiri::set(int sutun, const QVariant& v) {
+    if (sutun < 0 || sutun >= TTeklifListeModeli::SutunSayisi) return;
+    const TYer y = kYerler[sutun];
+    const quint64 bit = quint64(1) << sutun;
+    if (v.isNull()) {
+        m_bos |= bit;
+        return;
+    }
+    m_bos &= ~bit;
+    switch (y.tur) {
+        case TTur::Tam:
+            m_tam[y.yuva] = v.toLongLong();
+            break;
+        case TTur::Ondalik:
+            m_ondalik[y.yuva] = v.toDouble();
+            break;
+        case TTur::Tarih:
+            m_tarih[y.yuva] = v.toDate();
+            break;
+        case TTur::Zaman:
+            m_zaman[y.yuva] = v.toDateTime();
+            break;
+        case TTur::Metin:
+            m_metin[y.yuva] = v.toString();
+            break;
+    }
+}
+
+bool TListeSatiri::operator==(const TListeSatiri& o) const {
+    if (m_bos != o.m_bos) return false;
+    for (int i = 0; i < TTeklifListeModeli::SutunSayisi; ++i) {
+        if ((m_bos >> i) & 1) continue;
+        const TYer y = kYerler[i];
+        switch (y.tur) {
+            case TTur::Tam:
+                if (m_tam[y.yuva] != o.m_tam[y.yuva]) return false;
+                break;
+            case TTur::Ondalik:
+                if (m_ondalik[y.yuva] != o.m_ondalik[y.yuva]) return false;
+                break;
+            case TTur::Tarih:
+                if (m_tarih[y.yuva] != o.m_tarih[y.yuva]) return false;
+                break;
+            case TTur::Zaman:
+                if (m_zaman[y.yuva] != o.m_zaman[y.yuva]) return false;
+                break;
+            case TTur::Metin:
+                if (m_metin[y.yuva] != o.m_metin[y.yuva]) return false;
+                break;
+        }
+    }
+    return true;
+}
 
 QString TTeklifListeModeli::SutunAdi(int sutun) {
     return sutun >= 0 && sutun < SutunSayisi ? QString::fromLatin1(kAdlar[sutun]) : QString();
@@ -163,9 +324,17 @@ TDegerSonucu<TTeklifListeModeli::Satirlar> TTeklifListeModeli::SatirlariOku(
     if (!SorguCalistir(q, sql, revizeler ? QVariantList() : kosul.degerler(), &hata))
         return TSonuc::hata(hata);
     Satirlar yeni;
+    TMetinPaylasimi paylasim;
     while (q.next()) {
-        QVector<QVariant> s(SutunSayisi);
-        for (int i = 0; i < SutunSayisi; ++i) s[i] = q.value(i);
+        TListeSatiri s;
+        const qint64 musteri = q.value(PK_MUSTERILER).toLongLong();
+        for (int i = 0; i < SutunSayisi; ++i) {
+            const QVariant v = q.value(i);
+            if (kYerler[i].tur == TTur::Metin && !v.isNull())
+                s.set(i, paylasim.paylas(i, musteri, v.toString()));
+            else
+                s.set(i, v);
+        }
         yeni.append(std::move(s));
     }
     if (!islem.commit(&hata)) return TSonuc::hata(hata);

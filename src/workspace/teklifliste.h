@@ -23,6 +23,26 @@ struct TTeklifDurumu {
     bool operator==(const TTeklifDurumu&) const = default;
 };
 
+// One row of the list, kept compact: 100,000 quotes of 48 columns would take
+// 150 MB as variants. Numbers, dates and texts sit in typed slots, nulls in a bit
+// mask; a column's value comes back as a variant.
+class TListeSatiri {
+  public:
+    QVariant operator[](int sutun) const;
+    void set(int sutun, const QVariant& v);
+    bool operator==(const TListeSatiri& o) const;
+
+  private:
+    qint64 m_tam[8] = {};
+    double m_ondalik[21] = {};
+    QDate m_tarih[2];
+    QDateTime m_zaman[2];
+    QString m_metin[15];
+    quint64 m_bos = ~quint64(0);  // bit n: column n is null
+};
+
+Q_DECLARE_TYPEINFO(TListeSatiri, Q_RELOCATABLE_TYPE);
+
 class TTeklifListeModeli : public QAbstractTableModel {
     Q_OBJECT
   public:
@@ -81,7 +101,7 @@ class TTeklifListeModeli : public QAbstractTableModel {
     };
     static QString SutunAdi(int sutun);
 
-    using Satirlar = QList<QVector<QVariant>>;
+    using Satirlar = QList<TListeSatiri>;
 
     explicit TTeklifListeModeli(QObject* parent = nullptr);
     ~TTeklifListeModeli() override;
