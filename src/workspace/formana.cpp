@@ -307,6 +307,11 @@ TformAna::TformAna(QWidget* parent) : QMainWindow(parent) {
         delete f;
         if (degisti) emit logoVerileriAlindi();
     });
+    // An import changed customers and products: the lists already read follow it.
+    connect(this, &TformAna::logoVerileriAlindi, this, [this] {
+        if (musteriSayfasi->acildi()) musteriSayfasi->actionMusterilerYenileExecute();
+        if (urunSayfasi->acildi()) urunSayfasi->actionUrunlerYenileExecute();
+    });
 
     menuEylemler = menuBar()->addMenu(QStringLiteral("&Eylemler"));
     menuYardim = menuBar()->addMenu(QStringLiteral("&Yardım"));

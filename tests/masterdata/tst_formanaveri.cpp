@@ -464,6 +464,18 @@ class TstFormAnaVeri : public QObject {
     }
 
     // The customers page: first visit, counts, delete, refresh, new customer.
+    // After a Logo import the lists already read follow it; one never opened stays unread.
+    void logoAktarimindanSonra() {
+        musteri(QStringLiteral("Akın A.Ş."));
+        TformAna f;
+        f.SayfaGoster(TformAna::SayfaMusteriler);
+        QCOMPARE(f.paToplamMusteriler->text(), QStringLiteral("Kayıt Miktari: 1 / 1"));
+        musteri(QStringLiteral("Bora (Logo)"), 3);
+        emit f.logoVerileriAlindi();
+        QCOMPARE(f.paToplamMusteriler->text(), QStringLiteral("Kayıt Miktari: 2 / 2"));
+        QVERIFY(!f.urunSayfasi->acildi());
+    }
+
     void musteriSayfasi() {
         TTestMesajlari m;
         musteri(QStringLiteral("Çınar Ltd."));
