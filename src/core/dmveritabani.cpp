@@ -525,6 +525,10 @@ QString adim(int n, const QString& yoneticiHash) {
             return QStringLiteral(
                 "ALTER TABLE AYARLAR ADD UYG_1_IMZA VARCHAR(100) CHARACTER SET NONE;\n"
                 "ALTER TABLE AYARLAR ADD UYG_2_IMZA VARCHAR(100) CHARACTER SET NONE;\n");
+        case 35:
+            // A customer's quotes are read at every focus change of the customers page.
+            return QStringLiteral(
+                "CREATE INDEX IX_TEKLIFLER_MUSTERI ON TEKLIFLER (PK_MUSTERILER);\n");
         default:
             return {};
     }
@@ -536,7 +540,7 @@ TdmVeritabani::TdmVeritabani(QString yoneticiParolasi)
     : m_yoneticiParolasi(std::move(yoneticiParolasi)) {}
 
 int TdmVeritabani::SonSurum() {
-    return 34;
+    return 35;
 }
 
 QString TdmVeritabani::SurumBetigi(int n) const {

@@ -361,7 +361,7 @@ class TstSema : public QObject {
         QCOMPARE(ulasilan, TdmVeritabani::SonSurum());
         QCOMPARE(dm1->SorguTamsayi(QStringLiteral(
                      "SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME STARTING WITH 'IX_'")),
-                 3);
+                 4);
     }
 
     // The lock waits for a bounded time, then says why.
