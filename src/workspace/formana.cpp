@@ -910,8 +910,8 @@ void TformAna::gridTekliflerKur() {
     }
     g->setGorunenSutunlar(gorunen);
     // Proportions as the list was laid out; the minimums keep a date, an amount and
-    // a status name whole in the program's font.
-    const QList<std::tuple<int, int, int>> genislikler = {{M::PK_TEKLIFLER, 40, 50},
+    // a status name whole in the program's font, and a key on an indented revision row.
+    const QList<std::tuple<int, int, int>> genislikler = {{M::PK_TEKLIFLER, 40, 80},
                                                           {M::TEKLIF_NU, 100, 30},
                                                           {M::TEKLIF_TARIH, 65, 80},
                                                           {M::TEKLIF_MIAT, 65, 80},
