@@ -11,17 +11,7 @@ class TstErpCli : public QObject {
     QString program;
     std::unique_ptr<TTestVeritabani> vt;
 
-    TProgramSonucu calistir(const QStringList& args) {
-        vt->dm().BaglantiyiKapat();  // the embedded engine lets one process at a time at the file
-        const TProgramSonucu s =
-            ProgramCalistir(program,
-                            QStringList{QStringLiteral("--embedded"), QStringLiteral("--database"),
-                                        vt->bilgi().veritabani} +
-                                args,
-                            {}, 60000);
-        vt->dm().Baglan(vt->bilgi());
-        return s;
-    }
+    TProgramSonucu calistir(const QStringList& args) { return CliCalistir(*vt, program, args); }
     void iniYaz(const QString& kod) {
         QFile ini(klasor.filePath(QStringLiteral("Dorvanta.ini")));
         QVERIFY(ini.open(QIODevice::WriteOnly));

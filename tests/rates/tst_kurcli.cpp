@@ -16,15 +16,7 @@ class TstKurCli : public QObject {
 
     using Sonuc = TProgramSonucu;
     // The page server answers from this process; the wait keeps its event loop running.
-    Sonuc calistir(QStringList args) {
-        vt->dm().BaglantiyiKapat();  // the embedded engine lets one process at a time at the file
-        args = QStringList{QStringLiteral("--embedded"), QStringLiteral("--database"),
-                           vt->bilgi().veritabani} +
-               args;
-        const Sonuc s = ProgramCalistir(program, args, {}, 60000);
-        vt->dm().Baglan(vt->bilgi());
-        return s;
-    }
+    Sonuc calistir(const QStringList& args) { return CliCalistir(*vt, program, args); }
     static QByteArray sayfa() {
         QFile f(QStringLiteral(DORVANTA_KUR_FIXTURES "/tcmb-20151204.html"));
         if (!f.open(QIODevice::ReadOnly)) qFatal("fixture missing");

@@ -4,9 +4,9 @@
 #include <QProcess>
 #include <QtTest>
 
-#include "../rates/httpsunucu.h"
 #include "core/hizmet.h"
 #include "core/korunanayarlar.h"
+#include "httpsunucu.h"
 #include "service/zelvora.h"
 #include "testvt.h"
 

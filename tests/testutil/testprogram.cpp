@@ -4,6 +4,8 @@
 #include <QProcess>
 #include <QTimer>
 
+#include "testvt.h"
+
 TProgramSonucu ProgramCalistir(const QString& program, const QStringList& argumanlar,
                                const QByteArray& girdi, int zamanAsimiMs) {
     QProcess p;
@@ -24,5 +26,18 @@ TProgramSonucu ProgramCalistir(const QString& program, const QStringList& arguma
     }
     s.out = QString::fromUtf8(p.readAllStandardOutput());
     s.err = QString::fromUtf8(p.readAllStandardError());
+    return s;
+}
+
+TProgramSonucu CliCalistir(TTestVeritabani& vt, const QString& program, const QStringList& args,
+                           int zamanAsimiMs) {
+    vt.dm().BaglantiyiKapat();
+    const TProgramSonucu s =
+        ProgramCalistir(program,
+                        QStringList{QStringLiteral("--embedded"), QStringLiteral("--database"),
+                                    vt.bilgi().veritabani} +
+                            args,
+                        {}, zamanAsimiMs);
+    vt.dm().Baglan(vt.bilgi());
     return s;
 }

@@ -12,3 +12,10 @@ struct TProgramSonucu {
 // running, so a test may serve HTTP to the program meanwhile.
 TProgramSonucu ProgramCalistir(const QString& program, const QStringList& argumanlar,
                                const QByteArray& girdi = {}, int zamanAsimiMs = 120000);
+
+class TTestVeritabani;
+// Runs the command line on the test's embedded database: the test's connection is
+// closed meanwhile (the embedded engine lets one process at a time at the file) and
+// opened again afterwards.
+TProgramSonucu CliCalistir(TTestVeritabani& vt, const QString& program, const QStringList& args,
+                           int zamanAsimiMs = 60000);

@@ -8,8 +8,8 @@
 #include <QTimer>
 
 // A small HTTP/1.1 server on 127.0.0.1 for the tests: answers GET requests from
-// a table of paths, 404 for the rest, and remembers what it was asked. (The rate
-// tests' server, with a transfer that is cut short.)
+// a table of paths, 404 for the rest, and remembers what it was asked. A reply can
+// be cut short or sent in two parts (the update tests).
 class THttpSunucu : public QObject {
   public:
     struct Yanit {
