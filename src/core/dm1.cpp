@@ -514,3 +514,18 @@ void TIslem::BaglantiKapandi(const QString& baglantiAdi) {
     QMutexLocker k(&acikKilit);
     acikIslemler().remove(baglantiAdi);
 }
+
+QSqlDatabase TVtBaglantisi::baglanti() const {
+    if (m_varsayilan) return dm1 ? dm1->baglanti() : QSqlDatabase();
+    return m_db;
+}
+
+TSonuc TVtBaglantisi::Sagla() const {
+    if (m_varsayilan && dm1 && !TIslem::AcikMi(baglanti().connectionName()))
+        return dm1->BaglantiyiSagla();
+    return {};
+}
+
+void TVtBaglantisi::HataGoruldu(const QSqlError& e) const {
+    if (m_varsayilan && dm1) dm1->HataGoruldu(e);
+}

@@ -175,3 +175,22 @@ class TIslem {
     bool m_bitti = false;
     bool m_ic = false;
 };
+
+// The connection a storage class works on: dm1's, unless a test or a second
+// program hands it one of its own.
+class TVtBaglantisi {
+  public:
+    TVtBaglantisi() = default;
+    explicit TVtBaglantisi(QSqlDatabase db) : m_varsayilan(false), m_db(std::move(db)) {}
+    QSqlDatabase baglanti() const;
+    // dm1's connection, lost since its last statement, is opened again first; never
+    // inside an open transaction. A connection handed in is used as it is.
+    TSonuc Sagla() const;
+    // A failed statement on dm1's connection is told to dm1, so that a lost
+    // connection is mended at the next action.
+    void HataGoruldu(const QSqlError& e) const;
+
+  private:
+    bool m_varsayilan = true;
+    QSqlDatabase m_db;
+};

@@ -116,17 +116,14 @@ QString ErpKaydiMesaji() {
 TAnaVeriDeposu::TAnaVeriDeposu(const TAnaTablo& tablo) : m_tablo(tablo) {}
 
 TAnaVeriDeposu::TAnaVeriDeposu(const TAnaTablo& tablo, QSqlDatabase baglanti)
-    : m_tablo(tablo), m_varsayilan(false), m_db(std::move(baglanti)) {}
+    : m_tablo(tablo), m_vt(std::move(baglanti)) {}
 
 QSqlDatabase TAnaVeriDeposu::baglanti() const {
-    if (m_varsayilan) return dm1 ? dm1->baglanti() : QSqlDatabase();
-    return m_db;
+    return m_vt.baglanti();
 }
 
 TSonuc TAnaVeriDeposu::baglantiyiSagla() {
-    if (m_varsayilan && dm1 && !TIslem::AcikMi(baglanti().connectionName()))
-        return dm1->BaglantiyiSagla();
-    return {};
+    return m_vt.Sagla();
 }
 
 QString TAnaVeriDeposu::kullanici() const {
@@ -147,7 +144,7 @@ TSonuc TAnaVeriDeposu::Yukle(int anahtar, TAnaKayit& kayit) {
                            QStringLiteral(", RDB$RECORD_VERSION FROM ") + m_tablo.tablo +
                            QStringLiteral(" WHERE ") + m_tablo.anahtar + QStringLiteral(" = ?"),
                        {anahtar}, &hata)) {
-        if (m_varsayilan && dm1) dm1->HataGoruldu(q.lastError());
+        m_vt.HataGoruldu(q.lastError());
         return TSonuc::hata(hata);
     }
     if (!q.next()) return TSonuc::cakisma(AnaVeriSilinmisMesaji());
@@ -171,7 +168,7 @@ TSonuc TAnaVeriDeposu::Kaydet(TAnaKayit& kayit) {
     if (!islem.basladi()) return TSonuc::hata(islem.hata());
     QString hata;
     auto dbHatasi = [&](const QSqlQuery& q) {
-        if (m_varsayilan && dm1) dm1->HataGoruldu(q.lastError());
+        m_vt.HataGoruldu(q.lastError());
         if (cakismaHatasi(q.lastError())) return TSonuc::cakisma(AnaVeriCakismaMesaji());
         return TSonuc::hata(Tdm1::HataMetni(q.lastError()));
     };
@@ -260,7 +257,7 @@ TSonuc TAnaVeriDeposu::Kaydet(TAnaKayit& kayit) {
     k.surum = v.value(0).toLongLong();
     v.finish();
     if (!islem.commit(&hata)) {
-        if (m_varsayilan && dm1) dm1->HataGoruldu(db.lastError());
+        m_vt.HataGoruldu(db.lastError());
         return cakismaHatasi(db.lastError()) ? TSonuc::cakisma(AnaVeriCakismaMesaji())
                                              : TSonuc::hata(hata);
     }
@@ -298,7 +295,7 @@ TDegerSonucu<int> TAnaVeriDeposu::Sil(const QList<int>& anahtarlar) {
                 return TSonuc::cakisma(AnaVeriCakismaMesaji());
         }
         if (!ok) {
-            if (m_varsayilan && dm1) dm1->HataGoruldu(q.lastError());
+            m_vt.HataGoruldu(q.lastError());
             return cakismaHatasi(q.lastError()) ? TSonuc::cakisma(AnaVeriCakismaMesaji())
                                                 : TSonuc::hata(hata);
         }
@@ -365,16 +362,14 @@ TSonuc TUrunDeposu::Kaydet(TAnaKayit& kayit) {
 // ---------------------------------------------------------------------------
 
 TBirimDeposu::TBirimDeposu() = default;
-TBirimDeposu::TBirimDeposu(QSqlDatabase db) : m_varsayilan(false), m_db(std::move(db)) {}
+TBirimDeposu::TBirimDeposu(QSqlDatabase db) : m_vt(std::move(db)) {}
 
 QSqlDatabase TBirimDeposu::baglanti() const {
-    if (m_varsayilan) return dm1 ? dm1->baglanti() : QSqlDatabase();
-    return m_db;
+    return m_vt.baglanti();
 }
 
 TDegerSonucu<QList<TBirim>> TBirimDeposu::Oku() {
-    if (m_varsayilan && dm1)
-        if (const TSonuc s = dm1->BaglantiyiSagla(); !s) return s;
+    if (const TSonuc s = m_vt.Sagla(); !s) return s;
     QSqlDatabase db = baglanti();
     TIslem islem(db);
     if (!islem.basladi()) return TSonuc::hata(islem.hata());
@@ -400,8 +395,7 @@ TSonuc TBirimDeposu::Kaydet(TBirim& birim, const QString& eskiKod) {
     b.kod = kirp(b.kod);
     b.ad = kirp(b.ad);
     if (b.kod.isEmpty()) return TSonuc::hata(QStringLiteral("Birim kısaltması boş olamaz."));
-    if (m_varsayilan && dm1)
-        if (const TSonuc s = dm1->BaglantiyiSagla(); !s) return s;
+    if (const TSonuc s = m_vt.Sagla(); !s) return s;
     QSqlDatabase db = baglanti();
     TIslem islem(db);
     if (!islem.basladi()) return TSonuc::hata(islem.hata());
@@ -441,8 +435,7 @@ TSonuc TBirimDeposu::Kaydet(TBirim& birim, const QString& eskiKod) {
 TSonuc TBirimDeposu::Sil(const TBirim& birim) {
     if (const TSonuc y = YoneticiYetkisiGerekli(); !y) return y;
     if (birim.yeni) return {};
-    if (m_varsayilan && dm1)
-        if (const TSonuc s = dm1->BaglantiyiSagla(); !s) return s;
+    if (const TSonuc s = m_vt.Sagla(); !s) return s;
     QSqlDatabase db = baglanti();
     TIslem islem(db);
     if (!islem.basladi()) return TSonuc::hata(islem.hata());
@@ -477,13 +470,11 @@ QString TBirimDeposu::SilmeSorusu(const QString& kod) {
 TAnaVeriListesi::TAnaVeriListesi(QObject* parent) : QAbstractTableModel(parent) {}
 
 void TAnaVeriListesi::setBaglanti(QSqlDatabase db) {
-    m_varsayilan = false;
-    m_db = std::move(db);
+    m_vt = TVtBaglantisi(std::move(db));
 }
 
 QSqlDatabase TAnaVeriListesi::baglanti() const {
-    if (m_varsayilan) return dm1 ? dm1->baglanti() : QSqlDatabase();
-    return m_db;
+    return m_vt.baglanti();
 }
 
 void TAnaVeriListesi::setSorgu(const QString& sql, const QString& anahtarSutunu) {
@@ -492,8 +483,7 @@ void TAnaVeriListesi::setSorgu(const QString& sql, const QString& anahtarSutunu)
 }
 
 TSonuc TAnaVeriListesi::Yukle(const QVariantList& degerler) {
-    if (m_varsayilan && dm1)
-        if (const TSonuc s = dm1->BaglantiyiSagla(); !s) return s;
+    if (const TSonuc s = m_vt.Sagla(); !s) return s;
     QSqlDatabase db = baglanti();
     TIslem islem(db);
     if (!islem.basladi()) return TSonuc::hata(islem.hata());
@@ -501,7 +491,7 @@ TSonuc TAnaVeriListesi::Yukle(const QVariantList& degerler) {
     q.setForwardOnly(true);
     QString hata;
     if (!SorguCalistir(q, m_sql, degerler, &hata)) {
-        if (m_varsayilan && dm1) dm1->HataGoruldu(q.lastError());
+        m_vt.HataGoruldu(q.lastError());
         return TSonuc::hata(hata);
     }
     const QSqlRecord r = q.record();

@@ -17,6 +17,7 @@
 #include <QVariantMap>
 #include <QVector>
 
+#include "core/dm1.h"
 #include "core/sonuc.h"
 
 // One row of MUSTERILER or URUNLER as an editor holds it.
@@ -71,8 +72,7 @@ class TAnaVeriDeposu {
     const TAnaTablo& m_tablo;
 
   private:
-    bool m_varsayilan = true;
-    QSqlDatabase m_db;
+    TVtBaglantisi m_vt;
     QString m_kullanici;
     int m_kilitBekleme = 10000;
 };
@@ -123,8 +123,7 @@ class TBirimDeposu {
 
   private:
     QSqlDatabase baglanti() const;
-    bool m_varsayilan = true;
-    QSqlDatabase m_db;
+    TVtBaglantisi m_vt;
 };
 
 // The rows of a list page (or of the customer's quotes): the columns of one
@@ -155,8 +154,7 @@ class TAnaVeriListesi : public QAbstractTableModel {
 
   private:
     QSqlDatabase baglanti() const;
-    bool m_varsayilan = true;
-    QSqlDatabase m_db;
+    TVtBaglantisi m_vt;
     QString m_sql, m_anahtarSutunu;
     int m_anahtarNo = -1;
     QStringList m_sutunlar;

@@ -105,20 +105,16 @@ QVariantList TTeklifListeKosulu::degerler() const {
 
 TTeklifDeposu::TTeklifDeposu() = default;
 
-TTeklifDeposu::TTeklifDeposu(QSqlDatabase baglanti)
-    : m_varsayilan(false), m_db(std::move(baglanti)) {}
+TTeklifDeposu::TTeklifDeposu(QSqlDatabase baglanti) : m_vt(std::move(baglanti)) {}
 
 QSqlDatabase TTeklifDeposu::baglanti() const {
-    if (m_varsayilan) return dm1 ? dm1->baglanti() : QSqlDatabase();
-    return m_db;
+    return m_vt.baglanti();
 }
 
 TSonuc TTeklifDeposu::baglantiyiSagla() {
     // dm1's connection lost since the last statement is mended first; never inside
     // an open transaction, and a connection the caller gave is used as it is.
-    if (m_varsayilan && dm1 && !TIslem::AcikMi(baglanti().connectionName()))
-        return dm1->BaglantiyiSagla();
-    return {};
+    return m_vt.Sagla();
 }
 
 QString TTeklifDeposu::kullanici() const {
@@ -140,7 +136,7 @@ bool TTeklifDeposu::sorgu(const QString& sql, const QVariantList& p, QVariant* s
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!SorguCalistir(q, sql, p, &m_sonHata)) {
-        if (m_varsayilan && dm1) dm1->HataGoruldu(q.lastError());
+        m_vt.HataGoruldu(q.lastError());
         if (islem.icIslem()) islem.commit();  // the caller decides about its transaction
         return false;
     }
@@ -525,7 +521,7 @@ TTeklifDeposu::Adim TTeklifDeposu::kaydetIslem(TTeklifBelgesi& b, TKayitSonucu& 
     // (inside a caller's transaction, that one is doomed as well).
     auto hataAdimi = [&](const QSqlError& e) {
         m_sonHata = Tdm1::HataMetni(e);
-        if (m_varsayilan && dm1) dm1->HataGoruldu(e);
+        m_vt.HataGoruldu(e);
         return cakismaHatasi(e) ? Adim::Cakisma : Adim::Hata;
     };
     TTeklif& t = b.teklif;
@@ -580,7 +576,7 @@ TTeklifDeposu::Adim TTeklifDeposu::kaydetIslem(TTeklifBelgesi& b, TKayitSonucu& 
                     m_kilitDoldu = true;
                     return Adim::Kilit;
                 }
-                if (m_varsayilan && dm1) dm1->HataGoruldu(kilit.lastError());
+                m_vt.HataGoruldu(kilit.lastError());
                 return cakismaHatasi(kilit.lastError()) ? Adim::Kilit : Adim::Hata;
             };
             int etkilenen = 0;
@@ -674,7 +670,7 @@ TTeklifDeposu::Adim TTeklifDeposu::kaydetIslem(TTeklifBelgesi& b, TKayitSonucu& 
     }
 
     if (!islem.commit(&m_sonHata)) {
-        if (m_varsayilan && dm1) dm1->HataGoruldu(db.lastError());
+        m_vt.HataGoruldu(db.lastError());
         return cakismaHatasi(db.lastError()) ? Adim::Cakisma : Adim::Hata;
     }
     return Adim::Tamam;
@@ -898,7 +894,7 @@ TDegerSonucu<TTeklifSayilari> TTeklifDeposu::TeklifSayilari(const TTeklifListeKo
                 "FROM TEKLIFLER WHERE ") +
                 kosul.sql(),
             kosul.degerler(), &m_sonHata)) {
-        if (m_varsayilan && dm1) dm1->HataGoruldu(q.lastError());
+        m_vt.HataGoruldu(q.lastError());
         return hataSonucu();
     }
     if (!q.next()) return TSonuc::hata(QStringLiteral("Teklif sayıları okunamadı."));

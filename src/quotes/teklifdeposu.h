@@ -16,6 +16,7 @@
 #include <QVariantList>
 #include <functional>
 
+#include "core/dm1.h"
 #include "core/sonuc.h"
 #include "quotes/teklif.h"
 
@@ -145,8 +146,7 @@ class TTeklifDeposu {
     TDegerSonucu<QString> numaraSablonu();
     TDegerSonucu<QString> sonrakiBosNumara(const TTeklif& t);
 
-    bool m_varsayilan = true;
-    QSqlDatabase m_db;
+    TVtBaglantisi m_vt;
     QString m_kullanici;
     QString m_sonHata;
     std::function<void()> m_araAdim;

@@ -301,13 +301,11 @@ TTeklifListeModeli::~TTeklifListeModeli() {
 }
 
 void TTeklifListeModeli::setBaglanti(QSqlDatabase db) {
-    m_varsayilan = false;
-    m_db = std::move(db);
+    m_vt = TVtBaglantisi(std::move(db));
 }
 
 QSqlDatabase TTeklifListeModeli::baglanti() const {
-    if (m_varsayilan) return dm1 ? dm1->baglanti() : QSqlDatabase();
-    return m_db;
+    return m_vt.baglanti();
 }
 
 TDegerSonucu<TTeklifListeModeli::Satirlar> TTeklifListeModeli::SatirlariOku(

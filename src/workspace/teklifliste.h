@@ -12,6 +12,7 @@
 #include <QVector>
 #include <optional>
 
+#include "core/dm1.h"
 #include "core/sonuc.h"
 #include "quotes/teklifdeposu.h"
 
@@ -150,9 +151,8 @@ class TTeklifListeModeli : public QAbstractTableModel {
   private:
     QSqlDatabase baglanti() const;
     void okumayiBaslat();
-    bool m_varsayilan = true;
+    TVtBaglantisi m_vt;
     bool m_revizeler = false;
-    QSqlDatabase m_db;
     TTeklifListeKosulu m_kosul;
     Satirlar m_satirlar;
     int m_sifirlama = 0;
