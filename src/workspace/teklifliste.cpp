@@ -357,6 +357,7 @@ void TTeklifListeModeli::SatirlariUygula(Satirlar yeni) {
     if (!ayniAnahtarlar) {
         beginResetModel();
         m_satirlar = std::move(yeni);
+        m_satirlarinYeri.clear();
         ++m_sifirlama;
         endResetModel();
         return;
@@ -452,9 +453,14 @@ int TTeklifListeModeli::anahtar(int satir) const {
 }
 
 int TTeklifListeModeli::satirBul(int anahtar) const {
-    for (int i = 0; i < m_satirlar.size(); ++i)
-        if (m_satirlar[i][PK_TEKLIFLER].toInt() == anahtar) return i;
-    return -1;
+    // Keys do not change in place, so the index is built once per set of rows: a
+    // refresh that puts back a selection of many rows looks each one up.
+    if (m_satirlarinYeri.isEmpty() && !m_satirlar.isEmpty()) {
+        m_satirlarinYeri.reserve(m_satirlar.size());
+        for (int i = 0; i < m_satirlar.size(); ++i)
+            m_satirlarinYeri.insert(m_satirlar[i][PK_TEKLIFLER].toInt(), i);
+    }
+    return m_satirlarinYeri.value(anahtar, -1);
 }
 
 QVariant TTeklifListeModeli::deger(int satir, Sutun s) const {

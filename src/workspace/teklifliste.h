@@ -4,6 +4,7 @@
 // the quote when it is opened). Rows are in key order, newest first.
 #include <QAbstractTableModel>
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QSqlDatabase>
@@ -155,6 +156,7 @@ class TTeklifListeModeli : public QAbstractTableModel {
     bool m_revizeler = false;
     TTeklifListeKosulu m_kosul;
     Satirlar m_satirlar;
+    mutable QHash<int, int> m_satirlarinYeri;  // key → row, built when first asked
     int m_sifirlama = 0;
     int m_degisen = 0;
     int m_nesil = 0;      // grows with every change of the rows
