@@ -61,7 +61,7 @@ TformHakkinda::TformHakkinda(QWidget* parent) : QDialog(parent) {
 
     labelSurum = new QLabel(QStringLiteral("Sürüm: "), this);
     labelSurum->setObjectName(QStringLiteral("labelSurum"));
-    labelVtSurum = new QLabel(QStringLiteral("Veritabani Sürümü: "), this);
+    labelVtSurum = new QLabel(QStringLiteral("Veritabanı Sürümü: "), this);
     labelVtSurum->setObjectName(QStringLiteral("labelVtSurum"));
     buKapat = new QPushButton(QStringLiteral("&Kapat"), this);
     buKapat->setObjectName(QStringLiteral("buKapat"));
@@ -98,6 +98,6 @@ void TformHakkinda::showEvent(QShowEvent* e) {
 void TformHakkinda::FormShow() {
     FormStilUygula(this);
     labelSurum->setText(QStringLiteral("Sürüm: ") + Tdm1::SurumNumarasi());
-    labelVtSurum->setText(QStringLiteral("Veritabani Sürümü: ") +
+    labelVtSurum->setText(QStringLiteral("Veritabanı Sürümü: ") +
                           QString::number(dm1 ? dm1->VeritabaniSurumu() : 0));
 }

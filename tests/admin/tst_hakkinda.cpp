@@ -24,7 +24,7 @@ class TstHakkinda : public QObject {
         QCOMPARE(f.labelBaslik->text(), QStringLiteral("Dorvanta"));
         QCOMPARE(f.labelSurum->text(), QStringLiteral("Sürüm: ") + Tdm1::SurumNumarasi());
         QCOMPARE(f.labelVtSurum->text(),
-                 QStringLiteral("Veritabani Sürümü: %1").arg(TdmVeritabani::SonSurum()));
+                 QStringLiteral("Veritabanı Sürümü: %1").arg(TdmVeritabani::SonSurum()));
         QVERIFY(f.buKapat->isDefault());
     }
 
@@ -32,7 +32,7 @@ class TstHakkinda : public QObject {
         Tdm1 bagsiz;
         TformHakkinda f;
         f.show();
-        QCOMPARE(f.labelVtSurum->text(), QStringLiteral("Veritabani Sürümü: 0"));
+        QCOMPARE(f.labelVtSurum->text(), QStringLiteral("Veritabanı Sürümü: 0"));
         QTest::keyClick(&f, Qt::Key_Escape);
         QVERIFY(!f.isVisible());
     }
@@ -83,6 +83,22 @@ class TstHakkinda : public QObject {
                      QStringLiteral("Sürüm 9.9 (01.01.2030)\nözel notlar\n"));
         }
         QDir::setCurrent(eski);
+    }
+
+    // For a look by eye (DORVANTA_EKRAN_GORUNTUSU_KLASORU=folder): both windows.
+    void ekranGoruntuleri() {
+        const QString klasor = qEnvironmentVariable("DORVANTA_EKRAN_GORUNTUSU_KLASORU");
+        if (klasor.isEmpty()) return;
+        TTestVeritabani vt;
+        QVERIFY2(vt.hazir(), qPrintable(vt.hata()));
+        TformHakkinda h;
+        h.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&h));
+        QVERIFY(h.grab().save(klasor + QStringLiteral("/hakkinda.png")));
+        TformSurumGecmisi s;
+        s.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&s));
+        QVERIFY(s.grab().save(klasor + QStringLiteral("/surumgecmisi.png")));
     }
 };
 
