@@ -160,3 +160,9 @@ QString EtiketliMetinHtml(const QString& kaynak) {
     }
     return h;
 }
+
+QString DuzMetinHtml(const QString& kaynak) {
+    QString h = kaynak;
+    h.remove(QLatin1Char('\r'));
+    return h.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+}

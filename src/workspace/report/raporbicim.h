@@ -31,3 +31,5 @@ struct TEtiketliMetin {
 TEtiketliMetin EtiketleriOku(const QString& kaynak);
 // The same text as HTML for the HTML export: the known tags kept, the rest escaped.
 QString EtiketliMetinHtml(const QString& kaynak);
+// A text without tags as HTML: everything escaped once, line breaks as <br>.
+QString DuzMetinHtml(const QString& kaynak);

@@ -298,8 +298,7 @@ class THtmlCizim : public TCizim {
             s += QStringLiteral("align-items:center;");
         else if (k.hiza & Qt::AlignBottom)
             s += QStringLiteral("align-items:flex-end;");
-        QString govde =
-            k.etiketli ? EtiketliMetinHtml(k.metin) : EtiketliMetinHtml(k.metin.toHtmlEscaped());
+        const QString govde = k.etiketli ? EtiketliMetinHtml(k.metin) : DuzMetinHtml(k.metin);
         html += s + QStringLiteral("\"><span>") + govde + QStringLiteral("</span></div>\n");
     }
     void Cizgi(const QPointF& a, const QPointF& b) override {
