@@ -222,7 +222,12 @@ TSonuc TLogoEsitleme::esitle(TEsitlemeTuru tur, const QString& tabloKodu) {
         emit gunluk(kKodBos);
         return TSonuc::hata(kKodBos);
     }
-    if (!LogoSorgulari::TabloKoduGecerliMi(tabloKodu)) {
+    // The code becomes part of the table names: one that is refused there is no table.
+    const TDegerSonucu<QString> sql = LogoSorgulari::TabloKodunuKoy(
+        tur == TEsitlemeTuru::Musteriler ? LogoSorgulari::MusteriSorgusu()
+                                         : LogoSorgulari::UrunSorgusu(),
+        tabloKodu);
+    if (!sql) {
         emit gunluk(kTabloYok);
         return TSonuc::hata(kTabloYok);
     }
@@ -232,11 +237,7 @@ TSonuc TLogoEsitleme::esitle(TEsitlemeTuru tur, const QString& tabloKodu) {
     {
         QSqlQuery q(m_kaynak);
         q.setForwardOnly(true);
-        const QString sql = LogoSorgulari::TabloKodunuKoy(tur == TEsitlemeTuru::Musteriler
-                                                              ? LogoSorgulari::MusteriSorgusu()
-                                                              : LogoSorgulari::UrunSorgusu(),
-                                                          tabloKodu);
-        if (!SorguCalistir(q, sql, {})) {
+        if (!SorguCalistir(q, sql.deger(), {})) {
             emit gunluk(kTabloYok);
             return TSonuc::hata(kTabloYok);
         }

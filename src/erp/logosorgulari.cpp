@@ -36,8 +36,10 @@ bool TabloKoduGecerliMi(const QString& kod) {
     return true;
 }
 
-QString TabloKodunuKoy(const QString& sql, const QString& kod) {
-    Q_ASSERT(TabloKoduGecerliMi(kod));
+TDegerSonucu<QString> TabloKodunuKoy(const QString& sql, const QString& kod) {
+    if (!TabloKoduGecerliMi(kod))
+        return TDegerSonucu<QString>::hata(
+            QStringLiteral("Tablo Yıl Kodu yalnız A–Z harfleri ve rakamlardan oluşabilir."));
     QString s = sql;
     s.replace(QStringLiteral("_010_"), QLatin1Char('_') + kod + QLatin1Char('_'));
     return s;

@@ -3,6 +3,8 @@
 // MUSTERILER or URUNLER. Pure text work: no database here.
 #include <QString>
 
+#include "core/sonuc.h"
+
 namespace LogoSorgulari {
 // The queries as written for the table code 010.
 QString MusteriSorgusu();
@@ -11,8 +13,9 @@ QString UrunSorgusu();
 // A table code is taken only when it is letters and digits (ASCII): it becomes part
 // of the table names in the SQL text, so nothing else may reach it.
 bool TabloKoduGecerliMi(const QString& kod);
-// Every "_010_" of the query replaced by "_" + kod + "_"; the code must be valid.
-QString TabloKodunuKoy(const QString& sql, const QString& kod);
+// Every "_010_" of the query replaced by "_" + kod + "_". A code that is not valid
+// is refused here, whatever the caller checked before: it never reaches SQL text.
+TDegerSonucu<QString> TabloKodunuKoy(const QString& sql, const QString& kod);
 }  // namespace LogoSorgulari
 
 // MUSTERI_ADRES from the address columns: ADDR1, ADDR2 on a line of its own when

@@ -249,8 +249,9 @@ class TstLogoEsitleme : public QObject {
             const TDegerSonucu<QSqlDatabase> db = LogoBaglantisiAc(k, QStringLiteral("okuma"));
             QVERIFY(db);
             QSqlQuery q(db.deger());
-            QVERIFY(q.exec(LogoSorgulari::TabloKodunuKoy(LogoSorgulari::UrunSorgusu(),
-                                                         QStringLiteral("010"))));
+            QVERIFY(q.exec(
+                LogoSorgulari::TabloKodunuKoy(LogoSorgulari::UrunSorgusu(), QStringLiteral("010"))
+                    .deger()));
             while (q.next()) {
                 QCOMPARE(q.value(QStringLiteral("LOGICALREF")).toInt(), 1);
                 if (fiyatSatiri == 0) continue;

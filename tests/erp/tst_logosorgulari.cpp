@@ -84,10 +84,23 @@ class TstLogoSorgulari : public QObject {
         QTest::newRow("Türkçe harf") << "01ş" << false;
         QTest::newRow("noktalı virgül") << "010;DROP" << false;
     }
+    // The check, and the replacement that refuses by itself what the check refuses.
     void tabloKodu() {
         QFETCH(QString, kod);
         QFETCH(bool, gecerli);
         QCOMPARE(LogoSorgulari::TabloKoduGecerliMi(kod), gecerli);
+        for (const QString& sorgu :
+             {LogoSorgulari::MusteriSorgusu(), LogoSorgulari::UrunSorgusu()}) {
+            const TDegerSonucu<QString> sql = LogoSorgulari::TabloKodunuKoy(sorgu, kod);
+            QCOMPARE(sql.basarili(), gecerli);
+            if (!gecerli) {
+                QVERIFY(!sql.mesaj().isEmpty());
+                continue;
+            }
+            QVERIFY(sql.deger().contains(QStringLiteral("[dbo].[LG_") + kod + QLatin1Char('_')));
+            QCOMPARE(sql.deger().count(QStringLiteral("LG_") + kod + QLatin1Char('_')),
+                     sorgu.count(QStringLiteral("LG_010_")));
+        }
     }
 
     // --- the remembered connection values -------------------------------------------
