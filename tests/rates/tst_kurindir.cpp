@@ -79,7 +79,8 @@ class TstKurIndir : public QObject {
         QVERIFY(vt->dm().Calistir(QStringLiteral(
             "UPDATE DOVIZ_KURLAR SET KAYNAK=0, DOVIZ_ALIS=9.5 WHERE PK_DOVIZLER='USD'")));
         const QDateTime once = kayitTarihi("EUR");
-        QTest::qWait(20);
+        // The clock passes the first stamp, so the second fetch's stamp can only be later.
+        QTRY_VERIFY(QDateTime::currentDateTime() > once);
         QVERIFY(indir(http.kok() + yol));
         QCOMPARE(satirSayisi(), 16);
         QCOMPARE(deger("DOVIZ_ALIS", "USD"), 2.8921);

@@ -1,3 +1,5 @@
+#include <sodium.h>
+
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -35,6 +37,7 @@ class TstGuncelleme : public QObject {
 
   private slots:
     void initTestCase() {
+        QVERIFY(sodium_init() >= 0);
         vt = std::make_unique<TTestVeritabani>();
         QVERIFY2(vt->hazir(), qPrintable(vt->hata()));
         depo = std::make_unique<TGuncellemeDeposu>();
@@ -118,10 +121,19 @@ class TstGuncelleme : public QObject {
         QCOMPARE(sutunlar.value(0).toByteArray(), depo->yeniProgram);
         QCOMPARE(sutunlar.value(2).toString(), kSunulan);
         QCOMPARE(sutunlar.value(3).toByteArray(), depo->yeniHizmet);
-        QVERIFY(Imza::Dogrula(depo->yeniProgram, sutunlar.value(1).toString(), depo->acikAnahtar())
-                    .basarili());
-        QVERIFY(Imza::Dogrula(depo->yeniHizmet, sutunlar.value(4).toString(), depo->acikAnahtar())
-                    .basarili());
+        // Ed25519 signs deterministically: the stored text is the signature that the
+        // maker's key gives each file, reckoned here by libsodium itself.
+        auto beklenenImza = [&](const QByteArray& icerik) {
+            QByteArray imza(crypto_sign_BYTES, '\0');
+            crypto_sign_detached(
+                reinterpret_cast<unsigned char*>(imza.data()), nullptr,
+                reinterpret_cast<const unsigned char*>(icerik.constData()),
+                static_cast<unsigned long long>(icerik.size()),
+                reinterpret_cast<const unsigned char*>(depo->anahtar.gizli.constData()));
+            return QString::fromLatin1(imza.toBase64());
+        };
+        QCOMPARE(sutunlar.value(1).toString(), beklenenImza(depo->yeniProgram));
+        QCOMPARE(sutunlar.value(4).toString(), beklenenImza(depo->yeniHizmet));
         QCOMPARE(hizmet.istenen, QStringList{QStringLiteral("zelvora")});
         QVERIFY(g.uyarilar().isEmpty());
     }
