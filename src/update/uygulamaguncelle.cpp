@@ -42,12 +42,23 @@ TUygulamaGuncellemesi UygulamayiGuncelle(QSqlDatabase db, const QString& klasor,
                  qUtf8Printable(surum));
         return g;
     }
+    // The size, the signature and the content come from one statement, so from one
+    // version of the row: a writer between a size check and a read cannot slip a
+    // larger file past the cap. A file over the cap comes back without its content.
+    QByteArray icerik;
+    QString imza;
     {
         QSqlQuery q(db);
-        if (!SorguCalistir(q, QStringLiteral("SELECT OCTET_LENGTH(UYG_1) FROM AYARLAR"), {}) ||
-            !q.next() || q.value(0).isNull())
+        if (!SorguCalistir(q,
+                           QStringLiteral("SELECT UYG_SURUMNU, UYG_1_IMZA, OCTET_LENGTH(UYG_1), "
+                                          "CASE WHEN OCTET_LENGTH(UYG_1) <= ? THEN UYG_1 END "
+                                          "FROM AYARLAR"),
+                           {enBuyuk}) ||
+            !q.next() || q.value(2).isNull())
             return g;
-        if (q.value(0).toLongLong() > enBuyuk) {
+        surum = q.value(0).toString();
+        if (surum.isEmpty() || surum == mevcutSurum) return g;
+        if (q.value(2).toLongLong() > enBuyuk) {
             g.tur = TUygulamaGuncellemesi::Reddedildi;
             g.mesaj = QStringLiteral(
                           "Veritabanındaki yeni program dosyası (sürüm %1) reddedildi: "
@@ -57,15 +68,7 @@ TUygulamaGuncellemesi UygulamayiGuncelle(QSqlDatabase db, const QString& klasor,
                           .arg(enBuyuk);
             return g;
         }
-    }
-    QByteArray icerik;
-    QString imza;
-    {
-        QSqlQuery q(db);
-        if (!SorguCalistir(q, QStringLiteral("SELECT UYG_1, UYG_1_IMZA FROM AYARLAR"), {}) ||
-            !q.next() || q.value(0).isNull())
-            return g;
-        icerik = q.value(0).toByteArray();
+        icerik = q.value(3).toByteArray();
         imza = q.value(1).toString();
     }
     if (icerik.isEmpty()) return g;

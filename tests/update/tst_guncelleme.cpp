@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "core/dm1.h"
+#include "core/vtolustur.h"
 #include "guncellemedeposu.h"
 #include "testvt.h"
 #include "update/uygulamaguncelle.h"
@@ -293,6 +294,57 @@ class TstGuncelleme : public QObject {
         }
         if (tur == TUygulamaGuncellemesi::Reddedildi)
             QVERIFY2(g.mesaj.contains(QStringLiteral("reddedildi")), qPrintable(g.mesaj));
+    }
+
+    // A larger program stored between the login's size check and its read never
+    // passes the cap. Here AYARLAR is a view whose every read is a statement of its
+    // own seeing the row as a writer left it: the first two reads see a file
+    // within the cap, every later one a larger file (signed all the same).
+    void giristeBoyutVeIcerikBirOkumada() {
+        QTemporaryDir d;
+        TBaglantiBilgisi b;
+        b.yerel = true;
+        b.veritabani = d.filePath(QStringLiteral("boyut.fdb"));
+        QString hata;
+        QVERIFY2(VeritabaniDosyasiOlustur(b, &hata), qPrintable(hata));
+        const QByteArray kucuk = depo->yeniProgram;
+        const QByteArray buyuk = kucuk + QByteArray("# eklenen satır\n").repeated(20);
+        const QString ad = QStringLiteral("boyut-denetimi");
+        {
+            QSqlDatabase db = TTestVeritabani::BaglantiAc(b, ad);
+            QVERIFY2(db.isOpen(), qPrintable(db.lastError().text()));
+            QSqlQuery q(db);
+            for (const char* sql :
+                 {"CREATE TABLE TEST_UYG (NU INTEGER, SURUM VARCHAR(50), ICERIK BLOB SUB_TYPE "
+                  "0, IMZA VARCHAR(100))",
+                  "CREATE SEQUENCE TEST_OKUMA",
+                  "CREATE PROCEDURE TEST_AYARLAR RETURNS (UYG_SURUMNU VARCHAR(50), UYG_1 BLOB "
+                  "SUB_TYPE 0, UYG_1_IMZA VARCHAR(100)) AS DECLARE N BIGINT; BEGIN N = "
+                  "NEXT VALUE FOR TEST_OKUMA; FOR SELECT SURUM, ICERIK, IMZA FROM TEST_UYG "
+                  "WHERE NU = IIF(:N < 3, 1, 2) INTO :UYG_SURUMNU, :UYG_1, :UYG_1_IMZA DO "
+                  "SUSPEND; END",
+                  "CREATE VIEW AYARLAR (UYG_SURUMNU, UYG_1, UYG_1_IMZA) AS SELECT UYG_SURUMNU, "
+                  "UYG_1, UYG_1_IMZA FROM TEST_AYARLAR"})
+                // Straight to the server: the procedure's ":N" is no placeholder.
+                QVERIFY2(q.exec(QString::fromLatin1(sql)), qPrintable(q.lastError().text()));
+            for (const auto& [nu, icerik] : {std::pair{1, kucuk}, std::pair{2, buyuk}})
+                QVERIFY2(SorguCalistir(q,
+                                       QStringLiteral("INSERT INTO TEST_UYG (NU, SURUM, ICERIK, "
+                                                      "IMZA) VALUES (?, ?, ?, ?)"),
+                                       {nu, kSunulan, icerik, depo->imza(icerik)}, &hata),
+                         qPrintable(hata));
+
+            TProgramKlasoru k;
+            const TUygulamaGuncellemesi g =
+                UygulamayiGuncelle(db, k.yol(), depo->acikAnahtar(), kMevcut, kucuk.size());
+            const QByteArray yerinde = k.oku(ProgramDosyalari::Program());
+            QVERIFY2(yerinde.size() <= kucuk.size(),
+                     qPrintable(QStringLiteral("%1 bayt yerine kondu").arg(yerinde.size())));
+            QCOMPARE(int(g.tur), int(TUygulamaGuncellemesi::Guncellendi));
+            QCOMPARE(yerinde, kucuk);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(ad);
     }
 
     // A folder of the system package is left to the package manager.
