@@ -59,35 +59,31 @@ const char* const kDovizKodlari[] = {"USD", "EUR", "AUD", "DKK", "GBP", "CHF", "
                                      "KWD", "NOK", "SAR", "JPY", "BGN", "RON", "RUB", "IRR"};
 
 QString ayarlarTablosu() {
-    return tablo(QStringLiteral("AYARLAR"),
-                 {QStringLiteral("TEKLIF_GUN INTEGER DEFAULT 5"),
-                  QStringLiteral("TEKLIF_DOVIZ_TURU ") + vcEk(20, QStringLiteral("DEFAULT 'TL'")),
-                  QStringLiteral("TEKLIF_KUR_TURU VARCHAR(20) CHARACTER SET WIN1254 DEFAULT 'DÖVİZ "
-                                 "SATIŞ' COLLATE WIN1254"),
-                  QStringLiteral("TEKLIF_NUMARA_SABLON VARCHAR(200) CHARACTER SET WIN1254 DEFAULT "
-                                 "'%YYYY%-%TTTTT%' COLLATE WIN1254"),
-                  QStringLiteral("TEKLIF_NUMARA_HERYIL SMALLINT DEFAULT 0"),
-                  QStringLiteral("SATIS_KDV_ORAN FLOAT DEFAULT 18.0"),
-                  QStringLiteral("FIRMA_AD ") + vc(200),
-                  QStringLiteral("FIRMA_TELEFON ") + vc(50),
-                  QStringLiteral("FIRMA_FAKS ") + vc(50),
-                  QStringLiteral("FIRMA_EPOSTA ") + vc(50),
-                  QStringLiteral("FIRMA_WEB ") + vc(50),
-                  QStringLiteral("FIRMA_ADRES ") + vc(200),
-                  QStringLiteral("FIRMA_VERGI_DAIRE ") + vc(50),
-                  QStringLiteral("FIRMA_VERGI_NO ") + vc(50),
-                  QStringLiteral("FIRMA_LOGO ") + BLOB,
-                  QStringLiteral("FIRMA_LOGO_CLASS ") + vcNone(20),
-                  QStringLiteral("RAPOR_BANKA ") + vc(2000),
-                  QStringLiteral("RAPOR_BANKA_STD SMALLINT DEFAULT 0"),
-                  QStringLiteral("RAPOR_LISTE_ALT ") + vc(2000),
-                  QStringLiteral("RAPOR_TEKLIF_ALT ") + vc(255),
-                  QStringLiteral("RAPOR_URUN_KOD_STD SMALLINT DEFAULT 0"),
-                  QStringLiteral("ODEME_SEKILLERI ") + vc(2000),
-                  QStringLiteral("UYG_1 ") + BLOB,
-                  QStringLiteral("UYG_2 ") + BLOB,
-                  QStringLiteral("UYG_SURUMNU ") + vc(50),
-                  QStringLiteral("VTSURUMNU INTEGER DEFAULT 0")});
+    return tablo(
+        QStringLiteral("AYARLAR"),
+        {QStringLiteral("TEKLIF_GUN INTEGER DEFAULT 5"),
+         QStringLiteral("TEKLIF_DOVIZ_TURU ") + vcEk(20, QStringLiteral("DEFAULT 'TL'")),
+         QStringLiteral("TEKLIF_KUR_TURU VARCHAR(20) CHARACTER SET WIN1254 DEFAULT 'DÖVİZ "
+                        "SATIŞ' COLLATE WIN1254"),
+         QStringLiteral("TEKLIF_NUMARA_SABLON VARCHAR(200) CHARACTER SET WIN1254 DEFAULT "
+                        "'%YYYY%-%TTTTT%' COLLATE WIN1254"),
+         QStringLiteral("TEKLIF_NUMARA_HERYIL SMALLINT DEFAULT 0"),
+         // Turkey's standard VAT since July 2023; databases made earlier keep
+         // the rate they have stored.
+         QStringLiteral("SATIS_KDV_ORAN FLOAT DEFAULT 20.0"), QStringLiteral("FIRMA_AD ") + vc(200),
+         QStringLiteral("FIRMA_TELEFON ") + vc(50), QStringLiteral("FIRMA_FAKS ") + vc(50),
+         QStringLiteral("FIRMA_EPOSTA ") + vc(50), QStringLiteral("FIRMA_WEB ") + vc(50),
+         QStringLiteral("FIRMA_ADRES ") + vc(200), QStringLiteral("FIRMA_VERGI_DAIRE ") + vc(50),
+         QStringLiteral("FIRMA_VERGI_NO ") + vc(50), QStringLiteral("FIRMA_LOGO ") + BLOB,
+         QStringLiteral("FIRMA_LOGO_CLASS ") + vcNone(20),
+         QStringLiteral("RAPOR_BANKA ") + vc(2000),
+         QStringLiteral("RAPOR_BANKA_STD SMALLINT DEFAULT 0"),
+         QStringLiteral("RAPOR_LISTE_ALT ") + vc(2000),
+         QStringLiteral("RAPOR_TEKLIF_ALT ") + vc(255),
+         QStringLiteral("RAPOR_URUN_KOD_STD SMALLINT DEFAULT 0"),
+         QStringLiteral("ODEME_SEKILLERI ") + vc(2000), QStringLiteral("UYG_1 ") + BLOB,
+         QStringLiteral("UYG_2 ") + BLOB, QStringLiteral("UYG_SURUMNU ") + vc(50),
+         QStringLiteral("VTSURUMNU INTEGER DEFAULT 0")});
 }
 
 const QString kAyarlarSatiri =

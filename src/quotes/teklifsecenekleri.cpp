@@ -60,7 +60,7 @@ TDegerSonucu<double> SatisKdvOrani(QSqlDatabase db) {
     const TSonuc s = oku(db, QStringLiteral("SELECT SATIS_KDV_ORAN FROM AYARLAR"), {},
                          [&](QSqlQuery& q) { v = q.value(0); });
     if (!s) return s;
-    return v.isNull() ? 18.0 : v.toDouble();
+    return v.isNull() ? 20.0 : v.toDouble();
 }
 
 TDegerSonucu<QList<TBirimBilgisi>> Birimler(QSqlDatabase db) {

@@ -32,7 +32,7 @@ TDegerSonucu<QList<TDovizBilgisi>> KullanilanDovizler(QSqlDatabase db);
 TDegerSonucu<QList<TDurumBilgisi>> Durumlar(QSqlDatabase db);
 // AYARLAR.ODEME_SEKILLERI read as a comma list.
 TDegerSonucu<QStringList> OdemeSekilleri(QSqlDatabase db);
-// AYARLAR.SATIS_KDV_ORAN (18 when the row has none).
+// AYARLAR.SATIS_KDV_ORAN (20, the standard rate, when the row has none).
 TDegerSonucu<double> SatisKdvOrani(QSqlDatabase db);
 TDegerSonucu<QList<TBirimBilgisi>> Birimler(QSqlDatabase db);
 // One customer row (every column by name); an empty map when it does not exist.

@@ -39,7 +39,7 @@ class TstDm1 : public QObject {
 
     void degerler() {
         QCOMPARE(dm1->SorguTamsayi(QStringLiteral("SELECT COUNT(*) FROM DOVIZLER")), 17);
-        QCOMPARE(dm1->SorguOndalik(QStringLiteral("SELECT SATIS_KDV_ORAN FROM AYARLAR")), 18.0);
+        QCOMPARE(dm1->SorguOndalik(QStringLiteral("SELECT SATIS_KDV_ORAN FROM AYARLAR")), 20.0);
         QCOMPARE(
             dm1->SorguMetin(QStringLiteral("SELECT DOVIZ_AD FROM DOVIZLER WHERE PK_DOVIZLER=?"),
                             {QStringLiteral("GBP")}),

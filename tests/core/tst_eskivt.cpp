@@ -80,6 +80,9 @@ class TstEskiVt : public QObject {
         };
         for (const auto& s : sayilar) QVERIFY2(sayi(QLatin1String(s.sql)) == f(s.deger), s.sql);
 
+        // The settings the old database stored stay, the sales VAT of its time among them.
+        QCOMPARE(sayi(QStringLiteral("SELECT SATIS_KDV_ORAN FROM AYARLAR")), 18.0);
+
         // Texts with Turkish letters and the stamps.
         QCOMPARE(dm1->SorguMetin(QStringLiteral("SELECT MUSTERI_AD FROM TEKLIFLER")),
                  QStringLiteral("Güneş Elektrik Ltd. Şti."));

@@ -7,6 +7,7 @@
 #include "core/dm1.h"
 #include "core/dmveritabani.h"
 #include "core/vtolustur.h"
+#include "quotes/teklifsecenekleri.h"
 #include "testvt.h"
 
 namespace {
@@ -136,6 +137,28 @@ class TstSema : public QObject {
         QCOMPARE(dm1->SorguTamsayi(QStringLiteral(
                      "SELECT PK_YETKILILER FROM YETKILILER WHERE KULLANICI_AD='ali'")),
                  2);
+    }
+
+    // A new database starts at today's standard sales VAT; what the quotes take is
+    // the stored rate, and a row without one reads the standard rate too.
+    void satisKdvOrani_data() {
+        QTest::addColumn<QVariant>("saklanan");  // invalid: the row as a new database has it
+        QTest::addColumn<double>("beklenen");
+        QTest::newRow("yeni veritabanı") << QVariant() << 20.0;
+        QTest::newRow("oran yok") << QVariant(QMetaType(QMetaType::Double)) << 20.0;
+        QTest::newRow("saklanan 18") << QVariant(18.0) << 18.0;
+    }
+    void satisKdvOrani() {
+        QFETCH(QVariant, saklanan);
+        QFETCH(double, beklenen);
+        TTestVeritabani vt;
+        QVERIFY2(vt.hazir(), qPrintable(vt.hata()));
+        if (saklanan.isValid())
+            QVERIFY(
+                dm1->Calistir(QStringLiteral("UPDATE AYARLAR SET SATIS_KDV_ORAN = ?"), {saklanan}));
+        const TDegerSonucu<double> oran = TeklifSecenekleri::SatisKdvOrani(dm1->baglanti());
+        QVERIFY2(oran.basarili(), qPrintable(oran.mesaj()));
+        QCOMPARE(*oran, beklenen);
     }
 
     void kolonSirasiVeTurleri() {
