@@ -333,8 +333,10 @@ TSonuc TLogoEsitleme::esitle(TEsitlemeTuru tur, const QString& tabloKodu) {
     };
     // A pass in batches. A failing row ends it: the batch is rolled back and its rows
     // before the failing one are stored again, so that every row before it stays.
+    // geriAl forgets what the rolled-back batch did, kalici keeps what a commit stored.
     auto gecis = [&](int adet, const std::function<bool(int, QString*)>& satir,
-                     const std::function<void()>& geriAl, const std::function<QString(int)>& ad,
+                     const std::function<void()>& geriAl, const std::function<void()>& kalici,
+                     const std::function<QString(int)>& ad,
                      const std::function<QString()>& sayacMetni) -> TSonuc {
         m_sonIlerleme = -1;
         ilerlet(0, adet, sayacMetni());
@@ -349,7 +351,9 @@ TSonuc TLogoEsitleme::esitle(TEsitlemeTuru tur, const QString& tabloKodu) {
                 if (hatali > bas) {
                     int ikinci = -1;
                     QString hata2;
-                    if (!parca(bas, hatali, satir, &ikinci, &hata2)) {
+                    if (parca(bas, hatali, satir, &ikinci, &hata2)) {
+                        kalici();
+                    } else {
                         m_sayac = once;
                         geriAl();
                         hatali = ikinci < 0 ? bas : ikinci;
@@ -367,6 +371,7 @@ TSonuc TLogoEsitleme::esitle(TEsitlemeTuru tur, const QString& tabloKodu) {
                 emit gunluk(mesaj);
                 return TSonuc::hata(mesaj);
             }
+            kalici();
             for (int i = bas; i < son; ++i) ilerlet(i + 1, adet, sayacMetni());
         }
         return {};
@@ -388,12 +393,16 @@ TSonuc TLogoEsitleme::esitle(TEsitlemeTuru tur, const QString& tabloKodu) {
         const TSonuc s = gecis(
             int(yereller.size()),
             [&](int i, QString* hata) {
-                if (logoRefler.contains(yereller[i].ref)) return true;
+                // A card of Logo keeps its first row; a second row of the same card
+                // (left by an earlier run) is deleted like a card gone from Logo.
+                if (logoRefler.contains(yereller[i].ref) &&
+                    refAnahtar.value(yereller[i].ref) == yereller[i].anahtar)
+                    return true;
                 if (!HazirSorguCalistir(*silme, {yereller[i].anahtar}, hata)) return false;
                 ++m_sayac.silinen;
                 return true;
             },
-            [] {},
+            [] {}, [] {},
             [&](int i) {
                 return QStringLiteral("%1 anahtarlı kayıt (Logo kaydı %2)")
                     .arg(yereller[i].anahtar)
@@ -426,7 +435,9 @@ TSonuc TLogoEsitleme::esitle(TEsitlemeTuru tur, const QString& tabloKodu) {
             ekle.emplace(m_hedef);
             return SorguHazirla(*guncelle, guncelleSql, hata) && SorguHazirla(*ekle, ekleSql, hata);
         };
-        QList<int> parcadaEklenenler;  // refs added in the open batch
+        // Cards added in the open batch: known to the rows after them in the batch, and
+        // to refAnahtar once the batch is committed (forgotten if it is rolled back).
+        QHash<int, int> parcadaEklenenler;
         const TSonuc s = gecis(
             int(logo.size()),
             [&](int i, QString* hata) {
@@ -444,9 +455,10 @@ TSonuc TLogoEsitleme::esitle(TEsitlemeTuru tur, const QString& tabloKodu) {
                         ++m_sayac.kisaltilan;
                     }
                 }
-                const auto bulunan = refAnahtar.constFind(l.ref);
-                if (bulunan != refAnahtar.cend()) {
-                    d << *bulunan;
+                // Keys come from a generator and are never 0.
+                const int anahtar = refAnahtar.value(l.ref, parcadaEklenenler.value(l.ref));
+                if (anahtar != 0) {
+                    d << anahtar;
                     if (!HazirSorguCalistir(*guncelle, d, hata)) return false;
                     ++m_sayac.guncellenen;
                 } else {
@@ -455,15 +467,15 @@ TSonuc TLogoEsitleme::esitle(TEsitlemeTuru tur, const QString& tabloKodu) {
                         *hata = QStringLiteral("Yeni kaydın anahtarı okunamadı.");
                         return false;
                     }
-                    refAnahtar.insert(l.ref, ekle->value(0).toInt());
+                    parcadaEklenenler.insert(l.ref, ekle->value(0).toInt());
                     ekle->finish();
-                    parcadaEklenenler << l.ref;
                     ++m_sayac.eklenen;
                 }
                 return true;
             },
+            [&] { parcadaEklenenler.clear(); },
             [&] {
-                for (int r : std::as_const(parcadaEklenenler)) refAnahtar.remove(r);
+                refAnahtar.insert(parcadaEklenenler);
                 parcadaEklenenler.clear();
             },
             [&](int i) {

@@ -365,6 +365,70 @@ class TstLogoEsitleme : public QObject {
         QCOMPARE(refler.size(), 7);
     }
 
+    // A card with two firm documents is two result rows. When they fall into two
+    // batches and a later row of the second batch fails, the batch is stored again
+    // up to that row: the card committed in the first batch is updated, not added
+    // once more. The run after the card is mended leaves one row per card.
+    void parcaSinirindaCiftKart_data() {
+        QTest::addColumn<int>("toplama");
+        QTest::addColumn<int>("hataliKart");  // its name cannot be stored
+        // The card `toplama` has its first row last in the first batch.
+        QTest::newRow("ikişerli, hata hemen ardında") << 2 << 3;
+        QTest::newRow("üçerli, arada bir kart") << 3 << 5;
+    }
+    void parcaSinirindaCiftKart() {
+        QFETCH(int, toplama);
+        QFETCH(int, hataliKart);
+        const int kartSayisi = hataliKart + 1;
+        for (int i = 1; i <= kartSayisi; ++i)
+            QVERIFY(
+                m_logo->musteri(i, QStringLiteral("K%1").arg(i),
+                                i == hataliKart ? QStringLiteral("東京") : QStringLiteral("Ad")));
+        QVERIFY(m_logo->belge(toplama, QByteArray("ilk belge")));
+        QVERIFY(m_logo->belge(toplama, QByteArray("ikinci belge")));
+
+        TCalisma c = calistir(TEsitlemeTuru::Musteriler, QStringLiteral("010"), toplama);
+        QVERIFY(!c.sonuc);
+        QVERIFY2(c.sonuc.mesaj().contains(QStringLiteral("Logo kaydı %1,").arg(hataliKart)),
+                 qPrintable(c.sonuc.mesaj()));
+        QCOMPARE(c.sayac.eklenen, hataliKart - 1);
+        QCOMPARE(c.sayac.guncellenen, 1);
+        QList<QVariantMap> m = musteriler();
+        QCOMPARE(m.size(), hataliKart - 1);
+        for (int i = 0; i < m.size(); ++i) QCOMPARE(m[i]["PK_REFERANS"].toInt(), i + 1);
+
+        QVERIFY(m_logo->calistir(
+            QStringLiteral("UPDATE LG_010_CLCARD SET DEFINITION_ = 'Tokyo' WHERE LOGICALREF = ?"),
+            {hataliKart}));
+        c = calistir(TEsitlemeTuru::Musteriler, QStringLiteral("010"), toplama);
+        QVERIFY2(c.sonuc, qPrintable(c.sonuc.mesaj()));
+        QCOMPARE(c.sayac.silinen, 0);
+        m = musteriler();
+        QCOMPARE(m.size(), kartSayisi);
+        for (int i = 0; i < m.size(); ++i) QCOMPARE(m[i]["PK_REFERANS"].toInt(), i + 1);
+    }
+
+    // Two rows of one card, as an earlier run could leave them: the first is kept and
+    // updated, the second deleted.
+    void ciftKayitTemizlenir() {
+        QVERIFY(yerelMusteri(5, QStringLiteral("A")));
+        QVERIFY(yerelMusteri(5, QStringLiteral("A")));
+        QVERIFY(yerelMusteri(6, QStringLiteral("B")));
+        const QList<QVariantMap> once = musteriler();
+        QVERIFY(m_logo->musteri(5, QStringLiteral("A"), QStringLiteral("Beş")));
+        QVERIFY(m_logo->musteri(6, QStringLiteral("B"), QStringLiteral("Altı")));
+        const TCalisma c = calistir(TEsitlemeTuru::Musteriler);
+        QVERIFY2(c.sonuc, qPrintable(c.sonuc.mesaj()));
+        QCOMPARE(c.sayac.silinen, 1);
+        QCOMPARE(c.sayac.guncellenen, 2);
+        const QList<QVariantMap> m = musteriler();
+        QCOMPARE(m.size(), 2);
+        QCOMPARE(m[0]["PK_MUSTERILER"], once[0]["PK_MUSTERILER"]);
+        QCOMPARE(m[0]["MUSTERI_AD"].toString(), QStringLiteral("Beş"));
+        QCOMPARE(m[1]["PK_MUSTERILER"], once[2]["PK_MUSTERILER"]);
+        QCOMPARE(m[1]["MUSTERI_AD"].toString(), QStringLiteral("Altı"));
+    }
+
     void genisMetinKisaltilir() {
         const QString eposta = QString(80, QLatin1Char('e'));
         QVERIFY(m_logo->musteri(1, QStringLiteral("A"), QString(201, QLatin1Char('x')), 0,
