@@ -89,13 +89,17 @@ QMap<QString, THucre> XlsxHucreleri(const QString& xlsx, QString* hata) {
         const QString tur = a.value(QLatin1String("t")).toString();
         THucre h;
         h.bicim = bicimler.value(a.value(QLatin1String("s")).toInt(), QStringLiteral("General"));
-        QString v;
+        QString v, satirIci;
         while (!(r.isEndElement() && r.name() == QLatin1String("c")) && !r.atEnd()) {
             r.readNext();
             if (r.isStartElement() && r.name() == QLatin1String("v")) v = r.readElementText();
+            if (r.isStartElement() && r.name() == QLatin1String("t"))
+                satirIci += r.readElementText();
         }
         if (tur == QLatin1String("s")) {
             h.metin = metinler.value(v.toInt());
+        } else if (tur == QLatin1String("inlineStr") || tur == QLatin1String("str")) {
+            h.metin = tur == QLatin1String("str") ? v : satirIci;
         } else {
             h.metin = v;
             h.sayi = tur.isEmpty() || tur == QLatin1String("n");

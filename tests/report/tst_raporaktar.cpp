@@ -142,6 +142,54 @@ class TstRaporAktar : public QObject {
                  qPrintable(QStringLiteral("\"%1\" yok; olanlar: %2")
                                 .arg(beklenen, satirlar.join(QStringLiteral(" | ")))));
     }
+
+    // A quantity is printed and exported as entered (at most three decimals, none
+    // trailing), as the editor shows it; the spreadsheet keeps it a number.
+    void miktarlar_data() {
+        QTest::addColumn<double>("miktar");
+        QTest::addColumn<QString>("metin");  // in the HTML
+        QTest::addColumn<double>("hucre");   // the spreadsheet's value
+        QTest::addColumn<QString>("bicim");  // and its number format
+        QTest::newRow("tam") << 3.0 << "3" << 3.0 << "#,##0";
+        QTest::newRow("bir ondalık") << 2.5 << "2,5" << 2.5 << "#,##0.0";
+        QTest::newRow("iki ondalık") << 0.75 << "0,75" << 0.75 << "#,##0.00";
+        QTest::newRow("üç ondalık, binlik") << 1234.125 << "1.234,125" << 1234.125 << "#,##0.000";
+        // TEKLIF_MIKTAR is a FLOAT column: 0.1 is read back as 0.100000001…
+        QTest::newRow("float sütundan") << double(0.1f) << "0,1" << 0.1 << "#,##0.0";
+    }
+    void miktarlar() {
+        QFETCH(double, miktar);
+        QFETCH(QString, metin);
+        QFETCH(double, hucre);
+        QFETCH(QString, bicim);
+        TRaporVerisi v = temelVeri();
+        v.belge.satirlar[0].teklifMiktar = miktar;
+        TraporTeklif rapor;
+        rapor.setYerel(kTr);
+        rapor.setVeri(v);
+
+        const QString html = klasor.filePath(QStringLiteral("miktar.html"));
+        QVERIFY(rapor.HtmlAktar(html));
+        const QString sol = QString::number(15 + RaporSutunlari(true, true).miktar.x, 'f', 2) +
+                            QStringLiteral("mm");
+        QStringList miktarKutulari;
+        for (const THtmlKutusu& k : htmlKutulari(html))
+            if (k.sol == sol) miktarKutulari << k.metin;
+        QCOMPARE(miktarKutulari, QStringList{metin});
+
+        if (!UnzipVar()) QSKIP("unzip yok: .xlsx dosyası okunamıyor; scripts/setup kurar");
+        const QString xlsx = klasor.filePath(QStringLiteral("miktar.xlsx"));
+        QVERIFY(rapor.XlsxAktar(xlsx));
+        QString hata;
+        const QMap<QString, THucre> hucreler = XlsxHucreleri(xlsx, &hata);
+        QVERIFY2(!hucreler.isEmpty(), qPrintable(hata));
+        const QString baslik = HucreBul(hucreler, QStringLiteral("Miktar"));
+        QVERIFY(!baslik.isEmpty());
+        const THucre h = hucreler.value(HucreAdi(SutunNo(baslik), SatirNo(baslik) + 1));
+        QVERIFY(h.sayi);
+        QCOMPARE(h.deger, hucre);
+        QCOMPARE(h.bicim, bicim);
+    }
 };
 
 QTEST_MAIN(TstRaporAktar)

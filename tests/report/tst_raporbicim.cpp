@@ -47,8 +47,14 @@ class TstRaporBicim : public QObject {
         QTest::newRow("tarih iki hane") << "tarih" << QVariant(QDate(2010, 10, 29)) << "29.10.2010";
         QTest::newRow("tarih yok") << "tarih" << QVariant(QDate()) << "";
         QTest::newRow("miktar gruplu") << "miktar" << QVariant(1234.0) << "1.234";
-        QTest::newRow("miktar yuvarlanir") << "miktar" << QVariant(2.6) << "3";
-        QTest::newRow("miktar sifir") << "miktar" << QVariant(-0.2) << "0";
+        QTest::newRow("miktar tam") << "miktar" << QVariant(3.0) << "3";
+        QTest::newRow("miktar bir ondalik") << "miktar" << QVariant(2.5) << "2,5";
+        QTest::newRow("miktar iki ondalik") << "miktar" << QVariant(0.75) << "0,75";
+        QTest::newRow("miktar uc ondalik gruplu") << "miktar" << QVariant(1234.125) << "1.234,125";
+        QTest::newRow("miktar float sutundan") << "miktar" << QVariant(double(0.1f)) << "0,1";
+        QTest::newRow("miktar ucten fazla ondalik") << "miktar" << QVariant(2.0004) << "2";
+        QTest::newRow("miktar negatif") << "miktar" << QVariant(-2.5) << "-2,5";
+        QTest::newRow("miktar eksi sifir") << "miktar" << QVariant(-0.0002) << "0";
         QTest::newRow("oran tam") << "oran" << QVariant(5.0) << "5";
         QTest::newRow("oran kesirli") << "oran" << QVariant(12.5) << "12,5";
         QTest::newRow("oran bin") << "oran" << QVariant(1000.0) << "1000";

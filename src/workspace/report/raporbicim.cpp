@@ -26,12 +26,22 @@ QString Tarih(const QDate& d) {
     return d.isValid() ? d.toString(QStringLiteral("d.MM.yyyy")) : QString();
 }
 
+int MiktarOndaligi(double x) {
+    // The column is a single-precision float: 0.1 comes back as 0.100000001…, so
+    // the decimals are counted on the value rounded to what the editor takes.
+    const double binde = std::round(std::abs(x) * 1000.0);
+    if (std::fmod(binde, 1000.0) == 0) return 0;
+    if (std::fmod(binde, 100.0) == 0) return 1;
+    if (std::fmod(binde, 10.0) == 0) return 2;
+    return 3;
+}
+
 QString Miktar(double x, const QLocale& yerel) {
-    double yuvarlak = std::round(x);
+    double yuvarlak = std::round(x * 1000.0) / 1000.0;
     if (yuvarlak == 0) yuvarlak = 0;
     QLocale l = yerel;
     l.setNumberOptions(l.numberOptions() & ~QLocale::OmitGroupSeparator);
-    return l.toString(yuvarlak, 'f', 0);
+    return l.toString(yuvarlak, 'f', MiktarOndaligi(yuvarlak));
 }
 
 QString Oran(double x, const QLocale& yerel) {

@@ -14,8 +14,11 @@ namespace RaporBicim {
 QString Tutar(double x, const QString& sembol, const QLocale& yerel = QLocale());
 // 5 March 2011 → "5.03.2011"; empty for an invalid date.
 QString Tarih(const QDate& d);
-// Thousands grouped by the locale, no decimals.
+// A quantity as the editor shows it: thousands grouped by the locale, the decimals
+// it has (at most three), no trailing zeros: 2.5 → "2,5", 3 → "3", 1234.125 → "1.234,125".
 QString Miktar(double x, const QLocale& yerel = QLocale());
+// How many decimals Miktar writes for this quantity (0–3).
+int MiktarOndaligi(double x);
 // The plain number in the locale's form: 5, 12,5.
 QString Oran(double x, const QLocale& yerel = QLocale());
 }  // namespace RaporBicim

@@ -21,6 +21,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <cmath>
 #include <vector>
 
 #include "core/dm1.h"
@@ -1253,8 +1254,13 @@ TSonuc TraporTeklif::XlsxAktar(const QString& dosya, const TIlerleme& ilerleme) 
     lxw_format* tutarKalin = workbook_add_format(wb);
     format_set_num_format(tutarKalin, QByteArray("#,##0.00" + sembol).constData());
     format_set_bold(tutarKalin);
-    lxw_format* miktarF = workbook_add_format(wb);
-    format_set_num_format(miktarF, "#,##0");
+    // A quantity shows the decimals it has, as printed: one format per count.
+    lxw_format* miktarF[4];
+    for (int i = 0; i < 4; ++i) {
+        miktarF[i] = workbook_add_format(wb);
+        const QByteArray b = i == 0 ? QByteArray("#,##0") : "#,##0." + QByteArray(i, '0');
+        format_set_num_format(miktarF[i], b.constData());
+    }
     lxw_format* oranF = workbook_add_format(wb);
     format_set_num_format(oranF, "\"%\"0.##");
     lxw_format* tarihF = workbook_add_format(wb);
@@ -1364,7 +1370,10 @@ TSonuc TraporTeklif::XlsxAktar(const QString& dosya, const TIlerleme& ilerleme) 
                     else if (k == &su.aciklama)
                         metin(r, col, s.urunAciklama, sarma);
                     else if (k == &su.miktar)
-                        worksheet_write_number(ws, r, col, s.teklifMiktar, miktarF);
+                        // As entered: without the float column's noise (0.1000000015).
+                        worksheet_write_number(ws, r, col,
+                                               std::round(s.teklifMiktar * 1000.0) / 1000.0,
+                                               miktarF[RaporBicim::MiktarOndaligi(s.teklifMiktar)]);
                     else if (k == &su.birim)
                         metin(r, col, s.urunSatisBirim);
                     else if (k == &su.fiyat)
