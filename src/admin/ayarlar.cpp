@@ -101,6 +101,13 @@ QVariantList degerler(const TAyarlarBelgesi& b) {
         b.kurGuncelleSaat};
 }
 
+// Turkish order whatever the machine's locale: Ç after C, İ after I.
+QCollator turkceSiralama() {
+    QCollator c(QLocale(QLocale::Turkish, QLocale::Turkey));
+    c.setCaseSensitivity(Qt::CaseInsensitive);
+    return c;
+}
+
 TSonuc dbHatasi(const QString& hata) {
     return TSonuc::hata(QStringLiteral("Ayarlar okunamadı: %1").arg(hata));
 }
@@ -130,18 +137,21 @@ QString TabloBasligi(const QString& tablo) {
     return tablo;
 }
 
-bool OdemeSekliEkle(QStringList& liste, const QString& metin) {
+bool OdemeSekliEkle(QStringList& liste, const QString& metin, int* konum) {
+    if (konum) *konum = -1;
     const QString s = metin.trimmed();
     if (s.isEmpty()) return false;
     const QString k = TurkceKatla(s);
-    for (const QString& v : std::as_const(liste))
-        if (TurkceKatla(v) == k) return false;
+    for (qsizetype i = 0; i < liste.size(); ++i)
+        if (TurkceKatla(liste[i]) == k) {
+            if (konum) *konum = int(i);
+            return false;
+        }
     liste << s;
-    // Turkish order whatever the machine's locale: Ç after C, İ after I.
-    QCollator c(QLocale(QLocale::Turkish, QLocale::Turkey));
-    c.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(liste.begin(), liste.end(),
-                     [&c](const QString& a, const QString& b) { return c.compare(a, b) < 0; });
+    std::stable_sort(
+        liste.begin(), liste.end(),
+        [c = turkceSiralama()](const QString& a, const QString& b) { return c.compare(a, b) < 0; });
+    if (konum) *konum = int(liste.indexOf(s));
     return true;
 }
 
@@ -330,6 +340,11 @@ TSonuc TAyarlarDeposu::Yukle(TAyarlarBelgesi& b) {
     while (q.next())
         y.dovizler << TDovizKullanimi{q.value(0).toString().trimmed(), metin(q.value(1)),
                                       bayrak(q.value(2))};
+    // The database orders by character codes (İ after T): Turkish order by name.
+    std::stable_sort(y.dovizler.begin(), y.dovizler.end(),
+                     [c = turkceSiralama()](const TDovizKullanimi& a, const TDovizKullanimi& b) {
+                         return c.compare(a.ad, b.ad) < 0;
+                     });
     if (!SorguCalistir(q,
                        QStringLiteral("SELECT TABLO_AD, ALAN_AD, ALAN_BASLIK, ALAN_SIRA, "
                                       "ALAN_ZORUNLU FROM ALANLAR ORDER BY TABLO_AD, ALAN_SIRA"),

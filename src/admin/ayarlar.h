@@ -45,7 +45,7 @@ struct TAyarlarBelgesi {
     QString firmaLogoClass;  // "TBitmap", "TJPEGImage" or "TdxPNGImage"
     // Page "Teklif".
     int teklifGun = 5;
-    double satisKdvOran = 18.0;
+    double satisKdvOran = 20.0;
     QString teklifDovizTuru = QStringLiteral("TL");
     QString teklifNumaraSablon = QStringLiteral("%YYYY%-%TTTTT%");
     bool teklifNumaraHeryil = false;
@@ -57,7 +57,7 @@ struct TAyarlarBelgesi {
     bool raporAltbilgiStd = false, raporAltbilgiSbaslatStd = false;
     QString raporUstbilgiAdStd, raporAltbilgiAdStd;
     // Page "Döviz".
-    QList<TDovizKullanimi> dovizler;  // ordered by name
+    QList<TDovizKullanimi> dovizler;  // by name, in Turkish order
     QString teklifKurTuru = QStringLiteral("DÖVİZ SATIŞ");
     bool kurGuncelleOto = false;
     QTime kurGuncelleSaat = QTime(8, 0);
@@ -84,8 +84,9 @@ QString TabloBasligi(const QString& tablo);
 
 // A payment method added the way the contacts of a customer are: trimmed, refused
 // when empty or already there in any letter case; the list stays sorted. Answers
-// whether it was added.
-bool OdemeSekliEkle(QStringList& liste, const QString& metin);
+// whether it was added; `konum` gets the index of the new or of the existing entry
+// (-1 for an empty text).
+bool OdemeSekliEkle(QStringList& liste, const QString& metin, int* konum = nullptr);
 bool OdemeSekliCikar(QStringList& liste, const QString& metin);
 
 // The values by name, as the command line shows and sets them: the AYARLAR column

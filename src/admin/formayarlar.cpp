@@ -576,14 +576,26 @@ void TformAyarlar::buLogoSilClick() {
 void TformAyarlar::buSatirEkleClick() {
     QStringList l;
     for (int i = 0; i < listOdemeSekilleri->count(); ++i) l << listOdemeSekilleri->item(i)->text();
-    if (!Ayarlar::OdemeSekliEkle(l, edOdemeSekli->text())) return;
-    listOdemeSekilleri->clear();
-    listOdemeSekilleri->addItems(l);
+    int konum = -1;
+    if (Ayarlar::OdemeSekliEkle(l, edOdemeSekli->text(), &konum)) {
+        listOdemeSekilleri->clear();
+        listOdemeSekilleri->addItems(l);
+    }
+    if (konum < 0) return;
+    // An entry already there is shown instead of being added twice.
+    listOdemeSekilleri->setCurrentRow(konum);
     edOdemeSekli->clear();
+    edOdemeSekli->setFocus();
 }
 
 void TformAyarlar::buSatirCikarClick() {
-    if (QListWidgetItem* i = listOdemeSekilleri->currentItem()) delete i;
+    // Only what the user selected goes; the current item alone is no choice.
+    QListWidgetItem* i = listOdemeSekilleri->currentItem();
+    if (!i || !i->isSelected()) return;
+    const int satir = listOdemeSekilleri->row(i);
+    delete i;
+    if (listOdemeSekilleri->count() > 0)
+        listOdemeSekilleri->setCurrentRow(qMin(satir, listOdemeSekilleri->count() - 1));
 }
 
 void TformAyarlar::buTamamClick() {

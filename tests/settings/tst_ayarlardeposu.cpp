@@ -101,7 +101,7 @@ class TstAyarlarDeposu : public QObject {
             {"firmaLogo", QByteArray()},
             {"firmaLogoClass", QString()},
             {"teklifGun", 5},
-            {"satisKdvOran", 18.0},
+            {"satisKdvOran", 20.0},
             {"teklifDovizTuru", QStringLiteral("TL")},
             {"teklifNumaraSablon", QStringLiteral("%YYYY%-%TTTTT%")},
             {"teklifNumaraHeryil", false},
@@ -203,7 +203,7 @@ class TstAyarlarDeposu : public QObject {
         const QVariantMap beklenen = degerler(b), okunan = degerler(g);
         for (auto it = beklenen.cbegin(); it != beklenen.cend(); ++it)
             QVERIFY2(okunan.value(it.key()) == it.value(), qPrintable(it.key()));
-        QCOMPARE(dovizKodlari(g, true), (QStringList{"EUR", "TL", "GBP"}));  // İ after T
+        QCOMPARE(dovizKodlari(g, true), (QStringList{"EUR", "GBP", "TL"}));  // İngiliz before Türk
         QVERIFY(g.alanlar[3].zorunlu);
         QCOMPARE(g.alanlar[3].alan, b.alanlar[3].alan);
         QCOMPARE(std::count_if(g.alanlar.cbegin(), g.alanlar.cend(),
@@ -356,21 +356,28 @@ class TstAyarlarDeposu : public QObject {
         QCOMPARE(Ayarlar::LogoSinifi(dosya, QStringLiteral("ONCEKI")), sinif);
     }
 
+    // `konum`: where the last entry is, added or already there.
     void odemeSekli_data() {
         QTest::addColumn<QStringList>("eklenenler");
         QTest::addColumn<QStringList>("liste");
+        QTest::addColumn<int>("konum");
         QTest::newRow("kırpılır ve sıralanır") << QStringList{"  Nakit ", "Kredi kartı", "Çek"}
-                                               << QStringList{"Çek", "Kredi kartı", "Nakit"};
+                                               << QStringList{"Çek", "Kredi kartı", "Nakit"} << 0;
         QTest::newRow("büyük küçük harf fark etmez")
-            << QStringList{"İade", "iade", "IŞIK", "ışık"} << QStringList{"IŞIK", "İade"};
-        QTest::newRow("boş eklenmez") << QStringList{"", "   "} << QStringList{};
+            << QStringList{"İade", "iade", "IŞIK", "ışık"} << QStringList{"IŞIK", "İade"} << 0;
+        QTest::newRow("var olan, sonda")
+            << QStringList{"Çek", "Havale", " havale"} << QStringList{"Çek", "Havale"} << 1;
+        QTest::newRow("boş eklenmez") << QStringList{"", "   "} << QStringList{} << -1;
     }
     void odemeSekli() {
         QFETCH(QStringList, eklenenler);
         QFETCH(QStringList, liste);
+        QFETCH(int, konum);
         QStringList l;
-        for (const QString& e : eklenenler) Ayarlar::OdemeSekliEkle(l, e);
+        int son = -2;
+        for (const QString& e : eklenenler) Ayarlar::OdemeSekliEkle(l, e, &son);
         QCOMPARE(l, liste);
+        QCOMPARE(son, konum);
     }
 
     void hizmetAdimlari_data() {

@@ -38,6 +38,22 @@ class TstFormAyarlar : public QObject {
         };
     }
 
+    // The window on its "Teklif" page with the payment methods "Havale" and "Nakit".
+    void odemeSekilleriniAc(TformAyarlar& f) {
+        QVERIFY(m_vt->dm().Calistir(QStringLiteral("UPDATE AYARLAR SET ODEME_SEKILLERI = ?"),
+                                    {QStringLiteral("Nakit,Havale")}));
+        QVERIFY(f.Ac());
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        f.navbarAyarlar->setCurrentRow(1);
+    }
+    static QStringList odemeSekilleri(const TformAyarlar& f) {
+        QStringList l;
+        for (int i = 0; i < f.listOdemeSekilleri->count(); ++i)
+            l << f.listOdemeSekilleri->item(i)->text();
+        return l;
+    }
+
   private slots:
     void init() {
         m_vt = std::make_unique<TTestVeritabani>();
@@ -62,6 +78,7 @@ class TstFormAyarlar : public QObject {
 
     void alanlarBaglanir() {
         TTestMesajlari mesajlar;
+        QVERIFY(m_vt->dm().Calistir(QStringLiteral("UPDATE AYARLAR SET SATIS_KDV_ORAN = 8.5")));
         TformAyarlar f;
         THizmetKaydi k;
         hizmetiBagla(f, k);
@@ -72,7 +89,7 @@ class TstFormAyarlar : public QObject {
         f.navbarAyarlar->setCurrentRow(3);
         QCOMPARE(f.pcAyarlar->currentIndex(), 3);
         QCOMPARE(f.edTEKLIF_GUN->value(), 5);
-        QCOMPARE(f.edSATIS_KDV_ORAN->value(), 18.0);
+        QCOMPARE(f.edSATIS_KDV_ORAN->value(), 8.5);
         QCOMPARE(f.comboTEKLIF_DOVIZ_TURU->currentText(), QStringLiteral("TL"));
         QCOMPARE(f.comboTEKLIF_DOVIZ_TURU->count(), 3);  // the currencies in use
         QCOMPARE(f.comboTEKLIF_KUR_TURU->currentText(), QStringLiteral("DÖVİZ SATIŞ"));
@@ -115,6 +132,85 @@ class TstFormAyarlar : public QObject {
         QCOMPARE(dm.SorguTamsayi(QStringLiteral("SELECT KULLANILSIN FROM DOVIZLER WHERE "
                                                 "PK_DOVIZLER = 'GBP'")),
                  1);
+    }
+
+    // The currencies by name in Turkish order: the dotted İ after I, before J.
+    void dovizlerTurkceSirada() {
+        TformAyarlar f;
+        QVERIFY(f.Ac());
+        QStringList adlar;
+        for (int i = 0; i < f.tvDovizler->model()->rowCount(); ++i)
+            adlar << f.tvDovizler->model()->index(i, 1).data().toString();
+        QCOMPARE(adlar, (QStringList{"A.B. Eurosu", "A.B.D. Doları", "Avustralya Doları",
+                                     "Bulgar Levası", "Danimarka Kronu", "İngiliz Sterlini",
+                                     "İran Riyali", "İsveç Kronu", "İsviçre Frangı", "Japon Yeni",
+                                     "Kanada Dinarı", "Kuveyt Dinarı", "Norveç Kronu", "Rumen Leyi",
+                                     "Rus Rublesi", "Suudi Arabistan Riyali", "Türk Lirası"}));
+    }
+
+    // Payment methods behave like the contacts of the customer editor: an entry already
+    // there (in any letter case) is selected instead of added, and the box is emptied.
+    void odemeSekliEkle_data() {
+        QTest::addColumn<QString>("yazilan");
+        QTest::addColumn<QStringList>("liste");
+        QTest::addColumn<QString>("secili");
+        QTest::addColumn<QString>("kalan");
+        QTest::newRow("yeni") << "Cek" << QStringList{"Cek", "Havale", "Nakit"} << "Cek"
+                              << "";
+        QTest::newRow("var olan, başka harflerle")
+            << " nAKit " << QStringList{"Havale", "Nakit"} << "Nakit"
+            << "";
+        QTest::newRow("boş") << "   " << QStringList{"Havale", "Nakit"} << ""
+                             << "   ";
+    }
+    void odemeSekliEkle() {
+        QFETCH(QString, yazilan);
+        QFETCH(QStringList, liste);
+        QFETCH(QString, secili);
+        QFETCH(QString, kalan);
+        TformAyarlar f;
+        odemeSekilleriniAc(f);
+        QTest::keyClicks(f.edOdemeSekli, yazilan);
+        QTest::mouseClick(f.buSatirEkle, Qt::LeftButton);
+        QCOMPARE(odemeSekilleri(f), liste);
+        QListWidgetItem* i = f.listOdemeSekilleri->currentItem();
+        QCOMPARE(i && i->isSelected() ? i->text() : QString(), secili);
+        QCOMPARE(f.edOdemeSekli->text(), kalan);
+    }
+
+    // "Çıkar" removes the selected entry only; the next one is then selected.
+    void odemeSekliCikar_data() {
+        QTest::addColumn<QString>("tiklanan");
+        QTest::addColumn<bool>("secimKaldirilir");  // a second click with Ctrl
+        QTest::addColumn<QStringList>("liste");
+        QTest::addColumn<QString>("secili");
+        QTest::newRow("hiçbiri seçilmedi") << "" << false << QStringList{"Havale", "Nakit"} << "";
+        QTest::newRow("seçimi kaldırılan")
+            << "Havale" << true << QStringList{"Havale", "Nakit"} << "";
+        QTest::newRow("ilk satır") << "Havale" << false << QStringList{"Nakit"} << "Nakit";
+        QTest::newRow("son satır") << "Nakit" << false << QStringList{"Havale"} << "Havale";
+    }
+    void odemeSekliCikar() {
+        QFETCH(QString, tiklanan);
+        QFETCH(bool, secimKaldirilir);
+        QFETCH(QStringList, liste);
+        QFETCH(QString, secili);
+        TformAyarlar f;
+        odemeSekilleriniAc(f);
+        if (!tiklanan.isEmpty()) {
+            QListWidget* l = f.listOdemeSekilleri;
+            const auto bulunan = l->findItems(tiklanan, Qt::MatchExactly);
+            QCOMPARE(bulunan.size(), 1);
+            const QPoint yer = l->visualItemRect(bulunan.first()).center();
+            QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, yer);
+            if (secimKaldirilir)
+                QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::ControlModifier, yer);
+            QCOMPARE(bulunan.first()->isSelected(), !secimKaldirilir);
+        }
+        QTest::mouseClick(f.buSatirCikar, Qt::LeftButton);
+        QCOMPARE(odemeSekilleri(f), liste);
+        QListWidgetItem* i = f.listOdemeSekilleri->currentItem();
+        QCOMPARE(i && i->isSelected() ? i->text() : QString(), secili);
     }
 
     // "&Tamam" runs the service program only when the switch and the service differ.
