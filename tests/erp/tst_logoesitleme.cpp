@@ -7,7 +7,6 @@
 
 #include "core/dm1.h"
 #include "erp/logoesitleme.h"
-#include "erp/logosorgulari.h"
 #include "logoornek.h"
 #include "testvt.h"
 
@@ -217,19 +216,31 @@ class TstLogoEsitleme : public QObject {
         QVERIFY(c.gunluk.contains(QStringLiteral("Eklenen: 0  Güncellenen: 3")));
     }
 
+    // The item's price rows (price and currency reference) and what the product gets.
+    // The card's reference (1) is also the reference of USD, so that a currency looked
+    // up by the card instead of by the price row gives USD for every case but the USD one.
     void urunFiyatlari_data() {
-        QTest::addColumn<int>("fiyatSatiri");  // price rows of the item
+        QTest::addColumn<QList<double>>("fiyatlar");
+        QTest::addColumn<QList<int>>("dovizler");
         QTest::addColumn<double>("fiyat");
         QTest::addColumn<QString>("birim");
         QTest::addColumn<int>("eklenen");
         QTest::addColumn<int>("guncellenen");
-        QTest::newRow("fiyatsız: 0 ve TL") << 0 << 0.0 << "TL" << 1 << 0;
-        QTest::newRow("bir fiyat") << 1 << 12.5 << "USD" << 1 << 0;
+        QTest::newRow("fiyatsız: 0 ve TL")
+            << QList<double>{} << QList<int>{} << 0.0 << "TL" << 1 << 0;
+        QTest::newRow("bir fiyat, USD")
+            << QList<double>{12.5} << QList<int>{1} << 12.5 << "USD" << 1 << 0;
+        QTest::newRow("bir fiyat, EUR")
+            << QList<double>{14.75} << QList<int>{20} << 14.75 << "EUR" << 1 << 0;
+        QTest::newRow("listede olmayan döviz: TL")
+            << QList<double>{9.5} << QList<int>{99} << 9.5 << "TL" << 1 << 0;
+        // The stand-in delivers the two rows in the order written; the last one stays.
         QTest::newRow("iki fiyat: sonuncusu, bir kez eklenir bir kez güncellenir")
-            << 2 << 0.0 << "" << 1 << 1;
+            << QList<double>{12.5, 14.75} << QList<int>{1, 20} << 14.75 << "EUR" << 1 << 1;
     }
     void urunFiyatlari() {
-        QFETCH(int, fiyatSatiri);
+        QFETCH(QList<double>, fiyatlar);
+        QFETCH(QList<int>, dovizler);
         QFETCH(double, fiyat);
         QFETCH(QString, birim);
         QFETCH(int, eklenen);
@@ -240,26 +251,8 @@ class TstLogoEsitleme : public QObject {
         QVERIFY(m_logo->urun(1, QStringLiteral("U1"), QStringLiteral("Vida"), 0, 5, 20.0));
         QVERIFY(m_logo->urun(2, QStringLiteral("U2"), QString(), 0, 5));  // no name: not taken
         QVERIFY(m_logo->urun(3, QStringLiteral("U3"), QStringLiteral("Pasif"), 1, 5));
-        if (fiyatSatiri >= 1) QVERIFY(m_logo->fiyat(1, 12.5, 1));
-        if (fiyatSatiri >= 2) QVERIFY(m_logo->fiyat(1, 14.75, 20));
-        // The last of the item's rows in the order the query delivers them.
-        {
-            TLogoKaynagi k;
-            k.sqliteDosyasi = m_logo->dosya();
-            const TDegerSonucu<QSqlDatabase> db = LogoBaglantisiAc(k, QStringLiteral("okuma"));
-            QVERIFY(db);
-            QSqlQuery q(db.deger());
-            QVERIFY(q.exec(
-                LogoSorgulari::TabloKodunuKoy(LogoSorgulari::UrunSorgusu(), QStringLiteral("010"))
-                    .deger()));
-            while (q.next()) {
-                QCOMPARE(q.value(QStringLiteral("LOGICALREF")).toInt(), 1);
-                if (fiyatSatiri == 0) continue;
-                fiyat = q.value(QStringLiteral("FIYAT")).toDouble();
-                birim = q.value(QStringLiteral("FIYATBIRIM")).toString();
-            }
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("okuma"));
+        for (int i = 0; i < fiyatlar.size(); ++i)
+            QVERIFY(m_logo->fiyat(1, fiyatlar[i], dovizler[i]));
         const TCalisma c = calistir(TEsitlemeTuru::Urunler);
         QVERIFY2(c.sonuc, qPrintable(c.sonuc.mesaj()));
         QCOMPARE(c.sayac.eklenen, eklenen);
