@@ -335,6 +335,13 @@ bool TTeklifModeli::HucreDegistir(int satir, int sutun, const QVariant& deger) {
         return false;
     const std::optional<double> x = sayiOku(deger);
     if (!x) return false;
+    // A cell left with its value (Tab through a line) is no change and no undo step.
+    const TTeklifSatiri& o = m_belge.satirlar.at(satir);
+    const double simdiki = sutun == S::Miktar    ? o.teklifMiktar
+                           : sutun == S::Fiyat   ? o.teklifFiyat
+                           : sutun == S::Indirim ? o.teklifIndirimOran
+                                                 : o.urunSatisKdvOran;
+    if (simdiki == *x) return true;
     degistir(S::sutunAdi(sutun), BirlesmeYok, true, [&](TTeklifBelgesi& b) {
         TTeklifSatiri& s = b.satirlar[satir];
         switch (sutun) {

@@ -81,27 +81,30 @@ class TstTeklifModeli : public QObject {
         QTest::addColumn<double>("tutar");
         QTest::addColumn<double>("kdv");
         QTest::addColumn<double>("toplam");
+        QTest::addColumn<bool>("degisir");  // an undo step and unsaved changes
         using S = TTeklifSatirModeli;
         // One line: Q 1, P 10, d 0, v 18; the quote discount is 5.
         QTest::newRow("miktar 2,5") << int(S::Miktar) << QVariant(2.5) << true << 25.0
-                                    << 25 * 0.95 * 0.18 << 25 * 0.95 * 1.18;
+                                    << 25 * 0.95 * 0.18 << 25 * 0.95 * 1.18 << true;
         QTest::newRow("miktar metin") << int(S::Miktar) << QVariant(QStringLiteral("2,5")) << true
-                                      << 25.0 << 25 * 0.95 * 0.18 << 25 * 0.95 * 1.18;
+                                      << 25.0 << 25 * 0.95 * 0.18 << 25 * 0.95 * 1.18 << true;
         QTest::newRow("miktar C") << int(S::Miktar) << QVariant(QStringLiteral("2.5")) << true
-                                  << 25.0 << 25 * 0.95 * 0.18 << 25 * 0.95 * 1.18;
+                                  << 25.0 << 25 * 0.95 * 0.18 << 25 * 0.95 * 1.18 << true;
         QTest::newRow("fiyat") << int(S::Fiyat) << QVariant(100.0) << true << 100.0
-                               << 100 * 0.95 * 0.18 << 100 * 0.95 * 1.18;
+                               << 100 * 0.95 * 0.18 << 100 * 0.95 * 1.18 << true;
         QTest::newRow("indirim 100")
-            << int(S::Indirim) << QVariant(100.0) << true << 0.0 << 0.0 << 0.0;
+            << int(S::Indirim) << QVariant(100.0) << true << 0.0 << 0.0 << 0.0 << true;
         QTest::newRow("indirim 150") << int(S::Indirim) << QVariant(150.0) << true << -5.0
-                                     << -5 * 0.95 * 0.18 << -5 * 0.95 * 1.18;
-        QTest::newRow("kdv 0") << int(S::Kdv) << QVariant(0) << true << 10.0 << 0.0 << 9.5;
+                                     << -5 * 0.95 * 0.18 << -5 * 0.95 * 1.18 << true;
+        QTest::newRow("kdv 0") << int(S::Kdv) << QVariant(0) << true << 10.0 << 0.0 << 9.5 << true;
         QTest::newRow("boş miktar")
-            << int(S::Miktar) << QVariant(QString()) << true << 0.0 << 0.0 << 0.0;
+            << int(S::Miktar) << QVariant(QString()) << true << 0.0 << 0.0 << 0.0 << true;
         QTest::newRow("harf") << int(S::Miktar) << QVariant(QStringLiteral("abc")) << false << 10.0
-                              << 10 * 0.95 * 0.18 << 10 * 0.95 * 1.18;
+                              << 10 * 0.95 * 0.18 << 10 * 0.95 * 1.18 << false;
+        QTest::newRow("aynı miktar") << int(S::Miktar) << QVariant(1.0) << true << 10.0
+                                     << 10 * 0.95 * 0.18 << 10 * 0.95 * 1.18 << false;
         QTest::newRow("tutar salt okunur") << int(S::Tutar) << QVariant(99.0) << false << 10.0
-                                           << 10 * 0.95 * 0.18 << 10 * 0.95 * 1.18;
+                                           << 10 * 0.95 * 0.18 << 10 * 0.95 * 1.18 << false;
     }
     void hucreDuzenleme() {
         QFETCH(int, sutun);
@@ -110,6 +113,7 @@ class TstTeklifModeli : public QObject {
         QFETCH(double, tutar);
         QFETCH(double, kdv);
         QFETCH(double, toplam);
+        QFETCH(bool, degisir);
         TTeklifModeli m;
         TTeklifBelgesi b = belge(1);
         b.IndirimOraniDegistir(5.0);
@@ -123,8 +127,9 @@ class TstTeklifModeli : public QObject {
         QCOMPARE(m.teklif().tutar(), tutar);
         QVERIFY(qAbs(m.teklif().genelToplam() - toplam) < 1e-9);
         QCOMPARE(m.teklif().indirimTutari(), tutar * 0.05);
-        QCOMPARE(m.degisti(), kabul);
-        QCOMPARE(degisti.isEmpty(), !kabul);
+        QCOMPARE(m.degisti(), degisir);
+        QCOMPARE(m.geriAlma()->count(), degisir ? 1 : 0);
+        QCOMPARE(degisti.isEmpty(), !degisir);
     }
 
     // The editor's steps give exactly the domain's figures for the same steps.
