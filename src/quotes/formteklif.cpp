@@ -1018,10 +1018,16 @@ void TformTeklif::ErisimiAyarla() {
 
 void TformTeklif::sayfalariAyarla() {
     const TTeklif& t = m_model->teklif();
-    pcSayfalar->setTabVisible(pcSayfalar->indexOf(tsUstBilgi),
-                              t.tamsayi(Teklifler::RAPOR_TEKLIF_UST) == 1);
-    pcSayfalar->setTabVisible(pcSayfalar->indexOf(tsAltBilgi),
-                              t.tamsayi(Teklifler::RAPOR_TEKLIF_ALT) == 1);
+    // Only a real change: the tab bar leaves the notes page (a hidden tab) whenever
+    // a tab's visibility is set, and every keystroke in the notes comes here.
+    auto goster = [this](QWidget* sayfa, bool gorunur) {
+        const int i = pcSayfalar->indexOf(sayfa);
+        if (pcSayfalar->isTabVisible(i) != gorunur) pcSayfalar->setTabVisible(i, gorunur);
+    };
+    QWidget* acik = pcSayfalar->currentWidget();
+    goster(tsUstBilgi, t.tamsayi(Teklifler::RAPOR_TEKLIF_UST) == 1);
+    goster(tsAltBilgi, t.tamsayi(Teklifler::RAPOR_TEKLIF_ALT) == 1);
+    if (acik == tsNot && pcSayfalar->currentWidget() != tsNot) pcSayfalar->setCurrentWidget(tsNot);
 }
 
 // ------------------------------------------------------------------ showing values

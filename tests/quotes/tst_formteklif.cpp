@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QtTest>
+#include <cmath>
 #include <functional>
 
 #include "quotes/formmetinler.h"
@@ -70,6 +71,23 @@ void goster(QWidget* w) {
     w->show();
     QApplication::setActiveWindow(w);
     QVERIFY(QTest::qWaitForWindowActive(w));
+}
+
+// Keys as a user types them: each one goes to whatever has the focus then.
+void tusla(const QString& metin) {
+    for (const QChar c : metin) {
+        QWidget* w = QApplication::focusWidget();
+        QVERIFY2(w, "odakta bir alan yok");
+        if (c.unicode() < 128)
+            QTest::keyClicks(w, QString(c));
+        else  // a Turkish letter: no key code of its own, only its text
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+// Money compared to a hand-computed figure (double arithmetic, not cents).
+bool yakin(double a, double b) {
+    return std::abs(a - b) < 1e-6;
 }
 
 QString ekranKlasoru() {
@@ -144,6 +162,7 @@ class TstFormTeklif : public QObject {
             d->pcSayfalar->setCurrentIndex(1);
             yaz(d->edAd, ad);
             yaz(d->edFiyat, fiyat);
+            yaz(d->edKdv, QStringLiteral("18"));
             d->comboKur->setFocus();
             QTest::keyClicks(d->comboKur, kur);
             QCOMPARE(d->comboKur->currentText(), kur);
@@ -323,8 +342,7 @@ class TstFormTeklif : public QObject {
         vt.reset();
     }
 
-    // The whole road of a new quote; what is stored equals the domain's figures
-    // for the same steps.
+    // The whole road of a new quote; what is stored equals figures worked out by hand.
     void yeniTeklifYolu() {
         TTestMesajlari m;
         TformTeklif f;
@@ -365,27 +383,6 @@ class TstFormTeklif : public QObject {
         kurSec(f, QStringLiteral("TL"));
         QVERIFY(!f.buTLPaneliAc->isVisible());
 
-        // The same steps on the domain alone.
-        TTeklifBelgesi d;
-        d.teklif.setKur(QStringLiteral("USD"), 30);
-        d.teklif.setKur(QStringLiteral("EUR"), 33);
-        QList<TUrunBilgisi> secilen;
-        {
-            TformUrunSec p;
-            p.tvUrunler->gorunum()->selectAll();
-            secilen = p.seciliUrunler();
-        }
-        QCOMPARE(secilen.size(), 3);
-        for (const TUrunBilgisi& u : secilen) d.SatirEkle(d.StokluUrunSatiri(u, 5));
-        d.SatirEkle(d.StoksuzUrunSatiri(QStringLiteral("Montaj"), QStringLiteral("Ad."), 18, 250,
-                                        QStringLiteral("EUR"), 1));
-        d.satirlar[1].teklifIndirimOran = 10;
-        d.SatiriHesapla(1);
-        d.ToplamlariHesapla();
-        d.IndirimOraniDegistir(5.0);
-        d.KurBirimiDegistir(QStringLiteral("USD"));
-        d.KurBirimiDegistir(QStringLiteral("TL"));
-
         tikla(f.buKaydet);
         QVERIFY2(m.hepsi().isEmpty(), qPrintable(m.hepsi().join(QLatin1Char('|'))));
         QCOMPARE(f.result(), int(QDialog::Accepted));
@@ -395,19 +392,42 @@ class TstFormTeklif : public QObject {
         QCOMPARE(k.teklif.metin(Teklifler::MUSTERI_VERGI_NO), QStringLiteral("123"));
         QCOMPARE(k.teklif.metin(Teklifler::ODEME_SEKLI), QStringLiteral("Peşin"));
         QCOMPARE(k.teklif.kurBirim(), QStringLiteral("TL"));
-        for (QLatin1String s : {Teklifler::TEKLIF_TUTAR, Teklifler::TEKLIF_INDIRIM_ORAN,
-                                Teklifler::TEKLIF_INDIRIM_TUTAR, Teklifler::TEKLIF_TUTAR_KDV,
-                                Teklifler::TEKLIF_GENEL_TOPLAM})
-            QVERIFY2(
-                k.teklif.sayi(s) == d.teklif.sayi(s),
-                qPrintable(
-                    s + QStringLiteral(": %1 / %2").arg(k.teklif.sayi(s)).arg(d.teklif.sayi(s))));
-        QCOMPARE(k.satirlar.size(), d.satirlar.size());
-        for (int i = 0; i < d.satirlar.size(); ++i) {
-            TTeklifSatiri a = k.satirlar[i];
-            a.pkTeklifler = 0;
-            QVERIFY2(a == d.satirlar[i], qPrintable(QStringLiteral("satır %1").arg(i)));
+        // Figures worked out by hand (USD 30, EUR 33; the quote discount of 5 % reaches
+        // VAT and the line total, not the amount):
+        //   Kablo   5 x 12 USD = 5 x 360 TL            1.800,00  VAT 10 % of 1.710,00 =   171,00
+        //   Pompa   5 x 100 EUR = 5 x 3.300 TL, -10 % 14.850,00  VAT 20 % of 14.107,50 = 2.821,50
+        //   Vida    5 x 2,50 TL                          12,50  VAT 20 % of 11,875 =       2,375
+        //   Montaj  1 x 250 EUR = 8.250 TL            8.250,00  VAT 18 % of 7.837,50 =  1.410,75
+        const struct {
+            const char* ad;
+            double fiyat, tutar, kdv, toplam;
+        } satirlar[] = {{"Kablo", 360, 1800, 171, 1881},
+                        {"Pompa", 3300, 14850, 2821.5, 16929},
+                        {"Vida", 2.5, 12.5, 2.375, 14.25},
+                        {"Montaj", 8250, 8250, 1410.75, 9248.25}};
+        QCOMPARE(k.satirlar.size(), std::size(satirlar));
+        for (int i = 0; i < k.satirlar.size(); ++i) {
+            const TTeklifSatiri& a = k.satirlar[i];
+            const QString ne = QStringLiteral("satır %1").arg(i);
+            QCOMPARE(a.urunAd, QString::fromUtf8(satirlar[i].ad));
+            QVERIFY2(yakin(a.teklifFiyat, satirlar[i].fiyat), qPrintable(ne));
+            QVERIFY2(yakin(a.teklifTutar, satirlar[i].tutar), qPrintable(ne));
+            QVERIFY2(yakin(a.teklifKdvTutar, satirlar[i].kdv), qPrintable(ne));
+            QVERIFY2(yakin(a.teklifToplamTutar, satirlar[i].toplam), qPrintable(ne));
+            QCOMPARE(a.siraNu, i + 1);
         }
+        const struct {
+            QLatin1String sutun;
+            double deger;
+        } toplamlar[] = {{Teklifler::TEKLIF_TUTAR, 24912.5},
+                         {Teklifler::TEKLIF_INDIRIM_ORAN, 5},
+                         {Teklifler::TEKLIF_INDIRIM_TUTAR, 1245.625},
+                         {Teklifler::TEKLIF_TUTAR_KDV, 4405.625},
+                         {Teklifler::TEKLIF_GENEL_TOPLAM, 28072.5}};
+        for (const auto& t : toplamlar)
+            QVERIFY2(yakin(k.teklif.sayi(t.sutun), t.deger),
+                     qPrintable(t.sutun +
+                                QStringLiteral(": %1").arg(k.teklif.sayi(t.sutun), 0, 'f', 6)));
         QCOMPARE(k.satirlar[0].urunAd, QStringLiteral("Kablo"));
         QCOMPARE(k.satirlar[0].urunSimge, 2);  // taken over from the ERP
         QCOMPARE(k.satirlar[1].urunSimge, 0);
@@ -445,6 +465,41 @@ class TstFormTeklif : public QObject {
 
     // A pending quote: every header field read-only, the status and the notes open.
     // The quotes page's notes column opens the editor on the notes page.
+    // Notes typed key by key stay on the notes page and are stored, also while
+    // the header text has a page of its own.
+    void notlarYazilir_data() {
+        QTest::addColumn<bool>("ustBilgi");
+        QTest::newRow("üst bilgi sayfası yok") << false;
+        QTest::newRow("üst bilgi sayfası var") << true;
+    }
+    void notlarYazilir() {
+        QFETCH(bool, ustBilgi);
+        TTestMesajlari m;
+        TformTeklif f;
+        QVERIFY(f.YeniTeklif());
+        goster(&f);
+        if (f.checkRAPOR_TEKLIF_UST->isChecked() != ustBilgi) {
+            f.pcSayfalar->setCurrentWidget(f.tsSecenekler);
+            f.checkRAPOR_TEKLIF_UST->setFocus();
+            QTest::keyClick(f.checkRAPOR_TEKLIF_UST, Qt::Key_Space);
+        }
+        QCOMPARE(f.pcSayfalar->isTabVisible(f.pcSayfalar->indexOf(f.tsUstBilgi)), ustBilgi);
+        tikla(f.buNotlar);
+        QCOMPARE(QApplication::focusWidget(), f.memoTEKLIF_NOT);
+        tusla(QStringLiteral("xyz"));
+        QCOMPARE(f.pcSayfalar->currentWidget(), f.tsNot);
+        tikla(f.buNotBasligiEkle);
+        QCOMPARE(f.pcSayfalar->currentWidget(), f.tsNot);
+        tusla(QStringLiteral("aradı"));
+        QCOMPARE(f.pcSayfalar->currentWidget(), f.tsNot);
+        tikla(f.buKaydet);
+        QVERIFY2(m.hepsi().isEmpty(), qPrintable(m.hepsi().join(QLatin1Char('|'))));
+        const QString not_ =
+            yukle(f.model()->teklif().anahtar()).teklif.metin(Teklifler::TEKLIF_NOT);
+        QVERIFY2(not_.startsWith(QStringLiteral("xyz\n")), qPrintable(not_));
+        QVERIFY2(not_.endsWith(QStringLiteral("\n* aradı")), qPrintable(not_));
+    }
+
     void notSayfasiylaAcilir() {
         TTestMesajlari m;
         const int k = kayitliTeklif(TeklifDurumu::Beklemede);
@@ -897,9 +952,14 @@ class TstFormTeklif : public QObject {
         QTRY_COMPARE(f.model()->belge().satirlar[0].teklifMiktar, 3.0);
         QCOMPARE(f.model()->belge().satirlar[0].siraNu, 1);
         QCOMPARE(f.tvTeklifUrunler->odakSatir().row(), 0);
-        QTest::keyClick(v, Qt::Key_Up, Qt::AltModifier);  // the first line stays
-        QTest::qWait(200);
+        // On the first line the key's click arrives and changes nothing.
+        const int adim = f.model()->geriAlma()->count();
+        QSignalSpy tiklandi(f.buYukari, &QToolButton::clicked);
+        QTest::keyClick(v, Qt::Key_Up, Qt::AltModifier);
+        QTRY_COMPARE(tiklandi.count(), 1);
         QCOMPARE(f.model()->belge().satirlar[0].teklifMiktar, 3.0);
+        QCOMPARE(f.model()->geriAlma()->count(), adim);
+        QCOMPARE(f.tvTeklifUrunler->odakSatir().row(), 0);
         QTest::keyClick(v, Qt::Key_Down, Qt::AltModifier);
         QTRY_COMPARE(f.model()->belge().satirlar[1].teklifMiktar, 3.0);
         m.cevaplar << false << true;
