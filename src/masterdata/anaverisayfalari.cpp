@@ -445,7 +445,7 @@ void TUrunSayfasi::Goster() {
                  {{URUN_MARKA, "Marka", 20, 60}, {URUN_ACIKLAMA, "Açıklama", 40, 80}},
                  {QString(PK_URUNLER)});
     g->setSutunBicimi(QString(URUN_SATIS_FIYAT), QStringLiteral(",0.00"));
-    g->setSutunBicimi(QString(URUN_SATIS_KDV_ORAN), QStringLiteral("% 0.#"));
+    g->setSutunBicimi(QString(URUN_SATIS_KDV_ORAN), QStringLiteral("% 0.##"));
     referansResmi(g, m_liste);
     g->sirala(QString(URUN_AD), Qt::AscendingOrder);
     g->sutunuIcerigeSigdir(QString(URUN_KOD));

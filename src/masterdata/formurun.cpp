@@ -1,6 +1,7 @@
 #include "masterdata/formurun.h"
 
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -10,7 +11,6 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QStandardItemModel>
 #include <QToolButton>
 #include <QTreeView>
@@ -132,14 +132,17 @@ TformUrun::TformUrun(QWidget* ust) : QDialog(ust) {
     });
     connect(edURUN_SATIS_FIYAT, &QLineEdit::editingFinished, this, [this] { fiyatiGoster(); });
 
-    edURUN_SATIS_KDV_ORAN = new QSpinBox(this);
+    // The settings' default rate has two decimals (8,5 %); so has a product's.
+    edURUN_SATIS_KDV_ORAN = new QDoubleSpinBox(this);
     edURUN_SATIS_KDV_ORAN->setObjectName(QStringLiteral("edURUN_SATIS_KDV_ORAN"));
-    edURUN_SATIS_KDV_ORAN->setRange(-999, 999);
+    edURUN_SATIS_KDV_ORAN->setDecimals(2);
+    edURUN_SATIS_KDV_ORAN->setRange(-999.99, 999.99);
     edURUN_SATIS_KDV_ORAN->setPrefix(QStringLiteral("% "));
+    edURUN_SATIS_KDV_ORAN->setLocale(kTurkce);
     edURUN_SATIS_KDV_ORAN->setAlignment(Qt::AlignRight);
-    connect(edURUN_SATIS_KDV_ORAN, &QSpinBox::valueChanged, this, [this](int v) {
+    connect(edURUN_SATIS_KDV_ORAN, &QDoubleSpinBox::valueChanged, this, [this](double v) {
         if (m_yukleniyor) return;
-        m_kayit.setDeger(URUN_SATIS_KDV_ORAN, double(v));
+        m_kayit.setDeger(URUN_SATIS_KDV_ORAN, v);
         setDegisti(true);
     });
 
@@ -253,7 +256,7 @@ void TformUrun::alanlariGoster() {
     comboURUN_SATIS_FIYAT_BIRIM->setCurrentIndex(
         kodunSatiri(comboURUN_SATIS_FIYAT_BIRIM, m_kayit.metin(URUN_SATIS_FIYAT_BIRIM)));
     fiyatiGoster();
-    edURUN_SATIS_KDV_ORAN->setValue(qRound(m_kayit.deger(URUN_SATIS_KDV_ORAN).toDouble()));
+    edURUN_SATIS_KDV_ORAN->setValue(m_kayit.deger(URUN_SATIS_KDV_ORAN).toDouble());
     laKayitNu->setText(m_kayit.yeni ? QString() : m_kayit.metin(PK_URUNLER));
     m_yukleniyor = false;
     SaltOkunurAyarla();

@@ -13,7 +13,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QSpinBox;
+class QDoubleSpinBox;
 class QToolButton;
 
 class TformUrun : public QDialog {
@@ -34,7 +34,7 @@ class TformUrun : public QDialog {
     QLineEdit *edURUN_KOD = nullptr, *edURUN_AD = nullptr, *edURUN_SATIS_FIYAT = nullptr;
     QPlainTextEdit* memoURUN_ACIKLAMA = nullptr;
     QComboBox *comboURUN_SATIS_BIRIM = nullptr, *comboURUN_SATIS_FIYAT_BIRIM = nullptr;
-    QSpinBox* edURUN_SATIS_KDV_ORAN = nullptr;
+    QDoubleSpinBox* edURUN_SATIS_KDV_ORAN = nullptr;
     QToolButton *buKayitIlk = nullptr, *buKayitOnceki = nullptr, *buKayitSonraki = nullptr,
                 *buKayitSon = nullptr;
     QLabel* laKayitNu = nullptr;

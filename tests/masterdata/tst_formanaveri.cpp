@@ -356,6 +356,43 @@ class TstFormAnaVeri : public QObject {
                  QStringLiteral("Ad."));
     }
 
+    // The VAT rate has the settings' two decimals: typed, stored and shown again.
+    void urunKdvOrani_data() {
+        QTest::addColumn<QString>("yazilan");
+        QTest::addColumn<double>("saklanan");
+        QTest::addColumn<QString>("gorunen");
+        QTest::newRow("sekiz buçuk") << QStringLiteral("8,5") << 8.5 << QStringLiteral("% 8,50");
+        QTest::newRow("iki ondalık") << QStringLiteral("0,25") << 0.25 << QStringLiteral("% 0,25");
+        QTest::newRow("tam sayı") << QStringLiteral("20") << 20.0 << QStringLiteral("% 20,00");
+    }
+    void urunKdvOrani() {
+        QFETCH(QString, yazilan);
+        QFETCH(double, saklanan);
+        QFETCH(QString, gorunen);
+        TTestMesajlari m;
+        const int pk = urun(QStringLiteral("Vana"), 10);
+        {
+            TformUrun f;
+            QVERIFY(f.UrunAc(pk));
+            f.show();
+            yaz(f.edURUN_SATIS_KDV_ORAN, yazilan);
+            tikla(f.buTamam);
+            QCOMPARE(f.result(), int(QDialog::Accepted));
+        }
+        QCOMPARE(
+            deger(QStringLiteral("SELECT URUN_SATIS_KDV_ORAN FROM URUNLER WHERE PK_URUNLER = ?"),
+                  {pk})
+                .toDouble(),
+            saklanan);
+        TformUrun f;
+        QVERIFY(f.UrunAc(pk));
+        f.show();
+        QCOMPARE(f.edURUN_SATIS_KDV_ORAN->value(), saklanan);
+        QCOMPARE(f.edURUN_SATIS_KDV_ORAN->text(), gorunen);
+        QVERIFY(!f.buTamam->isEnabled());  // showing the stored rate is no change
+        QVERIFY(m.hatalar.isEmpty());
+    }
+
     // Stepping stores the product too, under the same price rule.
     void urunGezinme() {
         const int a = urun(QStringLiteral("A"), 5), b = urun(QStringLiteral("B"), 7);
