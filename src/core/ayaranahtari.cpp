@@ -54,12 +54,17 @@ std::optional<QRect> TGeometriAnahtari::oku(const TAyarDosyasi& a) const {
     return r;
 }
 
+namespace {
+QList<TAyarDegeri> geometriDegerleri(const QString& bolum, const QString& onek, const QRect& r) {
+    return {{bolum, onek + QStringLiteral("Left"), AyarMetni(r.left())},
+            {bolum, onek + QStringLiteral("Top"), AyarMetni(r.top())},
+            {bolum, onek + QStringLiteral("Right"), AyarMetni(r.left() + r.width())},
+            {bolum, onek + QStringLiteral("Bottom"), AyarMetni(r.top() + r.height())}};
+}
+}  // namespace
+
 bool TGeometriAnahtari::yaz(TAyarDosyasi& a, const QRect& r, QString* hata) const {
-    return a.yaz(m_bolum, m_onek + QStringLiteral("Left"), AyarMetni(r.left()), hata) &&
-           a.yaz(m_bolum, m_onek + QStringLiteral("Top"), AyarMetni(r.top()), hata) &&
-           a.yaz(m_bolum, m_onek + QStringLiteral("Right"), AyarMetni(r.left() + r.width()),
-                 hata) &&
-           a.yaz(m_bolum, m_onek + QStringLiteral("Bottom"), AyarMetni(r.top() + r.height()), hata);
+    return a.yaz(geometriDegerleri(m_bolum, m_onek, r), hata);
 }
 
 TPencereYeriAnahtari::TPencereYeriAnahtari(QString bolum)
@@ -74,10 +79,11 @@ std::optional<TPencereYeri> TPencereYeriAnahtari::oku(const TAyarDosyasi& a) con
 }
 
 bool TPencereYeriAnahtari::yaz(TAyarDosyasi& a, const TPencereYeri& y, QString* hata) const {
-    // Saved last: a place written half is not read back.
-    return TAyarAnahtari<bool>(m_bolum, QStringLiteral("Maximized"), false).yaz(a, y.buyuk, hata) &&
-           m_alan.yaz(a, y.alan, hata) &&
-           TAyarAnahtari<bool>(m_bolum, QStringLiteral("Saved"), false).yaz(a, true, hata);
+    // One write of the file; Saved last all the same.
+    QList<TAyarDegeri> d{{m_bolum, QStringLiteral("Maximized"), AyarMetni(y.buyuk)}};
+    d << geometriDegerleri(m_bolum, QString(), y.alan);
+    d << TAyarDegeri{m_bolum, QStringLiteral("Saved"), AyarMetni(true)};
+    return a.yaz(d, hata);
 }
 
 QRect PencereAlaniniSigdir(QRect alan, const QSize& boyut, const QList<QRect>& ekranlar,

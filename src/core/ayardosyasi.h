@@ -3,9 +3,18 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
-// A plain INI file read once at first use and rewritten whole on every write.
-// Changes made by other programs after the first read are not seen.
+// One value of a settings file to be written.
+struct TAyarDegeri {
+    QString bolum, anahtar, deger;
+};
+
+// A plain INI file, read at first use. Reads answer from that copy; every write reads
+// the file again under a lock beside it ("<file>.lock", shared with the other
+// programs) and changes only the keys it writes, so values that another program
+// stored meanwhile stay as it left them. A file that exists but cannot be read, or
+// is not a settings file (not UTF-8 text), is never written.
 class TAyarDosyasi {
   public:
     TAyarDosyasi() = default;
@@ -19,10 +28,14 @@ class TAyarDosyasi {
     bool varMi(const QString& bolum, const QString& anahtar) const;
     QStringList anahtarlar(const QString& bolum) const;
 
-    // Writes the value and stores the whole file. Answers false (with a message in
-    // *hata) when the file cannot be written; the in-memory value is kept.
+    // Writes the value into the file as it is now (every other line kept as it
+    // stands) and refreshes this copy from it. Answers false (with a message in
+    // *hata) when the file cannot be locked, read or written; then nothing changed.
     bool yaz(const QString& bolum, const QString& anahtar, const QString& deger,
              QString* hata = nullptr);
+    // Several values in one locked read and write of the file, so that no other
+    // program reads half of them.
+    bool yaz(const QList<TAyarDegeri>& degerler, QString* hata = nullptr);
     bool bolumuSil(const QString& bolum, QString* hata = nullptr);
 
     // For the shared file of an installation that its users may not write (a
@@ -34,6 +47,8 @@ class TAyarDosyasi {
     // Whether this process may rewrite the file (it is replaced whole, so its folder
     // must be writable too).
     bool yazilabilirMi() const;
+    // How long a write waits for another program's write of the same file.
+    void setKilitBekleme(int ms) { m_kilitBekleme = ms; }
 
   private:
     struct Bolum {
@@ -41,7 +56,10 @@ class TAyarDosyasi {
         QList<QPair<QString, QString>> satirlar;
     };
     void yukle() const;
-    bool kaydet(QString* hata) const;
+    // Locks the file, reads its lines, lets `degisiklik` change them and stores them
+    // when it answers true.
+    bool degistir(const std::function<bool(QStringList& satirlar)>& degisiklik, QString* hata);
+    void coz(const QStringList& satirlar) const;
     Bolum* bul(const QString& ad) const;
     TAyarDosyasi* katman(const QString& bolum) const;
 
@@ -50,6 +68,7 @@ class TAyarDosyasi {
     mutable QList<Bolum> m_bolumler;
     TAyarDosyasi* m_katman = nullptr;
     QStringList m_katmanBolumleri;
+    int m_kilitBekleme = 10000;
 };
 
 // Joins a shared settings file to the user's own one for what a user's program writes

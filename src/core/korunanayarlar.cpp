@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QMutex>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -26,6 +27,40 @@ QByteArray kodla(const QString& s) {
 }
 }  // namespace
 
+namespace {
+const QRegularExpression& adDeseni() {
+    static const QRegularExpression kAd(QStringLiteral("^[A-Za-z][A-Za-z0-9]*$"));
+    return kAd;
+}
+
+// Reads the file's lines into the values. `kati`: every line must be a comment or
+// "Name=hex"; anything else means the file is not what this program wrote, and it
+// is then never written over.
+bool ayristir(const QByteArray& ham, QString* vt, QString* yonetici,
+              QMap<QByteArray, QByteArray>* diger, bool kati) {
+    static const QRegularExpression kHex(QStringLiteral("^([0-9A-Fa-f]{2})*$"));
+    vt->clear();
+    yonetici->clear();
+    diger->clear();
+    for (const QByteArray& h : ham.split('\n')) {
+        const QByteArray satir = h.trimmed();
+        if (satir.isEmpty() || satir.startsWith('#')) continue;
+        const qsizetype esit = satir.indexOf('=');
+        if (kati &&
+            (esit <= 0 || !adDeseni().match(QString::fromLatin1(satir.left(esit))).hasMatch() ||
+             !kHex.match(QString::fromLatin1(satir.mid(esit + 1))).hasMatch()))
+            return false;
+        if (satir.startsWith(kVtAnahtar))
+            *vt = coz(satir.mid(qstrlen(kVtAnahtar)));
+        else if (satir.startsWith(kYoneticiAnahtar))
+            *yonetici = coz(satir.mid(qstrlen(kYoneticiAnahtar)));
+        else if (esit > 0)
+            diger->insert(satir.left(esit), satir.mid(esit + 1));
+    }
+    return true;
+}
+}  // namespace
+
 void TKorunanAyarlar::yukle() const {
     if (m_yuklendi) return;
     m_yuklendi = true;
@@ -35,15 +70,7 @@ void TKorunanAyarlar::yukle() const {
     QFile f(m_yol);
     if (m_yol.isEmpty() || !f.open(QIODevice::ReadOnly)) return;
     izinDenetle();
-    for (const QByteArray& ham : f.readAll().split('\n')) {
-        const QByteArray satir = ham.trimmed();
-        if (satir.startsWith(kVtAnahtar))
-            m_vtParola = coz(satir.mid(qstrlen(kVtAnahtar)));
-        else if (satir.startsWith(kYoneticiAnahtar))
-            m_yoneticiParola = coz(satir.mid(qstrlen(kYoneticiAnahtar)));
-        else if (const qsizetype esit = satir.indexOf('='); esit > 0 && !satir.startsWith('#'))
-            m_diger.insert(satir.left(esit), satir.mid(esit + 1));
-    }
+    ayristir(f.readAll(), &m_vtParola, &m_yoneticiParola, &m_diger, false);
 }
 
 QString TKorunanAyarlar::VeritabaniParolasi() const {
@@ -56,15 +83,11 @@ QString TKorunanAyarlar::YoneticiIlkParolasi() const {
 }
 
 bool TKorunanAyarlar::VeritabaniParolasiYaz(const QString& parola, QString* hata) {
-    yukle();
-    m_vtParola = parola;
-    return kaydet(hata);
+    return degistir([&] { m_vtParola = parola; }, hata);
 }
 
 bool TKorunanAyarlar::YoneticiIlkParolasiYaz(const QString& parola, QString* hata) {
-    yukle();
-    m_yoneticiParola = parola;
-    return kaydet(hata);
+    return degistir([&] { m_yoneticiParola = parola; }, hata);
 }
 
 QByteArray TKorunanAyarlar::Deger(const QString& ad) const {
@@ -73,13 +96,50 @@ QByteArray TKorunanAyarlar::Deger(const QString& ad) const {
 }
 
 bool TKorunanAyarlar::DegerYaz(const QString& ad, const QByteArray& deger, QString* hata) {
-    static const QRegularExpression kAd(QStringLiteral("^[A-Za-z][A-Za-z0-9]*$"));
-    if (!kAd.match(ad).hasMatch()) {
+    if (!adDeseni().match(ad).hasMatch()) {
         if (hata) *hata = QStringLiteral("Geçersiz gizli ayar adı.");
         return false;
     }
-    yukle();
-    m_diger.insert(ad.toLatin1(), deger.toHex());
+    return degistir([&] { m_diger.insert(ad.toLatin1(), deger.toHex()); }, hata);
+}
+
+bool TKorunanAyarlar::degistir(const std::function<void()>& degisiklik, QString* hata) {
+    auto olmadi = [&](const QString& neden) {
+        if (hata)
+            *hata = QStringLiteral("Gizli ayar dosyası yazılamadı: %1 (%2)")
+                        .arg(QDir::toNativeSeparators(m_yol), neden);
+        return false;
+    };
+    if (m_yol.isEmpty()) return olmadi(QStringLiteral("dosya adı yok"));
+    if (!QDir().mkpath(QFileInfo(m_yol).absolutePath()))
+        return olmadi(QStringLiteral("klasörü oluşturulamadı"));
+    // Another program's write of the same file waits for this one, and the other way
+    // round; each changes only its own value of the file as it is now.
+    QLockFile kilit(m_yol + QStringLiteral(".lock"));
+    if (!kilit.tryLock(m_kilitBekleme))
+        return olmadi(kilit.error() == QLockFile::LockFailedError
+                          ? QStringLiteral("başka bir program yazıyor; biraz sonra yeniden deneyin")
+                          : QStringLiteral("kilit dosyası oluşturulamadı"));
+    QByteArray ham;
+    QFile f(m_yol);
+    if (f.exists() || QFileInfo(m_yol).isSymLink()) {
+        if (!f.open(QIODevice::ReadOnly))
+            return olmadi(QStringLiteral("okunamadı, üzerine yazılmadı: ") + f.errorString());
+        ham = f.readAll();
+        if (f.error() != QFileDevice::NoError)
+            return olmadi(QStringLiteral("okunamadı, üzerine yazılmadı: ") + f.errorString());
+        f.close();
+    }
+    QString vt, yonetici;
+    QMap<QByteArray, QByteArray> diger;
+    if (!ayristir(ham, &vt, &yonetici, &diger, true))
+        return olmadi(QStringLiteral("bozuk, üzerine yazılmadı"));
+    // The file as it is now, with this one change.
+    m_vtParola = vt;
+    m_yoneticiParola = yonetici;
+    m_diger = diger;
+    m_yuklendi = true;
+    degisiklik();
     return kaydet(hata);
 }
 

@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QMap>
 #include <QString>
+#include <functional>
 
 // The installation's secrets: the database administrator's password and the
 // administrator's initial password. They live in a file beside the shared
@@ -20,7 +21,10 @@ class TKorunanAyarlar {
     QString VeritabaniParolasi() const;
     QString YoneticiIlkParolasi() const;
 
-    // Each write stores the whole file with owner-only permissions.
+    // Each write reads the file again under a lock beside it ("<file>.lock"), changes
+    // only its own value and stores the file with owner-only permissions: a value
+    // that another program stored meanwhile stays. A file that exists but cannot be
+    // read, or holds lines this program does not write, is never written over.
     bool VeritabaniParolasiYaz(const QString& parola, QString* hata = nullptr);
     bool YoneticiIlkParolasiYaz(const QString& parola, QString* hata = nullptr);
 
@@ -38,8 +42,12 @@ class TKorunanAyarlar {
     // Reading the file logs this warning once per file and process.
     QString IzinUyarisi() const;
 
+    // How long a write waits for another program's write of the same file.
+    void setKilitBekleme(int ms) { m_kilitBekleme = ms; }
+
   private:
     void yukle() const;
+    bool degistir(const std::function<void()>& degisiklik, QString* hata);
     void izinDenetle() const;
     bool kaydet(QString* hata) const;
 
@@ -48,4 +56,5 @@ class TKorunanAyarlar {
     mutable QString m_vtParola;
     mutable QString m_yoneticiParola;
     mutable QMap<QByteArray, QByteArray> m_diger;  // name -> hex-encoded value
+    int m_kilitBekleme = 10000;
 };

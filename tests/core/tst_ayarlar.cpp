@@ -1,6 +1,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QLockFile>
 #include <QtTest>
 
 #include "core/ayardosyasi.h"
@@ -47,18 +48,146 @@ class TstAyarlar : public QObject {
         QVERIFY(icerik.startsWith("[DATABASE]\n"));
     }
 
-    void ilkOkumadanSonraDegisikligiGormez() {
+    // Two programs with the same file open: each write changes only its own key of
+    // the file as it is now, so neither puts back what the other changed meanwhile.
+    void ikiProgramAyniDosya() {
         QTemporaryDir d;
-        const QString yol = d.filePath(QStringLiteral("a.ini"));
-        TAyarDosyasi a(yol);
-        QVERIFY(a.yaz(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("1")));
-        TAyarDosyasi baska(yol);
-        QVERIFY(baska.yaz(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("2")));
-        QCOMPARE(a.oku(QStringLiteral("S"), QStringLiteral("K")), QStringLiteral("1"));
-        // The last writer's copy replaces the file.
-        QVERIFY(a.yaz(QStringLiteral("S"), QStringLiteral("Y"), QStringLiteral("x")));
+        const QString yol = d.filePath(QStringLiteral("Dorvanta.ini"));
+        TAyarDosyasi a(yol), b(yol);
+        QVERIFY(a.yaz(QStringLiteral("LOGO"), QStringLiteral("Sunucu"), QStringLiteral("eski")));
+        QCOMPARE(b.oku(QStringLiteral("LOGO"), QStringLiteral("Sunucu")), QStringLiteral("eski"));
+        QVERIFY(a.yaz(QStringLiteral("DATABASE"), QStringLiteral("Sunucu"),
+                      QStringLiteral("yeni-sunucu")));
+        QVERIFY(a.yaz(QStringLiteral("LOGO"), QStringLiteral("Sunucu"), QStringLiteral("a")));
+        QVERIFY(b.yaz(QStringLiteral("LOGO"), QStringLiteral("KullaniciAdi"), QStringLiteral("b")));
         TAyarDosyasi son(yol);
-        QCOMPARE(son.oku(QStringLiteral("S"), QStringLiteral("K")), QStringLiteral("1"));
+        QCOMPARE(son.oku(QStringLiteral("DATABASE"), QStringLiteral("Sunucu")),
+                 QStringLiteral("yeni-sunucu"));
+        QCOMPARE(son.oku(QStringLiteral("LOGO"), QStringLiteral("Sunucu")), QStringLiteral("a"));
+        QCOMPARE(son.oku(QStringLiteral("LOGO"), QStringLiteral("KullaniciAdi")),
+                 QStringLiteral("b"));
+        // The writer's copy follows the file it wrote.
+        QCOMPARE(b.oku(QStringLiteral("DATABASE"), QStringLiteral("Sunucu")),
+                 QStringLiteral("yeni-sunucu"));
+    }
+
+    // The same for the protected file: a program started before the administrator
+    // set a new database password does not write the old one back when it stores
+    // the Logo key.
+    void ikiProgramAyniGizliDosya() {
+        QTemporaryDir d;
+        const QString yol = d.filePath(QStringLiteral("Dorvanta.gizli"));
+        TKorunanAyarlar program(yol), yonetici(yol);
+        QVERIFY(yonetici.VeritabaniParolasiYaz(QStringLiteral("eski-parola")));
+        QCOMPARE(program.VeritabaniParolasi(), QStringLiteral("eski-parola"));
+        QVERIFY(yonetici.VeritabaniParolasiYaz(QStringLiteral("yeni-parola")));
+        QVERIFY(program.DegerYaz(QStringLiteral("LogoAnahtari"), "anahtar"));
+        TKorunanAyarlar son(yol);
+        QCOMPARE(son.VeritabaniParolasi(), QStringLiteral("yeni-parola"));
+        QCOMPARE(son.Deger(QStringLiteral("LogoAnahtari")), QByteArray("anahtar"));
+        QCOMPARE(program.VeritabaniParolasi(), QStringLiteral("yeni-parola"));
+    }
+
+    // A write leaves every other line as it stands: comments, the key's spelling,
+    // Windows line ends, the order of the keys.
+    void digerSatirlarKalir() {
+        QTemporaryDir d;
+        const QString yol = d.filePath(QStringLiteral("Dorvanta.ini"));
+        QFile f(yol);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(
+            "; kurulum notu\r\n[DATABASE]\r\nsunucu=eski\r\n# yorum\r\nYerel=1\r\n\r\n"
+            "[LOGO]\r\nX=1\r\n");
+        f.close();
+        TAyarDosyasi a(yol);
+        QVERIFY(a.yaz(
+            {{QStringLiteral("DATABASE"), QStringLiteral("Sunucu"), QStringLiteral("yeni")},
+             {QStringLiteral("database"), QStringLiteral("Veritabani"), QStringLiteral("v.fdb")},
+             {QStringLiteral("YENI"), QStringLiteral("K"), QStringLiteral("1")}}));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(),
+                 QByteArray("; kurulum notu\r\n[DATABASE]\r\nsunucu=yeni\r\n# yorum\r\nYerel=1\r\n"
+                            "Veritabani=v.fdb\r\n\r\n[LOGO]\r\nX=1\r\n\r\n[YENI]\r\nK=1\r\n\r\n"));
+    }
+
+    // A file that cannot be read, or is not what this program writes, is never
+    // written over: the write fails and says so.
+    void okunamayanDosyayaYazilmaz_data() {
+        QTest::addColumn<bool>("gizli");         // the protected file, else the INI file
+        QTest::addColumn<QByteArray>("icerik");  // empty: a file this user may not read
+        QTest::newRow("ayar: okunamıyor") << false << QByteArray();
+        QTest::newRow("ayar: UTF-8 değil") << false << QByteArray("[LOGO]\nSunucu=Ka\xfe\xfdk\n");
+        QTest::newRow("ayar: ikili") << false << QByteArray("[LOGO]\nSunucu=x\n\0\0\1\2", 20);
+        QTest::newRow("gizli: okunamıyor") << true << QByteArray();
+        QTest::newRow("gizli: bozuk değer") << true << QByteArray("VeritabaniParolasi=masterkey\n");
+        QTest::newRow("gizli: başka dosya") << true << QByteArray("[DATABASE]\nSunucu=x\n");
+    }
+    void okunamayanDosyayaYazilmaz() {
+        QFETCH(bool, gizli);
+        QFETCH(QByteArray, icerik);
+        QTemporaryDir d;
+        const QString yol =
+            d.filePath(gizli ? QStringLiteral("Dorvanta.gizli") : QStringLiteral("Dorvanta.ini"));
+        const bool okunamaz = icerik.isEmpty();
+        if (okunamaz) icerik = "VeritabaniParolasi=6b\n[LOGO]\nSunucu=x\n";
+        {
+            QFile f(yol);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(icerik);
+        }
+        // A file this user may not read in a folder it may write: for root, the
+        // write runs as nobody on a file of root's.
+        const bool kok = ::geteuid() == 0;
+        if (okunamaz) {
+            QVERIFY(::chmod(QFile::encodeName(yol).constData(), kok ? 0600 : 0) == 0);
+            QVERIFY(::chmod(QFile::encodeName(d.path()).constData(), 0777) == 0);
+            if (kok) QVERIFY(::seteuid(65534) == 0);
+        }
+        QString hata;
+        bool yazildi;
+        if (gizli)
+            yazildi = TKorunanAyarlar(yol).DegerYaz(QStringLiteral("LogoAnahtari"), "k", &hata);
+        else
+            yazildi = TAyarDosyasi(yol).yaz(QStringLiteral("LOGO"), QStringLiteral("Sunucu"),
+                                            QStringLiteral("yeni"), &hata);
+        if (okunamaz && kok) QVERIFY(::seteuid(0) == 0);
+        if (okunamaz) QFile::setPermissions(yol, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QVERIFY(!yazildi);
+        QVERIFY2(hata.contains(QStringLiteral("üzerine yazılmadı")), qPrintable(hata));
+        QFile f(yol);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), icerik);
+    }
+
+    // A write waits for the lock beside the file; while another program holds it
+    // past the wait, nothing is written.
+    void kilitliDosyayaYazilmaz_data() {
+        QTest::addColumn<bool>("gizli");
+        QTest::newRow("ayar") << false;
+        QTest::newRow("gizli") << true;
+    }
+    void kilitliDosyayaYazilmaz() {
+        QFETCH(bool, gizli);
+        QTemporaryDir d;
+        const QString yol =
+            d.filePath(gizli ? QStringLiteral("Dorvanta.gizli") : QStringLiteral("Dorvanta.ini"));
+        QLockFile baska(yol + QStringLiteral(".lock"));
+        QVERIFY(baska.tryLock(0));
+        QString hata;
+        bool yazildi;
+        if (gizli) {
+            TKorunanAyarlar k(yol);
+            k.setKilitBekleme(0);
+            yazildi = k.VeritabaniParolasiYaz(QStringLiteral("p"), &hata);
+        } else {
+            TAyarDosyasi a(yol);
+            a.setKilitBekleme(0);
+            yazildi = a.yaz(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("1"), &hata);
+        }
+        QVERIFY(!yazildi);
+        QVERIFY2(hata.contains(QStringLiteral("başka bir program yazıyor")), qPrintable(hata));
+        QVERIFY(!QFile::exists(yol));
+        baska.unlock();
     }
 
     void satirSonuDegereGiremez() {
