@@ -133,6 +133,32 @@ void TGridGorunum::mouseDoubleClickEvent(QMouseEvent* e) {
     m_grid->m_tiklananSutun = -1;
 }
 
+bool TGridGorunum::gostergede(const QPoint& p) const {
+    if (!m_gosterge || !indexAt(p).isValid()) return false;
+    // The indicator is drawn at the left end of the first column in view order.
+    const int x = p.x() - header()->sectionViewportPosition(header()->logicalIndex(0));
+    return x >= 0 && x < gostergeGenisligi();
+}
+
+void TGridGorunum::mousePressEvent(QMouseEvent* e) {
+    // A click on the row marker picks the whole row, also in grids of single cells;
+    // Shift and Ctrl extend by rows from there.
+    m_gostergedenSecim = e->button() == Qt::LeftButton && gostergede(e->position().toPoint());
+    QTreeView::mousePressEvent(e);
+}
+
+void TGridGorunum::mouseReleaseEvent(QMouseEvent* e) {
+    QTreeView::mouseReleaseEvent(e);
+    m_gostergedenSecim = false;
+}
+
+QItemSelectionModel::SelectionFlags TGridGorunum::selectionCommand(const QModelIndex& index,
+                                                                   const QEvent* e) const {
+    QItemSelectionModel::SelectionFlags f = QTreeView::selectionCommand(index, e);
+    if (m_gostergedenSecim && f != QItemSelectionModel::NoUpdate) f |= QItemSelectionModel::Rows;
+    return f;
+}
+
 void TGridGorunum::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QTreeView::currentChanged(current, previous);
     // The indicator moves with the current row.
@@ -1018,22 +1044,35 @@ QModelIndex TGrid::odakSatir() const {
     return kaynaktan(c.siblingAtColumn(0)).siblingAtColumn(0);
 }
 
-QModelIndexList TGrid::seciliSatirlar() const {
-    QModelIndexList secili = m_tv->selectionModel()->selectedRows(0);
-    std::sort(secili.begin(), secili.end(), [](const QModelIndex& a, const QModelIndex& b) {
-        const int ar = a.parent().isValid() ? a.parent().row() : a.row();
-        const int br = b.parent().isValid() ? b.parent().row() : b.row();
-        if (ar != br) return ar < br;
+QModelIndexList TGrid::seciliSatirlarGorunumde() const {
+    // A row counts with any selected cell: a selection over some columns (Shift+click
+    // in one column) never covers the hidden ones, so whole-row checks would miss it.
+    QModelIndexList l;
+    const QItemSelection secim = m_tv->selectionModel()->selection();
+    for (const QItemSelectionRange& r : secim)
+        for (int satir = r.top(); satir <= r.bottom(); ++satir)
+            l << m_proxy->index(satir, 0, r.parent());
+    // View order: a row, then the rows under it.
+    auto ustSira = [](const QModelIndex& i) {
+        return i.parent().isValid() ? i.parent().row() : i.row();
+    };
+    std::sort(l.begin(), l.end(), [&](const QModelIndex& a, const QModelIndex& b) {
+        if (ustSira(a) != ustSira(b)) return ustSira(a) < ustSira(b);
         if (a.parent().isValid() != b.parent().isValid()) return !a.parent().isValid();
         return a.row() < b.row();
     });
+    l.erase(std::unique(l.begin(), l.end()), l.end());
+    return l;
+}
+
+QModelIndexList TGrid::seciliSatirlar() const {
     QModelIndexList l;
-    for (const QModelIndex& i : std::as_const(secili)) l << kaynaktan(i).siblingAtColumn(0);
+    for (const QModelIndex& i : seciliSatirlarGorunumde()) l << kaynaktan(i).siblingAtColumn(0);
     return l;
 }
 
 int TGrid::seciliSatirSayisi() const {
-    const int n = m_tv->selectionModel()->selectedRows(0).size();
+    const int n = int(seciliSatirlarGorunumde().size());
     if (n > 0) return n;
     return m_tv->currentIndex().isValid() ? 1 : 0;
 }

@@ -135,8 +135,10 @@ class TGrid : public QWidget {
     // Rows.
     int gorunenSatirSayisi() const;
     int yukluSatirSayisi() const;
-    QModelIndex odakSatir() const;               // caller's model, column 0; invalid when none
-    QModelIndexList seciliSatirlar() const;      // caller's model, column 0, in view order
+    QModelIndex odakSatir() const;  // caller's model, column 0; invalid when none
+    // Rows with any selected cell (by row, by cells of one or more columns, by the
+    // row markers): caller's model, column 0, in view order.
+    QModelIndexList seciliSatirlar() const;
     int seciliSatirSayisi() const;               // the focused row counts when none is selected
     void odakla(const QModelIndex& kaynak);      // focuses and selects a row of the caller's model
     void secimeEkle(const QModelIndex& kaynak);  // selects one more row, focus unchanged
@@ -177,6 +179,7 @@ class TGrid : public QWidget {
 
   private:
     void modelKur();
+    QModelIndexList seciliSatirlarGorunumde() const;  // the view's indexes, column 0
     void filtreCubugunuGuncelle();
     void genislikleriUygula();
     QModelIndex kaynaktan(const QModelIndex& proxy) const;

@@ -16,11 +16,17 @@ class TGridGorunum : public QTreeView {
     void setGosterge(bool g);
     void setIkiSeviye(bool s);
     int solBosluk() const;  // the part of column 0 taken by the indicator and the expand signs
+    // Whether a point of the viewport is on a row's indicator (the row marker).
+    bool gostergede(const QPoint& p) const;
 
   protected:
     void drawBranches(QPainter* p, const QRect& rect, const QModelIndex& index) const override;
     void keyPressEvent(QKeyEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* e) const override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
   private:
@@ -28,6 +34,7 @@ class TGridGorunum : public QTreeView {
     TGrid* m_grid;
     bool m_gosterge = true;
     bool m_ikiSeviye = false;
+    bool m_gostergedenSecim = false;  // a press on the indicator: whole rows until release
 };
 
 class TGridBaslik : public QHeaderView {

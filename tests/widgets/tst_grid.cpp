@@ -79,6 +79,8 @@ class TstGrid : public QObject {
     void filtreSatiriYazarken();
     void baslikFiltresiVeFiltreCubugu();
     void secimSiralamaAktarim();
+    void fareIleCokluSecim_data();
+    void fareIleCokluSecim();
     void aktarimDiyalogu_data();
     void aktarimDiyalogu();
     void filtreDosyasi();
@@ -193,6 +195,81 @@ void TstGrid::secimSiralamaAktarim() {
         aktarilan << s.section(QLatin1Char('\t'), 0, 0);
     QCOMPARE(aktarilan, gorunen);
     QVERIFY(mesajlar.hepsi().isEmpty());
+}
+
+void TstGrid::fareIleCokluSecim_data() {
+    // Clicks as "<key><view row>:<column>": key "+" Shift, "^" Ctrl; column "*" the row marker.
+    QTest::addColumn<bool>("hucreler");  // single cells (the editor's lines) or whole rows
+    QTest::addColumn<QStringList>("tiklar");
+    QTest::addColumn<QStringList>("beklenen");  // numbers of the selected rows, top to bottom
+    QTest::addColumn<bool>("tumSatir");         // the selected rows are selected whole
+    const QStringList ucSatir{"T-005", "T-004", "T-003"};
+    QTest::newRow("one column, Shift")
+        << true << QStringList{"1:TEKLIF_TUTAR", "+3:TEKLIF_TUTAR"} << ucSatir << false;
+    QTest::newRow("one column, upwards")
+        << true << QStringList{"3:MUSTERI_AD", "+1:MUSTERI_AD"} << ucSatir << false;
+    QTest::newRow("across the columns")
+        << true << QStringList{"1:TEKLIF_NU", "+3:TEKLIF_TUTAR"} << ucSatir << false;
+    QTest::newRow("row markers") << true << QStringList{"1:*", "+3:*"} << ucSatir << true;
+    QTest::newRow("Ctrl, out of order")
+        << true << QStringList{"4:TEKLIF_TUTAR", "^0:MUSTERI_AD", "^2:TEKLIF_NU"}
+        << QStringList{"T-006", "T-004", "T-002"} << false;
+    QTest::newRow("Ctrl takes one back")
+        << true << QStringList{"1:*", "+3:*", "^2:*"} << QStringList{"T-005", "T-003"} << true;
+    QTest::newRow("whole rows, Shift")
+        << false << QStringList{"1:TEKLIF_TUTAR", "+3:MUSTERI_AD"} << ucSatir << true;
+}
+
+void TstGrid::fareIleCokluSecim() {
+    QFETCH(bool, hucreler);
+    QFETCH(QStringList, tiklar);
+    QFETCH(QStringList, beklenen);
+    QFETCH(bool, tumSatir);
+    TPencere p;
+    QStandardItemModel* m = liste(&p.w);
+    p.grid->setModel(m);
+    GridAyarla(p.grid);
+    p.grid->setCokluSecim(true);
+    p.grid->setHucreSecimi(hucreler);
+    // Hidden columns, as in the lines grid: no click ever selects their cells.
+    p.grid->setGorunenSutunlar({QStringLiteral("TEKLIF_NU"), QStringLiteral("MUSTERI_AD"),
+                                QStringLiteral("TEKLIF_TUTAR")});
+    p.grid->sirala(QStringLiteral("TEKLIF_TUTAR"), Qt::DescendingOrder);
+    p.w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&p.w));
+    QTreeView* tv = p.grid->gorunum();
+    QHeaderView* h = tv->header();
+    for (const QString& t : std::as_const(tiklar)) {
+        Qt::KeyboardModifiers tus;
+        QString x = t;
+        if (x.startsWith(QLatin1Char('+'))) tus = Qt::ShiftModifier;
+        if (x.startsWith(QLatin1Char('^'))) tus = Qt::ControlModifier;
+        if (tus != Qt::NoModifier) x.remove(0, 1);
+        const int satir = x.section(QLatin1Char(':'), 0, 0).toInt();
+        const QString sutun = x.section(QLatin1Char(':'), 1);
+        QPoint nokta;
+        if (sutun == QLatin1String("*")) {
+            const int ilk = h->logicalIndex(0);
+            nokta = QPoint(h->sectionViewportPosition(ilk) + 5,
+                           tv->visualRect(p.grid->proxy()->index(satir, ilk)).center().y());
+            QVERIFY(static_cast<TGridGorunum*>(tv)->gostergede(nokta));
+        } else {
+            nokta = tv->visualRect(p.grid->proxy()->index(satir, p.grid->sutun(sutun))).center();
+            QVERIFY(!static_cast<TGridGorunum*>(tv)->gostergede(nokta));
+        }
+        QTest::mouseClick(tv->viewport(), Qt::LeftButton, tus, nokta);
+    }
+    const QModelIndexList secili = p.grid->seciliSatirlar();
+    QStringList numaralar;
+    for (const QModelIndex& i : secili) {
+        QCOMPARE(i.model(), m);
+        numaralar << i.siblingAtColumn(cNu).data().toString();
+    }
+    QCOMPARE(numaralar, beklenen);
+    QCOMPARE(p.grid->seciliSatirSayisi(), beklenen.size());
+    for (const QModelIndex& i : secili)
+        QCOMPARE(tv->selectionModel()->isRowSelected(p.grid->gorunumIndeksi(i).row(), {}),
+                 tumSatir);
 }
 
 void TstGrid::aktarimDiyalogu_data() {
