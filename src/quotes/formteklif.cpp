@@ -775,9 +775,7 @@ void TformTeklif::baglantilariKur() {
 
     // Totals, currency, rates.
     connect(edTEKLIF_INDIRIM_ORAN, &QLineEdit::editingFinished, this, [this] { indirimYaz(); });
-    connect(comboTEKLIF_KUR_BIRIM, &QComboBox::activated, this, [this] {
-        m_model->KurBirimiDegistir(comboTEKLIF_KUR_BIRIM->currentData().toString());
-    });
+    connect(comboTEKLIF_KUR_BIRIM, &QComboBox::activated, this, [this] { kurBirimiSecildi(); });
     connect(verticalKurlar, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* oge) {
         if (m_yukleniyor) return;
         QString t = oge->text();
@@ -1215,23 +1213,34 @@ void TformTeklif::bekleyenHucreyiYaz() {
 
 bool TformTeklif::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::FocusIn &&
-        (o == comboMUSTERI_ILGILI || o == comboMUSTERI_ILGILI->lineEdit())) {
-        // The contact list follows the customer as it is now.
-        const QString metin = comboMUSTERI_ILGILI->currentText();
-        const auto k = TeklifSecenekleri::MusteriKisileri(
-            vt(), m_model->teklif().tamsayi(Teklifler::PK_MUSTERILER));
-        const bool eski = m_yukleniyor;
-        m_yukleniyor = true;
-        QSignalBlocker b(comboMUSTERI_ILGILI);
-        comboMUSTERI_ILGILI->clear();
-        if (k) comboMUSTERI_ILGILI->addItems(k.deger());
-        comboMUSTERI_ILGILI->setEditText(metin);
-        m_yukleniyor = eski;
+        (o == comboMUSTERI_ILGILI || o == comboMUSTERI_ILGILI->lineEdit()) &&
+        static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason) {
+        // The contact list follows the customer as it is now. Not when the drop-down
+        // gives the focus back: the entry clicked there is still to be taken over.
+        ilgiliKisileriDoldur();
     } else if (e->type() == QEvent::FocusOut &&
                (o == richTEKLIF_USTBILGI || o == richTEKLIF_ALTBILGI)) {
         metniAl(o == richTEKLIF_USTBILGI);
     }
     return QDialog::eventFilter(o, e);
+}
+
+void TformTeklif::ilgiliKisileriDoldur() {
+    const auto k = TeklifSecenekleri::MusteriKisileri(
+        vt(), m_model->teklif().tamsayi(Teklifler::PK_MUSTERILER));
+    const QStringList yeni = k ? k.deger() : QStringList();
+    QStringList simdiki;
+    for (int i = 0; i < comboMUSTERI_ILGILI->count(); ++i)
+        simdiki << comboMUSTERI_ILGILI->itemText(i);
+    if (simdiki == yeni) return;
+    const QString metin = comboMUSTERI_ILGILI->currentText();
+    const bool eski = m_yukleniyor;
+    m_yukleniyor = true;
+    QSignalBlocker b(comboMUSTERI_ILGILI);
+    comboMUSTERI_ILGILI->clear();
+    comboMUSTERI_ILGILI->addItems(yeni);
+    comboMUSTERI_ILGILI->setEditText(metin);
+    m_yukleniyor = eski;
 }
 
 // ------------------------------------------------------------------ operations
@@ -1264,6 +1273,33 @@ void TformTeklif::buNotBasligiEkleClick() {
     m_model->AlanDegistir(Teklifler::TEKLIF_NOT, yeni, false);
     memoTEKLIF_NOT->setFocus();
     memoTEKLIF_NOT->moveCursor(QTextCursor::End);
+}
+
+void TformTeklif::kurBirimiSecildi() {
+    const QString kod = comboTEKLIF_KUR_BIRIM->currentData().toString();
+    const QStringList kursuz = m_model->belge().KursuzDovizler(kod);
+    if (!kursuz.isEmpty()) {
+        // Without a rate every price would become 0: only after the user's yes.
+        QStringList adlar;
+        for (const QString& k : kursuz) {
+            QString ad = k;
+            for (const TDovizBilgisi& d : m_dovizler)
+                if (d.kod == k && !d.ad.isEmpty())
+                    ad = d.ad + QStringLiteral(" (") + k + QLatin1Char(')');
+            adlar << ad;
+        }
+        const QString soru =
+            QStringLiteral(
+                "%1 için kur bilgisi yok; teklif kuru %2 yapılırsa bütün fiyatlar 0 "
+                "olur.\nKuru \"Kurlar\" bölümüne yazabilir ya da \"Kurları Güncelle\" "
+                "ile alabilirsiniz.\n\nTeklif kuru yine de %2 yapılsın mı?")
+                .arg(adlar.join(QStringLiteral(", ")), kod);
+        if (!Dogrula(this, soru)) {
+            alanlariGoster();  // the list shows the quote's currency again
+            return;
+        }
+    }
+    m_model->KurBirimiDegistir(kod);
 }
 
 void TformTeklif::buYenileKurClick() {

@@ -158,6 +158,8 @@ class TformTeklif : public QDialog {
     void degisimDurumunuGoster(bool degisti);
     void alanDegisti(const QString& sutun, const QVariant& deger);
     void indirimYaz();
+    void kurBirimiSecildi();  // asks first when a rate is missing
+    void ilgiliKisileriDoldur();
     void tarihYaz(bool miat);
     void bekleyenHucreyiYaz();
     bool kaydet();  // false: not saved, the window stays

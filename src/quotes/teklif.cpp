@@ -499,6 +499,16 @@ void TTeklifBelgesi::KurBirimiDegistir(const QString& yeniKod) {
     ToplamlariHesapla();
 }
 
+QStringList TTeklifBelgesi::KursuzDovizler(const QString& yeniKod) const {
+    const QString eski = teklif.kurBirim();
+    QStringList l;
+    if (yeniKod == eski) return l;
+    // The present currency matters only for prices already there.
+    if (!satirlar.isEmpty() && eski != Doviz::TL && !(teklif.kur(eski) > 0)) l << eski;
+    if (yeniKod != Doviz::TL && !(teklif.kur(yeniKod) > 0)) l << yeniKod;
+    return l;
+}
+
 QString TTeklifBelgesi::TLKarsiliklari() const {
     const QString k = teklif.kurBirim();
     return TutarMetni(teklif.KurCevir(teklif.araToplam(), k, Doviz::TL), Doviz::TL) +

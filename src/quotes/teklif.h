@@ -170,6 +170,10 @@ class TTeklifBelgesi {
     void FiyatlariCevir(const QString& kaynak, const QString& hedef);
     // The user picked another quote currency: convert the prices, then the totals.
     void KurBirimiDegistir(const QString& yeniKod);
+    // The currencies without a rate (0) that a change to yeniKod converts through,
+    // the present one first: with any of them every price would become 0. Empty
+    // when the change loses nothing.
+    QStringList KursuzDovizler(const QString& yeniKod) const;
     // The lira equivalents of sub-total, VAT and grand total, one per line.
     QString TLKarsiliklari() const;
 

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextEdit>
@@ -787,6 +788,94 @@ class TstFormTeklif : public QObject {
     }
 
     // "Yenile" copies the customer again; after the customer was deleted it does nothing.
+    // A quote currency without a rate turns every price into 0: only after the
+    // user's yes, asked naming the currency; a currency with a rate asks nothing.
+    void kursuzKurBirimi_data() {
+        QTest::addColumn<QString>("tus");  // picks the currency in the list
+        QTest::addColumn<QString>("kod");
+        QTest::addColumn<bool>("soru");
+        QTest::addColumn<bool>("cevap");
+        QTest::addColumn<double>("fiyat");  // of the first line afterwards
+        QTest::newRow("kursuz, Hayır") << "E"
+                                       << "TL" << true << false << 10.0;
+        QTest::newRow("kursuz, Evet") << "E"
+                                      << "EUR" << true << true << 0.0;
+        QTest::newRow("kurlu") << "U"
+                               << "USD" << false << false << 10.0 / 30;
+    }
+    void kursuzKurBirimi() {
+        QFETCH(QString, tus);
+        QFETCH(QString, kod);
+        QFETCH(bool, soru);
+        QFETCH(bool, cevap);
+        QFETCH(double, fiyat);
+        TTestMesajlari m;
+        m.cevaplar << cevap;
+        TformTeklif f;
+        QVERIFY(f.TeklifAc(kayitliTeklif(TeklifDurumu::Taslak)));
+        goster(&f);
+        // The EUR rate typed away in the rates box.
+        QTableWidget* kurlar = f.verticalKurlar;
+        kurlar->setFocus();
+        kurlar->setCurrentCell(1, 0);
+        QCOMPARE(kurlar->verticalHeaderItem(1)->text(), QStringLiteral("EUR:"));
+        tusla(QStringLiteral("0"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(f.model()->teklif().kur(QStringLiteral("EUR")), 0.0);  // taken over queued
+        const int adim = f.model()->geriAlma()->count();
+
+        f.comboTEKLIF_KUR_BIRIM->setFocus();
+        QTest::qWait(QApplication::keyboardInputInterval() + 50);  // a new search
+        tusla(tus);
+        QCOMPARE(m.sorular.size(), soru ? 1 : 0);
+        if (soru)
+            QCOMPARE(
+                m.sorular[0],
+                QStringLiteral("A.B. Eurosu (EUR) için kur bilgisi yok; teklif kuru EUR yapılırsa "
+                               "bütün fiyatlar 0 olur.\nKuru \"Kurlar\" bölümüne yazabilir "
+                               "ya da \"Kurları Güncelle\" ile alabilirsiniz.\n\nTeklif "
+                               "kuru yine de EUR yapılsın mı?"));
+        QCOMPARE(f.model()->teklif().kurBirim(), kod);
+        QCOMPARE(f.comboTEKLIF_KUR_BIRIM->currentText(), kod);
+        QVERIFY(yakin(f.model()->belge().satirlar[0].teklifFiyat, fiyat));
+        QCOMPARE(f.model()->geriAlma()->count(), kod == QLatin1String("TL") ? adim : adim + 1);
+        m.cevaplar << true;
+        f.close();
+    }
+
+    // A contact picked with the mouse from the drop-down is the field's text and is stored.
+    void ilgiliKisiFareyle() {
+        TTestMesajlari m;
+        TformTeklif f;
+        QVERIFY(f.YeniTeklif());
+        goster(&f);
+        musteriSec(f, musteri1);
+        QComboBox* c = f.comboMUSTERI_ILGILI;
+        // A click on the arrow: the field takes the focus and its list drops down.
+        const QStyleOptionComboBox o = [c] {
+            QStyleOptionComboBox x;
+            x.initFrom(c);
+            x.editable = true;
+            return x;
+        }();
+        const QRect ok =
+            c->style()->subControlRect(QStyle::CC_ComboBox, &o, QStyle::SC_ComboBoxArrow, c);
+        QTest::mouseClick(c, Qt::LeftButton, {}, ok.center());
+        QAbstractItemView* liste = c->view();
+        QTRY_VERIFY(liste->isVisible());
+        QCOMPARE(c->count(), 2);
+        const QRect satir = liste->visualRect(c->model()->index(1, 0));
+        // The list takes no click during a double-click time after it opened.
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, satir.center());
+        QTRY_VERIFY(!liste->isVisible());
+        QCOMPARE(c->currentText(), QStringLiteral("Ali Veli"));
+        QCOMPARE(f.model()->teklif().metin(Teklifler::MUSTERI_ILGILI), QStringLiteral("Ali Veli"));
+        tikla(f.buKaydet);
+        QCOMPARE(yukle(f.model()->teklif().anahtar()).teklif.metin(Teklifler::MUSTERI_ILGILI),
+                 QStringLiteral("Ali Veli"));
+    }
+
     void musteriYenile() {
         TTestMesajlari m;
         QVERIFY(sql(QStringLiteral(

@@ -260,6 +260,37 @@ class TstTeklifHesap : public QObject {
         QCOMPARE(b.teklif.genelToplam(), 0.0);
     }
 
+    // The currencies that would turn the prices into 0 on a change of the quote currency.
+    void kursuzDovizler_data() {
+        QTest::addColumn<QString>("kurBirim");
+        QTest::addColumn<int>("satirSayisi");
+        QTest::addColumn<QString>("yeni");
+        QTest::addColumn<QStringList>("kursuz");
+        // USD has a rate, EUR and GBP have none.
+        QTest::newRow("TL → USD") << "TL" << 1 << "USD" << QStringList();
+        QTest::newRow("TL → EUR") << "TL" << 1 << "EUR" << QStringList{QStringLiteral("EUR")};
+        QTest::newRow("boş teklif TL → EUR")
+            << "TL" << 0 << "EUR" << QStringList{QStringLiteral("EUR")};
+        QTest::newRow("EUR → TL") << "EUR" << 1 << "TL" << QStringList{QStringLiteral("EUR")};
+        QTest::newRow("boş teklif EUR → TL") << "EUR" << 0 << "TL" << QStringList();
+        QTest::newRow("EUR → GBP")
+            << "EUR" << 1 << "GBP" << QStringList{QStringLiteral("EUR"), QStringLiteral("GBP")};
+        QTest::newRow("USD → TL") << "USD" << 1 << "TL" << QStringList();
+        QTest::newRow("aynı kur") << "EUR" << 1 << "EUR" << QStringList();
+    }
+    void kursuzDovizler() {
+        QFETCH(QString, kurBirim);
+        QFETCH(int, satirSayisi);
+        QFETCH(QString, yeni);
+        QFETCH(QStringList, kursuz);
+        QList<TTeklifSatiri> l;
+        for (int i = 0; i < satirSayisi; ++i) l << satir(1, 10, 0, 20);
+        TTeklifBelgesi b = belge(0, l, kurBirim);
+        b.teklif.setKur(QStringLiteral("USD"), 30);
+        b.teklif.setKur(QStringLiteral("EUR"), 0);
+        QCOMPARE(b.KursuzDovizler(yeni), kursuz);
+    }
+
     void tlKarsiliklari() {
         TTeklifBelgesi b = belge(0, {satir(1, 100, 0, 20)}, QStringLiteral("USD"));
         b.teklif.setKur(QStringLiteral("USD"), 30);
