@@ -891,16 +891,15 @@ void TformTeklif::listeleriDoldur() {
     for (int i = 0; i < S::SutunSayisi; ++i)
         g->setSutunDuzenlenebilir(S::sutunAdi(i), S::duzenlenebilirSutun(i));
     QTreeView* v = g->gorunum();
-    v->setTabKeyNavigation(true);
     v->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::DoubleClicked |
                        QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed |
                        QAbstractItemView::AnyKeyPressed);
-    // Number cells are typed the Turkish way.
+    // Number cells are typed the Turkish way; the line text over several lines.
     m_editorler = std::make_unique<QItemEditorFactory>();
     m_editorler->registerEditor(QMetaType::Double, new QStandardItemEditorCreator<TSayiEditoru>());
-    m_editorler->registerEditor(QMetaType::QString, new QStandardItemEditorCreator<QLineEdit>());
-    if (auto* h = qobject_cast<QStyledItemDelegate*>(v->itemDelegate()))
-        h->setItemEditorFactory(m_editorler.get());
+    m_editorler->registerEditor(QMetaType::QString,
+                                new QStandardItemEditorCreator<TSatirMetniEditoru>());
+    SatirGridiDuzenlemeKur(g, m_editorler.get());
 }
 
 // ------------------------------------------------------------------ opening

@@ -1027,6 +1027,103 @@ class TstFormTeklif : public QObject {
         QCOMPARE(f.buEkle->isEnabled(), durum == 0);
     }
 
+    // Tab and Shift+Tab move through the editable cells of a line and on to the
+    // next line, taking over what was typed; past the last cell Tab leaves the grid.
+    void tabIleHucreler_data() {
+        QTest::addColumn<int>("satir");
+        QTest::addColumn<int>("sutun");
+        QTest::addColumn<QString>("yazilan");  // empty: nothing typed
+        QTest::addColumn<bool>("geri");        // Shift+Tab
+        QTest::addColumn<int>("hedefSatir");   // -1: the focus left the grid
+        QTest::addColumn<int>("hedefSutun");
+        QTest::newRow("miktar → fiyat")
+            << 0 << int(S::Miktar) << "3" << false << 0 << int(S::Fiyat);
+        QTest::newRow("fiyat → indirim")
+            << 0 << int(S::Fiyat) << "1000" << false << 0 << int(S::Indirim);
+        QTest::newRow("indirim → kdv") << 0 << int(S::Indirim) << "5" << false << 0 << int(S::Kdv);
+        QTest::newRow("kdv → sonraki satır")
+            << 0 << int(S::Kdv) << "8" << false << 1 << int(S::Aciklama);
+        QTest::newRow("önceki satıra")
+            << 1 << int(S::Aciklama) << "Somun M8" << true << 0 << int(S::Kdv);
+        QTest::newRow("miktardan açıklamaya")
+            << 0 << int(S::Miktar) << "4" << true << 0 << int(S::Aciklama);
+        QTest::newRow("sıra numarasından")
+            << 0 << int(S::Sira) << "" << false << 0 << int(S::Aciklama);
+        QTest::newRow("son hücreden dışarı") << 1 << int(S::Kdv) << "8" << false << -1 << -1;
+    }
+    void tabIleHucreler() {
+        QFETCH(int, satir);
+        QFETCH(int, sutun);
+        QFETCH(QString, yazilan);
+        QFETCH(bool, geri);
+        QFETCH(int, hedefSatir);
+        QFETCH(int, hedefSutun);
+        TTestMesajlari m;
+        TformTeklif f;
+        QVERIFY(f.TeklifAc(kayitliTeklif(TeklifDurumu::Taslak)));
+        goster(&f);
+        QTreeView* v = f.tvTeklifUrunler->gorunum();
+        v->setFocus();
+        v->setCurrentIndex(hucre(f, satir, sutun));
+        if (!yazilan.isEmpty()) {
+            QVERIFY2(QApplication::focusWidget() != v, "hücre düzenleyicisi açılmadı");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+            tusla(yazilan);
+        }
+        QTest::keyClick(QApplication::focusWidget(), geri ? Qt::Key_Backtab : Qt::Key_Tab,
+                        geri ? Qt::ShiftModifier : Qt::NoModifier);
+        if (!yazilan.isEmpty())
+            QCOMPARE(f.model()->satirModeli()->index(satir, sutun).data(Qt::EditRole).toString(),
+                     yazilan);
+        if (hedefSatir < 0) {
+            QVERIFY(!v->isAncestorOf(QApplication::focusWidget()));
+            QVERIFY(QApplication::focusWidget() != v);
+        } else {
+            QCOMPARE(v->currentIndex(), hucre(f, hedefSatir, hedefSutun));
+            // The cell reached is open for typing.
+            QVERIFY(v->indexWidget(v->currentIndex()));
+            QCOMPARE(QApplication::focusWidget(), v->indexWidget(v->currentIndex()));
+        }
+        m.cevaplar << true;
+        f.close();
+    }
+
+    // The line text is typed over several lines: Enter starts a new line, Ctrl+Enter
+    // ends; stored with the line breaks of the composed stock texts.
+    void satirMetniCokSatirli() {
+        TTestMesajlari m;
+        TformTeklif f;
+        const int k = kayitliTeklif(TeklifDurumu::Taslak);
+        QVERIFY(f.TeklifAc(k));
+        goster(&f);
+        QTreeView* v = f.tvTeklifUrunler->gorunum();
+        const int tekSatir = v->visualRect(hucre(f, 0, S::Aciklama)).height();
+        v->setFocus();
+        v->setCurrentIndex(hucre(f, 0, S::Aciklama));
+        QWidget* ed = QApplication::focusWidget();
+        QVERIFY(qobject_cast<QPlainTextEdit*>(ed));
+        QTest::keyClick(ed, Qt::Key_A, Qt::ControlModifier);
+        tusla(QStringLiteral("Birinci"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        tusla(QStringLiteral("İkinci"));
+        QVERIFY(ed->height() > tekSatir);  // the field grows with its lines
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
+        const QString metin = QStringLiteral("Birinci\r\nİkinci");
+        QCOMPARE(f.model()->belge().satirlar[0].urunAciklama, metin);
+        QCOMPARE(QApplication::focusWidget(), v);
+        QVERIFY(v->visualRect(hucre(f, 0, S::Aciklama)).height() > tekSatir);
+        // Through the cell again without typing: no change.
+        const int adim = f.model()->geriAlma()->count();
+        QTest::keyClick(v, Qt::Key_F2);
+        QVERIFY(qobject_cast<QPlainTextEdit*>(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(v->currentIndex(), hucre(f, 0, S::Miktar));
+        QCOMPARE(f.model()->geriAlma()->count(), adim);
+        tikla(f.buKaydet);
+        QVERIFY2(m.hepsi().isEmpty(), qPrintable(m.hepsi().join(QLatin1Char('|'))));
+        QCOMPARE(yukle(k).satirlar[0].urunAciklama, metin);
+    }
+
     // The lines toolbar by its keys: move up and down, delete after the question.
     void satirAraclari() {
         TTestMesajlari m;
