@@ -84,7 +84,10 @@ TformLogodanAl::TformLogodanAl(QWidget* parent) : QDialog(parent) {
     kok->addWidget(AyiriciCizgiOlustur(this));
     auto* alt = new QHBoxLayout;
     alt->addStretch(1);
+    buIptal = new QPushButton(QStringLiteral("İptal"), this);
+    buIptal->setEnabled(false);
     buKapat = new QPushButton(QStringLiteral("&Kapat"), this);
+    alt->addWidget(buIptal);
     alt->addWidget(buKapat);
     kok->addLayout(alt);
     resize(560, 640);
@@ -124,6 +127,10 @@ TformLogodanAl::TformLogodanAl(QWidget* parent) : QDialog(parent) {
                     HataGoster(this, mesaj);
                 m_baglantiYok = false;
                 emit esitlemeBitti(basarili);
+                if (m_bitinceKapat) {
+                    m_bitinceKapat = false;
+                    QDialog::reject();
+                }
             });
 
     connect(buBaglantiyiKontrolEt, &QPushButton::clicked, this,
@@ -131,6 +138,7 @@ TformLogodanAl::TformLogodanAl(QWidget* parent) : QDialog(parent) {
     connect(buEsitleMusteriler, &QPushButton::clicked, this,
             &TformLogodanAl::buEsitleMusterilerClick);
     connect(buEsitleUrunler, &QPushButton::clicked, this, &TformLogodanAl::buEsitleUrunlerClick);
+    connect(buIptal, &QPushButton::clicked, this, &TformLogodanAl::buIptalClick);
     connect(buKapat, &QPushButton::clicked, this, &TformLogodanAl::reject);
 }
 
@@ -214,20 +222,43 @@ void TformLogodanAl::esitle(TEsitlemeTuru tur) {
     calisiyor(true);
 }
 
+void TformLogodanAl::buIptalClick() {
+    if (!m_is->calisiyor()) return;
+    m_is->IptalEt();
+    buIptal->setEnabled(false);
+    GunlugeYaz(QStringLiteral("İptal istendi; saklanmakta olan parça bitince eşitleme duracak."));
+}
+
 void TformLogodanAl::calisiyor(bool evet) {
     for (QWidget* w :
          {static_cast<QWidget*>(buBaglantiyiKontrolEt), static_cast<QWidget*>(buEsitleMusteriler),
           static_cast<QWidget*>(buEsitleUrunler), static_cast<QWidget*>(buKapat)})
         w->setEnabled(!evet);
+    // Only a synchronisation can be cancelled, not the connection check.
+    buIptal->setEnabled(evet && m_is->calisiyor());
+}
+
+bool TformLogodanAl::calisirkenKapat() {
+    if (m_bitinceKapat) return true;  // asked and cancelled already
+    if (!Dogrula(this, QStringLiteral("Eşitleme sürüyor. İptal edilip pencere kapatılsın mı?")))
+        return false;
+    m_bitinceKapat = true;
+    buIptalClick();
+    return true;
 }
 
 void TformLogodanAl::reject() {
-    if (m_is->calisiyor() || m_kontrolEdiliyor) return;  // the run ends first
+    if (m_kontrolEdiliyor) return;  // the check ends by itself
+    if (m_is->calisiyor()) {
+        calisirkenKapat();
+        return;  // closes when the run has stopped
+    }
     QDialog::reject();
 }
 
 void TformLogodanAl::closeEvent(QCloseEvent* e) {
-    if (m_is->calisiyor() || m_kontrolEdiliyor) {
+    if (m_kontrolEdiliyor || m_is->calisiyor()) {
+        if (!m_kontrolEdiliyor) calisirkenKapat();
         e->ignore();
         return;
     }

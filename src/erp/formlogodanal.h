@@ -13,7 +13,9 @@ class QPushButton;
 // "Logo'dan Veri Al": the connection values, the table code, the two
 // synchronisations and their log. The synchronisation runs on a thread of its
 // own (TLogoEsitlemeIsi); the window shows its log, progress and counters and
-// keeps answering input, but will not start a second run or close meanwhile.
+// keeps answering input, but will not start a second run meanwhile. "İptal" stops
+// the run after the batch being stored; closing the window during a run asks
+// whether to cancel it, and the window closes once the run has stopped.
 class TformLogodanAl : public QDialog {
     Q_OBJECT
   public:
@@ -30,6 +32,7 @@ class TformLogodanAl : public QDialog {
     QPlainTextEdit* memoGunluk = nullptr;
     QProgressBar* pbIlerleme = nullptr;
     QLabel* laSayaclar = nullptr;
+    QPushButton* buIptal = nullptr;
     QPushButton* buKapat = nullptr;
 
     // An SQLite file in place of SQL Server (the command line's --sqlite; tests).
@@ -43,6 +46,7 @@ class TformLogodanAl : public QDialog {
     void buBaglantiyiKontrolEtClick();
     void buEsitleMusterilerClick();
     void buEsitleUrunlerClick();
+    void buIptalClick();
     void GunlugeYaz(const QString& metin);
 
   signals:
@@ -61,10 +65,14 @@ class TformLogodanAl : public QDialog {
     void esitle(TEsitlemeTuru tur);
     void calisiyor(bool evet);
     void ayarlariYaz();
+    // A close asked for during a run: true when the user cancels the run (the window
+    // then closes when it has stopped).
+    bool calisirkenKapat();
 
     TLogoEsitlemeIsi* m_is = nullptr;
     QString m_sqlite;
     bool m_veriDegisti = false;
     bool m_baglantiYok = false;      // the running synchronisation could not connect
     bool m_kontrolEdiliyor = false;  // "Bağlantıyı Kontrol Et" waits for the server
+    bool m_bitinceKapat = false;     // cancelled by closing: close when the run ends
 };

@@ -28,6 +28,8 @@ const QString kKodBos = QStringLiteral("Tablo Yıl Kodu alanını doldurunuz!");
 const QString kTabloYok = QStringLiteral("İlgili tablo bulunamadı!");
 const QString kKayitYok = QStringLiteral("Alınacak kayıt bulunamadı!");
 const QString kSuruyor = QStringLiteral("Bir eşitleme zaten sürüyor; bitmesini bekleyiniz.");
+const QString kIptal =
+    QStringLiteral("Eşitleme iptal edildi; iptalden önce saklanan kayıtlar duruyor.");
 
 // The local table and the columns a Logo row fills, PK_REFERANS first.
 struct THedefTablo {
@@ -62,7 +64,21 @@ struct TLogoSatiri {
     int ref = 0;
     QString kod;
     QVariantList degerler;
+    int kisaltilan = 0;  // texts cut to their column
 };
+
+// Cuts the texts of a row to the widths of their columns (0: not a text column) as
+// the row is read, so that no longer text is held.
+void kes(TLogoSatiri& s, const QList<int>& genislik) {
+    for (int k = 0; k < s.degerler.size(); ++k) {
+        if (genislik[k] <= 0 || s.degerler[k].typeId() != QMetaType::QString) continue;
+        const QString t = s.degerler[k].toString();
+        if (t.size() > genislik[k]) {
+            s.degerler[k] = t.left(genislik[k]);
+            ++s.kisaltilan;
+        }
+    }
+}
 
 // A text value as the source gave it; a NULL stays NULL.
 QVariant metinDegeri(const QVariant& v) {
@@ -73,17 +89,21 @@ QString metin(const QVariant& v) {
     return v.isNull() ? QString() : v.toString();
 }
 
-TLogoSatiri musteriSatiri(const QSqlQuery& q, const QHash<QString, int>& i) {
+// belgeSiniri: the bytes of the firm document the query reads at most; a document
+// that fills them was cut there.
+TLogoSatiri musteriSatiri(const QSqlQuery& q, const QHash<QString, int>& i, int belgeSiniri) {
     auto d = [&](const char* ad) { return q.value(i.value(QLatin1String(ad))); };
     TLogoSatiri s;
     s.ref = d("LOGICALREF").toInt();
     s.kod = metin(d("CODE"));
     const QVariant aciklama = d("ACIKLAMA");
     QString belge;
-    if (aciklama.typeId() == QMetaType::QByteArray)
-        belge = BelgeMetni(aciklama.toByteArray());
-    else
+    if (aciklama.typeId() == QMetaType::QByteArray) {
+        const QByteArray veri = aciklama.toByteArray();
+        belge = BelgeMetni(veri, veri.size() >= belgeSiniri);
+    } else {
         belge = metin(aciklama);
+    }
     s.degerler = {s.ref,
                   metinDegeri(d("CODE")),
                   metinDegeri(d("DEFINITION_")),
@@ -137,7 +157,8 @@ QString OdbcBaglantiMetni(const TLogoAyarlari& a) {
     return QStringLiteral("DRIVER={FreeTDS};SERVER=") + odbcDegeri(a.sunucu) +
            QStringLiteral(";DATABASE=") + odbcDegeri(a.veritabaniAdi) + QStringLiteral(";UID=") +
            odbcDegeri(a.kullaniciAdi) + QStringLiteral(";PWD=") + odbcDegeri(a.parola) +
-           QStringLiteral(";ClientCharset=UTF-8;");
+           QStringLiteral(";ClientCharset=UTF-8;Timeout=") + QString::number(kLogoSorguSuresi) +
+           QLatin1Char(';');
 }
 
 TDegerSonucu<QSqlDatabase> LogoBaglantisiAc(const TLogoKaynagi& kaynak, const QString& ad) {
@@ -186,7 +207,7 @@ bool TLogoEsitleme::SuruyorMu() {
 }
 
 bool TLogoEsitleme::LogdaSoylenenDurusMu(const QString& mesaj) {
-    return mesaj == kKodBos || mesaj == kTabloYok;
+    return mesaj == kKodBos || mesaj == kTabloYok || mesaj == kIptal;
 }
 
 QString TLogoEsitleme::SilinenMetni(int silinen) {
@@ -232,30 +253,6 @@ TSonuc TLogoEsitleme::esitle(TEsitlemeTuru tur, const QString& tabloKodu) {
         return TSonuc::hata(kTabloYok);
     }
 
-    // All Logo rows first: the deletion pass needs the whole set.
-    QList<TLogoSatiri> logo;
-    {
-        QSqlQuery q(m_kaynak);
-        q.setForwardOnly(true);
-        if (!SorguCalistir(q, sql.deger(), {})) {
-            emit gunluk(kTabloYok);
-            return TSonuc::hata(kTabloYok);
-        }
-        QHash<QString, int> sira;
-        const QSqlRecord r = q.record();
-        for (int i = 0; i < r.count(); ++i) sira.insert(r.fieldName(i).toUpper(), i);
-        while (q.next())
-            logo << (tur == TEsitlemeTuru::Musteriler ? musteriSatiri(q, sira)
-                                                      : urunSatiri(q, sira));
-        if (q.lastError().isValid()) {
-            const QString hata =
-                QStringLiteral("Logo kayıtları okunamadı: %1").arg(Tdm1::HataMetni(q.lastError()));
-            emit gunluk(hata);
-            return TSonuc::hata(hata);
-        }
-    }
-    m_sayac.logoKayit = int(logo.size());
-
     // The local rows that came from Logo, and the widths of the text columns.
     struct TYerel {
         int anahtar, ref;
@@ -296,6 +293,46 @@ TSonuc TLogoEsitleme::esitle(TEsitlemeTuru tur, const QString& tabloKodu) {
             if (i >= 0) genislik[i] = q.value(1).toInt();
         }
     }
+
+    // All Logo rows before anything is stored: the deletion pass needs the whole set.
+    // Each row is cut to the columns as it is read.
+    if (iptalIstendi()) {
+        emit gunluk(kIptal);
+        return TSonuc::hata(kIptal);
+    }
+    QList<TLogoSatiri> logo;
+    {
+        const int belgeSiniri = LogoSorgulari::BelgeSiniri(
+            genislik.value(int(h.sutunlar.indexOf(QStringLiteral("MUSTERI_ACIKLAMA")))));
+        QSqlQuery q(m_kaynak);
+        q.setForwardOnly(true);
+        if (!SorguCalistir(
+                q, sql.deger(),
+                tur == TEsitlemeTuru::Musteriler ? QVariantList{belgeSiniri} : QVariantList{})) {
+            emit gunluk(kTabloYok);
+            return TSonuc::hata(kTabloYok);
+        }
+        QHash<QString, int> sira;
+        const QSqlRecord r = q.record();
+        for (int i = 0; i < r.count(); ++i) sira.insert(r.fieldName(i).toUpper(), i);
+        while (q.next()) {
+            if (iptalIstendi()) {
+                emit gunluk(kIptal);
+                return TSonuc::hata(kIptal);
+            }
+            TLogoSatiri s = tur == TEsitlemeTuru::Musteriler ? musteriSatiri(q, sira, belgeSiniri)
+                                                             : urunSatiri(q, sira);
+            kes(s, genislik);
+            logo << std::move(s);
+        }
+        if (q.lastError().isValid()) {
+            const QString hata =
+                QStringLiteral("Logo kayıtları okunamadı: %1").arg(Tdm1::HataMetni(q.lastError()));
+            emit gunluk(hata);
+            return TSonuc::hata(hata);
+        }
+    }
+    m_sayac.logoKayit = int(logo.size());
 
     emit gunluk(h.baslik);
     emit gunluk(QString(28, QLatin1Char('-')));
@@ -341,6 +378,12 @@ TSonuc TLogoEsitleme::esitle(TEsitlemeTuru tur, const QString& tabloKodu) {
         m_sonIlerleme = -1;
         ilerlet(0, adet, sayacMetni());
         for (int bas = 0; bas < adet; bas += m_toplama) {
+            // A cancel stops between batches, as a failing row does.
+            if (iptalIstendi()) {
+                emit gunluk(sayacMetni());
+                emit gunluk(kIptal);
+                return TSonuc::hata(kIptal);
+            }
             const int son = qMin(adet, bas + m_toplama);
             const TEsitlemeSayaclari once = m_sayac;
             int hatali = -1;
@@ -447,14 +490,7 @@ TSonuc TLogoEsitleme::esitle(TEsitlemeTuru tur, const QString& tabloKodu) {
                 }
                 const TLogoSatiri& l = logo[i];
                 QVariantList d = l.degerler;
-                for (int k = 0; k < d.size(); ++k) {
-                    if (genislik[k] <= 0 || d[k].typeId() != QMetaType::QString) continue;
-                    const QString t = d[k].toString();
-                    if (t.size() > genislik[k]) {
-                        d[k] = t.left(genislik[k]);
-                        ++m_sayac.kisaltilan;
-                    }
-                }
+                m_sayac.kisaltilan += l.kisaltilan;
                 // Keys come from a generator and are never 0.
                 const int anahtar = refAnahtar.value(l.ref, parcadaEklenenler.value(l.ref));
                 if (anahtar != 0) {
@@ -524,9 +560,11 @@ bool TLogoEsitlemeIsi::Baslat(TEsitlemeTuru tur, const TLogoKaynagi& kaynak,
     };
     auto kutu = std::make_shared<TSonucKutusu>();
     const int toplama = m_toplama, hataliSatir = m_hataliSatir;
+    m_iptal = std::make_shared<std::atomic<bool>>(false);
+    const auto iptal = m_iptal;
     const QString ek = QString::number(reinterpret_cast<quintptr>(this), 16);
     m_thread = QThread::create(
-        [this, kutu, tur, kaynak, hedefBaglantiAdi, tabloKodu, toplama, hataliSatir, ek] {
+        [this, kutu, tur, kaynak, hedefBaglantiAdi, tabloKodu, toplama, hataliSatir, ek, iptal] {
             const QString kaynakAdi = QStringLiteral("logo-kaynak-") + ek;
             const QString hedefAdi = QStringLiteral("logo-hedef-") + ek;
             {
@@ -545,6 +583,7 @@ bool TLogoEsitlemeIsi::Baslat(TEsitlemeTuru tur, const TLogoKaynagi& kaynak,
                         TLogoEsitleme e(kdb, h);
                         e.setToplamaBoyu(toplama);
                         e.setHataliSatir(hataliSatir);
+                        e.setIptalBayragi(iptal);
                         connect(&e, &TLogoEsitleme::gunluk, this, &TLogoEsitlemeIsi::gunluk,
                                 Qt::DirectConnection);
                         connect(&e, &TLogoEsitleme::ilerleme, this, &TLogoEsitlemeIsi::ilerleme,
@@ -579,6 +618,10 @@ bool TLogoEsitlemeIsi::Baslat(TEsitlemeTuru tur, const TLogoKaynagi& kaynak,
     });
     m_thread->start();
     return true;
+}
+
+void TLogoEsitlemeIsi::IptalEt() {
+    if (m_thread && m_iptal) m_iptal->store(true);
 }
 
 void TLogoEsitlemeIsi::Bekle() {

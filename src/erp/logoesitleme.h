@@ -6,13 +6,15 @@
 //
 // The source (Logo on SQL Server over ODBC, or an SQLite file standing in for it)
 // is only read, with the same SQL text in both cases. Rows are committed in
-// batches; a row that fails ends the run, with every row before it stored.
-// Only one synchronisation runs in a process at a time.
+// batches; a row that fails ends the run, with every row before it stored, and so
+// does a cancel, after the batch being stored. Only one synchronisation runs in a
+// process at a time.
 #include <QObject>
 #include <QSqlDatabase>
 #include <QString>
 #include <QThread>
 #include <atomic>
+#include <memory>
 
 #include "core/sonuc.h"
 #include "erp/logoayarlari.h"
@@ -38,8 +40,12 @@ struct TLogoKaynagi {
 // so that [dbo].[LG_010_CLCARD] names its table LG_010_CLCARD. The password never
 // appears in a message.
 TDegerSonucu<QSqlDatabase> LogoBaglantisiAc(const TLogoKaynagi& kaynak, const QString& ad);
-// The ODBC connection text for SQL Server through FreeTDS (values in braces).
+// The ODBC connection text for SQL Server through FreeTDS (values in braces). It
+// bounds every wait for an answer of the server to kLogoSorguSuresi seconds (the
+// driver's query time-out): a Logo table locked by another user ends the run with
+// the driver's message instead of holding it for good.
 QString OdbcBaglantiMetni(const TLogoAyarlari& a);
+inline constexpr int kLogoSorguSuresi = 120;
 
 class TLogoEsitleme : public QObject {
     Q_OBJECT
@@ -53,10 +59,17 @@ class TLogoEsitleme : public QObject {
     // database error would.
     void setHataliSatir(int n) { m_hataliSatir = n; }
 
+    // Asks the run to stop (from any thread): while the Logo rows are read nothing is
+    // stored; while storing, it stops after the batch being stored and the rows before
+    // stay, as after a failing row. Asked before Esitle, the run stops at once.
+    void IptalEt() { m_iptal->store(true); }
+    // The flag IptalEt sets, shared with a runner on another thread.
+    void setIptalBayragi(std::shared_ptr<std::atomic<bool>> bayrak) { m_iptal = std::move(bayrak); }
+
     // Runs one synchronisation and answers its outcome. An empty code, a code whose
-    // tables do not exist, a refused right, a run already going on and a row that
-    // could not be stored are failures (the message says which row); "no cards to
-    // take" is a success that changed nothing.
+    // tables do not exist, a refused right, a run already going on, a row that could
+    // not be stored (the message says which row) and a cancel are failures; "no cards
+    // to take" is a success that changed nothing.
     TSonuc Esitle(TEsitlemeTuru tur, const QString& tabloKodu);
     const TEsitlemeSayaclari& sayaclar() const { return m_sayac; }
 
@@ -64,7 +77,7 @@ class TLogoEsitleme : public QObject {
     static bool SuruyorMu();
 
     // Whether a failure is one of the stops the log already tells (no table code, no
-    // such tables) rather than a row or a database that failed.
+    // such tables, a cancel) rather than a row or a database that failed.
     static bool LogdaSoylenenDurusMu(const QString& mesaj);
 
     static QString SilinenMetni(int silinen);
@@ -79,8 +92,10 @@ class TLogoEsitleme : public QObject {
     friend class TLogoEsitlemeIsi;
     TSonuc esitle(TEsitlemeTuru tur, const QString& tabloKodu);
     void ilerlet(int deger, int enCok, const QString& metin);
+    bool iptalIstendi() const { return m_iptal->load(); }
 
     QSqlDatabase m_kaynak, m_hedef;
+    std::shared_ptr<std::atomic<bool>> m_iptal = std::make_shared<std::atomic<bool>>(false);
     TEsitlemeSayaclari m_sayac;
     int m_toplama = 500;
     int m_hataliSatir = 0;
@@ -104,6 +119,9 @@ class TLogoEsitlemeIsi : public QObject {
     bool calisiyor() const { return m_thread != nullptr; }
     // Waits until the thread has ended and its signals have been handed out.
     void Bekle();
+    // Asks the running synchronisation to stop (TLogoEsitleme::IptalEt); it ends
+    // with bitti as after a failure.
+    void IptalEt();
     void setToplamaBoyu(int n) { m_toplama = n; }
     void setHataliSatir(int n) { m_hataliSatir = n; }
 
@@ -118,6 +136,7 @@ class TLogoEsitlemeIsi : public QObject {
 
   private:
     QThread* m_thread = nullptr;
+    std::shared_ptr<std::atomic<bool>> m_iptal;  // of the run going on
     int m_toplama = 500;
     int m_hataliSatir = 0;
 };

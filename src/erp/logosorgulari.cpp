@@ -9,7 +9,8 @@ QString MusteriSorgusu() {
     return QStringLiteral(
         "SELECT C.LOGICALREF, C.ACTIVE, C.CODE, C.DEFINITION_, C.ADDR1, C.ADDR2, C.SPECODE, "
         "C.SPECODE5, C.TOWN, C.CITY, C.COUNTRY, C.POSTCODE, C.TELNRS1, C.TELNRS2, C.FAXNR, "
-        "C.TAXNR, C.TAXOFFICE, C.INCHARGE, C.EMAILADDR, C.WEBADDR, F.LDATA AS ACIKLAMA "
+        "C.TAXNR, C.TAXOFFICE, C.INCHARGE, C.EMAILADDR, C.WEBADDR, "
+        "SUBSTRING(F.LDATA, 1, ?) AS ACIKLAMA "
         "FROM [dbo].[LG_010_CLCARD] C "
         "LEFT OUTER JOIN [dbo].[LG_010_FIRMDOC] F ON C.LOGICALREF = F.INFOREF "
         "WHERE C.ACTIVE = 0");
@@ -24,6 +25,10 @@ QString UrunSorgusu() {
         "LEFT OUTER JOIN [dbo].[LG_010_UNITSETF] U ON I.UNITSETREF = U.LOGICALREF "
         "LEFT OUTER JOIN [dbo].[L_CURRENCYLIST] C ON P.CURRENCY = C.LOGICALREF "
         "WHERE I.ACTIVE = 0 AND I.NAME <> ''");
+}
+
+int BelgeSiniri(int genislik) {
+    return genislik > 0 ? 4 * genislik + 4 : 64 * 1024;
 }
 
 bool TabloKoduGecerliMi(const QString& kod) {
@@ -99,8 +104,10 @@ QString YetkiliListesi(const QString& metin) {
     return s;
 }
 
-QString BelgeMetni(const QByteArray& veri) {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+QString BelgeMetni(const QByteArray& veri, bool kesik) {
+    // A stateful decoder keeps an incomplete last character back instead of failing.
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        kesik ? QStringDecoder::Flag::Default : QStringDecoder::Flag::Stateless);
     QString s = utf8.decode(veri);
     if (!utf8.hasError()) return s;
     QStringDecoder tr("windows-1254");

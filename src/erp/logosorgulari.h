@@ -6,9 +6,16 @@
 #include "core/sonuc.h"
 
 namespace LogoSorgulari {
-// The queries as written for the table code 010.
+// The queries as written for the table code 010. The customers query has one
+// parameter: how many bytes of the firm document it reads at most (BelgeSiniri), so
+// that a document of any size never travels whole.
 QString MusteriSorgusu();
 QString UrunSorgusu();
+// The bytes of a firm document that are enough for a column of `genislik`
+// characters whatever its encoding: four a character (the most UTF-8 takes) and
+// one character more, so that a document cut there is always wider than its
+// column; 64 KiB for a column of unknown width.
+int BelgeSiniri(int genislik);
 
 // A table code is taken only when it is letters and digits (ASCII): it becomes part
 // of the table names in the SQL text, so nothing else may reach it.
@@ -30,5 +37,6 @@ QString AciklamaTemizle(const QString& metin);
 // separators , * / - ; (blanks kept), each in double quotes.
 QString YetkiliListesi(const QString& metin);
 // The text of a firm document's bytes: UTF-8 when it is valid UTF-8, otherwise
-// the Turkish Windows code page that Logo writes.
-QString BelgeMetni(const QByteArray& veri);
+// the Turkish Windows code page that Logo writes. kesik: the bytes are the start of a
+// longer document, and a character cut at their end is left out.
+QString BelgeMetni(const QByteArray& veri, bool kesik = false);

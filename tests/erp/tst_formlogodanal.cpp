@@ -3,9 +3,11 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <atomic>
 
 #include "core/ayardosyasi.h"
 #include "core/dm1.h"
@@ -123,6 +125,74 @@ class TstFormLogodanAl : public QObject {
         QCOMPARE(bitti.count(), 1);
         f.reject();
         QVERIFY(!f.isVisible());
+    }
+
+    // "İptal", or closing the window and answering Evet, stops the run after the batch
+    // being stored: the rows before stay, the log says so, no error is shown. Closing
+    // and answering Hayır leaves the run going. The run is held after its first batch
+    // until the test has acted.
+    void iptalEdilir_data() {
+        QTest::addColumn<bool>("kapatarak");
+        QTest::newRow("İptal düğmesi") << false;
+        QTest::newRow("pencereyi kapatırken") << true;
+    }
+    void iptalEdilir() {
+        QFETCH(bool, kapatarak);
+        TTestMesajlari mesajlar;
+        TformLogodanAl f;
+        f.setSqliteDosyasi(ornek(100));
+        f.edTabloYilKodu->setText(QStringLiteral("010"));
+        f.is()->setToplamaBoyu(10);
+        f.show();
+        QSemaphore devam;
+        std::atomic<bool> bekliyor{false};
+        connect(
+            f.is(), &TLogoEsitlemeIsi::ilerleme, f.is(),
+            [&](int deger, int enCok) {
+                if (enCok != 100 || deger != 10) return;
+                bekliyor = true;
+                devam.tryAcquire(1, 30000);
+            },
+            Qt::DirectConnection);
+        QSignalSpy bitti(&f, &TformLogodanAl::esitlemeBitti);
+        QVERIFY(!f.buIptal->isEnabled());
+        f.buEsitleMusteriler->click();
+        QVERIFY(f.buIptal->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(bekliyor.load(), 20000);
+        if (kapatarak) {
+            f.reject();
+            QCOMPARE(mesajlar.sorular,
+                     QStringList{"Eşitleme sürüyor. İptal edilip pencere kapatılsın mı?"});
+            QVERIFY(f.isVisible());
+            QVERIFY(f.buIptal->isEnabled());
+            mesajlar.cevaplar << true;
+            f.close();
+            QCOMPARE(mesajlar.sorular.size(), 2);
+            QVERIFY(f.isVisible());  // until the run has stopped
+        } else {
+            const QString klasor = qEnvironmentVariable("DORVANTA_EKRAN_GORUNTUSU_KLASORU");
+            if (!klasor.isEmpty()) {
+                QVERIFY(QTest::qWaitForWindowExposed(&f));
+                QVERIFY(f.grab().save(klasor + QStringLiteral("/logodanal-calisirken.png")));
+            }
+            f.buIptal->click();
+            QVERIFY(mesajlar.sorular.isEmpty());
+        }
+        QVERIFY(!f.buIptal->isEnabled());
+        devam.release();
+        QVERIFY(bitti.wait(20000));
+        QVERIFY(!bitti.first().first().toBool());
+        QVERIFY(mesajlar.hatalar.isEmpty());
+        QCOMPARE(f.memoGunluk->toPlainText().split(QLatin1Char('\n')).last(),
+                 QStringLiteral("Eşitleme iptal edildi; iptalden önce saklanan kayıtlar duruyor."));
+        QCOMPARE(m_vt->dm().SorguTamsayi(QStringLiteral("SELECT COUNT(*) FROM MUSTERILER")), 10);
+        QVERIFY(f.veriDegisti());
+        QVERIFY(!f.buIptal->isEnabled());
+        QCOMPARE(f.isVisible(), !kapatarak);
+        if (!kapatarak) {
+            f.buKapat->click();
+            QVERIFY(!f.isVisible());
+        }
     }
 
     // A row the database refuses ends the run with the standard error display.

@@ -3,10 +3,12 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <functional>
 #include <memory>
 
 #include "core/dm1.h"
 #include "erp/logoesitleme.h"
+#include "erp/logosorgulari.h"
 #include "logoornek.h"
 #include "testvt.h"
 
@@ -14,6 +16,8 @@ namespace {
 const QString kKodBos = QStringLiteral("Tablo Yıl Kodu alanını doldurunuz!");
 const QString kTabloYok = QStringLiteral("İlgili tablo bulunamadı!");
 const QString kKayitYok = QStringLiteral("Alınacak kayıt bulunamadı!");
+const QString kIptal =
+    QStringLiteral("Eşitleme iptal edildi; iptalden önce saklanan kayıtlar duruyor.");
 
 struct TCalisma {
     TSonuc sonuc;
@@ -29,8 +33,10 @@ class TstLogoEsitleme : public QObject {
     std::unique_ptr<QTemporaryDir> m_klasor;
     std::unique_ptr<TLogoOrnek> m_logo;
 
+    // ayarla: called with the synchronisation before it runs (to connect to it).
     TCalisma calistir(TEsitlemeTuru tur, const QString& kod = QStringLiteral("010"),
-                      int toplama = 500, const QString& dosya = {}) {
+                      int toplama = 500, const QString& dosya = {},
+                      const std::function<void(TLogoEsitleme&)>& ayarla = {}) {
         TCalisma c;
         {
             TLogoKaynagi k;
@@ -43,6 +49,7 @@ class TstLogoEsitleme : public QObject {
             TLogoEsitleme e(db.deger(), m_vt->dm().baglanti());
             e.setToplamaBoyu(toplama);
             connect(&e, &TLogoEsitleme::gunluk, this, [&c](const QString& s) { c.gunluk << s; });
+            if (ayarla) ayarla(e);
             c.sonuc = e.Esitle(tur, kod);
             c.sayac = e.sayaclar();
         }
@@ -422,16 +429,110 @@ class TstLogoEsitleme : public QObject {
         QCOMPARE(m[1]["MUSTERI_AD"].toString(), QStringLiteral("Altı"));
     }
 
+    // Texts wider than their columns are cut and counted. The firm document is read
+    // only up to a bound that may end inside a UTF-8 character ("a" and then two-byte
+    // letters): the text stays UTF-8.
     void genisMetinKisaltilir() {
         const QString eposta = QString(80, QLatin1Char('e'));
         QVERIFY(m_logo->musteri(1, QStringLiteral("A"), QString(201, QLatin1Char('x')), 0,
                                 {{"EMAILADDR", eposta}}));
+        QVERIFY(m_logo->belge(1, (QStringLiteral("a") + QString(5000, u'ğ')).toUtf8()));
         const TCalisma c = calistir(TEsitlemeTuru::Musteriler);
         QVERIFY2(c.sonuc, qPrintable(c.sonuc.mesaj()));
-        QCOMPARE(c.sayac.kisaltilan, 2);
+        QCOMPARE(c.sayac.kisaltilan, 3);
         const QList<QVariantMap> m = musteriler();
         QCOMPARE(m[0]["MUSTERI_EPOSTA"].toString(), eposta.left(50));
         QCOMPARE(m[0]["MUSTERI_AD"].toString().size(), 200);
+        QCOMPARE(m[0]["MUSTERI_ACIKLAMA"].toString(), QStringLiteral("a") + QString(1999, u'ğ'));
+        QVERIFY(c.gunluk.contains(
+            QStringLiteral("Sütun genişliğini aşan 3 alan kısaltılarak saklandı.")));
+    }
+
+    // The customers query never delivers more of a firm document than its bound.
+    void belgeSiniriKadarOkunur_data() {
+        QTest::addColumn<QVariant>("belge");
+        QTest::addColumn<int>("sinir");
+        QTest::addColumn<QVariant>("okunan");
+        QTest::newRow("1 MB") << QVariant(QByteArray(1 << 20, 'x')) << 10
+                              << QVariant(QByteArray(10, 'x'));
+        QTest::newRow("sınırdan kısa")
+            << QVariant(QByteArray("kısa")) << LogoSorgulari::BelgeSiniri(2000)
+            << QVariant(QByteArray("kısa"));
+        QTest::newRow("belgesiz") << QVariant() << 10 << QVariant();
+    }
+    void belgeSiniriKadarOkunur() {
+        QFETCH(QVariant, belge);
+        QFETCH(int, sinir);
+        QFETCH(QVariant, okunan);
+        QVERIFY(m_logo->musteri(1, QStringLiteral("A"), QStringLiteral("Bir")));
+        if (belge.isValid()) QVERIFY(m_logo->belge(1, belge));
+        {
+            TLogoKaynagi k;
+            k.sqliteDosyasi = m_logo->dosya();
+            const TDegerSonucu<QSqlDatabase> db = LogoBaglantisiAc(k, QStringLiteral("okuma"));
+            QVERIFY(db);
+            const TDegerSonucu<QString> sql = LogoSorgulari::TabloKodunuKoy(
+                LogoSorgulari::MusteriSorgusu(), QStringLiteral("010"));
+            QVERIFY(sql);
+            QSqlQuery q(db.deger());
+            QString hata;
+            QVERIFY2(SorguCalistir(q, sql.deger(), {sinir}, &hata), qPrintable(hata));
+            QVERIFY(q.next());
+            const QVariant aciklama = q.value(QStringLiteral("ACIKLAMA"));
+            QCOMPARE(aciklama.isNull(), !okunan.isValid());
+            if (okunan.isValid()) QCOMPARE(aciklama.toByteArray(), okunan.toByteArray());
+            QVERIFY(!q.next());
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("okuma"));
+    }
+
+    // A cancel stops the run where it is asked: before anything, after the deletion
+    // pass, or after the batch being stored; what was stored stays, and the next run
+    // completes the job with one row per card.
+    void iptal_data() {
+        QTest::addColumn<int>("adim");  // -1: before the run, 0: after deleting, n: n rows stored
+        QTest::addColumn<int>("silinen");
+        QTest::addColumn<int>("eklenen");
+        QTest::newRow("başlamadan") << -1 << 0 << 0;
+        QTest::newRow("silme geçişinden sonra") << 0 << 1 << 0;
+        QTest::newRow("ilk parçadan sonra") << 3 << 1 << 3;
+        QTest::newRow("ikinci parçadan sonra") << 6 << 1 << 6;
+    }
+    void iptal() {
+        QFETCH(int, adim);
+        QFETCH(int, silinen);
+        QFETCH(int, eklenen);
+        QVERIFY(yerelMusteri(99, QStringLiteral("ESKI")));  // came from Logo, gone there
+        for (int i = 1; i <= 7; ++i)
+            QVERIFY(m_logo->musteri(i, QStringLiteral("K%1").arg(i), QStringLiteral("Ad")));
+        TCalisma c = calistir(
+            TEsitlemeTuru::Musteriler, QStringLiteral("010"), 3, {}, [&](TLogoEsitleme& e) {
+                if (adim < 0) e.IptalEt();
+                connect(&e, &TLogoEsitleme::gunluk, &e, [&e, adim](const QString& s) {
+                    if (adim == 0 && s == QStringLiteral("Eşitleme işlemi...")) e.IptalEt();
+                });
+                connect(&e, &TLogoEsitleme::ilerleme, &e, [&e, adim](int deger, int enCok) {
+                    if (enCok == 7 && deger == adim) e.IptalEt();
+                });
+            });
+        QVERIFY(!c.sonuc);
+        QCOMPARE(c.sonuc.mesaj(), kIptal);
+        QVERIFY(TLogoEsitleme::LogdaSoylenenDurusMu(c.sonuc.mesaj()));
+        QCOMPARE(c.gunluk.last(), kIptal);
+        QCOMPARE(c.sayac.silinen, silinen);
+        QCOMPARE(c.sayac.eklenen, eklenen);
+        QList<QVariantMap> m = musteriler();
+        QCOMPARE(m.size(), 1 - silinen + eklenen);
+        for (int i = 0; i < eklenen; ++i) QCOMPARE(m[i]["PK_REFERANS"].toInt(), i + 1);
+
+        c = calistir(TEsitlemeTuru::Musteriler, QStringLiteral("010"), 3);
+        QVERIFY2(c.sonuc, qPrintable(c.sonuc.mesaj()));
+        QCOMPARE(c.sayac.silinen, 1 - silinen);
+        QCOMPARE(c.sayac.eklenen, 7 - eklenen);
+        QCOMPARE(c.sayac.guncellenen, eklenen);
+        m = musteriler();
+        QCOMPARE(m.size(), 7);
+        for (int i = 0; i < 7; ++i) QCOMPARE(m[i]["PK_REFERANS"].toInt(), i + 1);
     }
 
     void yetki_data() {

@@ -51,6 +51,27 @@ class TstLogoSorgulari : public QObject {
         QCOMPARE(AciklamaTemizle(girdi), beklenen);
     }
 
+    // A firm document read only up to a bound may end inside a UTF-8 character: that
+    // character is left out, and the text stays UTF-8 rather than turning into the
+    // code page.
+    void belgeMetni_data() {
+        QTest::addColumn<QByteArray>("veri");
+        QTest::addColumn<bool>("kesik");
+        QTest::addColumn<QString>("beklenen");
+        QTest::newRow("UTF-8") << QByteArray("Vade 30 g\xc3\xbcn") << false << "Vade 30 gün";
+        QTest::newRow("kod sayfası") << QByteArray("Vade 30 g\xfcn") << false << "Vade 30 gün";
+        QTest::newRow("kesik, sonda yarım ş") << QByteArray("g\xc3\xbc\xc5") << true << "gü";
+        QTest::newRow("kesik değil, sonda yarım ş: kod sayfası")
+            << QByteArray("g\xc3\xbc\xc5") << false << "gÃ¼Å";
+        QTest::newRow("kesik, içinde kod sayfası") << QByteArray("g\xfcn \xc5") << true << "gün Å";
+    }
+    void belgeMetni() {
+        QFETCH(QByteArray, veri);
+        QFETCH(bool, kesik);
+        QFETCH(QString, beklenen);
+        QCOMPARE(BelgeMetni(veri, kesik), beklenen);
+    }
+
     void yetkili_data() {
         QTest::addColumn<QString>("girdi");
         QTest::addColumn<QString>("beklenen");
@@ -200,7 +221,7 @@ class TstLogoSorgulari : public QObject {
         a.parola = QStringLiteral("p}w;");
         QCOMPARE(OdbcBaglantiMetni(a),
                  QStringLiteral("DRIVER={FreeTDS};SERVER={srv};DATABASE={DB;UID=x};UID={sa};"
-                                "PWD={p}}w;};ClientCharset=UTF-8;"));
+                                "PWD={p}}w;};ClientCharset=UTF-8;Timeout=120;"));
     }
 };
 
