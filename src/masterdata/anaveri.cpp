@@ -567,22 +567,32 @@ QVariant TAnaVeriListesi::headerData(int section, Qt::Orientation o, int role) c
     return {};
 }
 
-QString MusteriListesiSorgusu() {
+QStringList MusteriListesiSutunlari() {
+    using namespace Musteriler;
     // A shown column first: the grid keeps its row selection on the first column.
+    return sutunListesi({PK_REFERANS, MUSTERI_KOD, MUSTERI_AD, MUSTERI_TELEFON1, MUSTERI_FAKS,
+                         MUSTERI_EPOSTA, MUSTERI_WEB, MUSTERI_ADRES, ADRES_IL, ADRES_ILCE,
+                         ADRES_ULKE, MUSTERI_VERGI_DAIRE, MUSTERI_VERGI_NO, MUSTERI_ACIKLAMA,
+                         OZEL_KOD1, OZEL_KOD2, PK_MUSTERILER});
+}
+
+QString MusteriListesiSorgusu() {
     // In key order, so that rows of the same name keep one order (the older first)
     // whatever order the table's pages hold them in.
-    return QStringLiteral(
-        "SELECT PK_REFERANS, MUSTERI_KOD, MUSTERI_AD, MUSTERI_TELEFON1, MUSTERI_FAKS, "
-        "MUSTERI_EPOSTA, MUSTERI_WEB, MUSTERI_ADRES, ADRES_IL, ADRES_ILCE, ADRES_ULKE, "
-        "MUSTERI_VERGI_DAIRE, MUSTERI_VERGI_NO, MUSTERI_ACIKLAMA, OZEL_KOD1, OZEL_KOD2, "
-        "PK_MUSTERILER FROM MUSTERILER ORDER BY PK_MUSTERILER");
+    return QStringLiteral("SELECT ") + MusteriListesiSutunlari().join(QStringLiteral(", ")) +
+           QStringLiteral(" FROM MUSTERILER ORDER BY PK_MUSTERILER");
+}
+
+QStringList UrunListesiSutunlari() {
+    using namespace Urunler;
+    return sutunListesi({PK_REFERANS, URUN_KOD, URUN_AD, URUN_SATIS_BIRIM, URUN_SATIS_FIYAT,
+                         URUN_SATIS_FIYAT_BIRIM, URUN_SATIS_KDV_ORAN, URUN_MARKA, URUN_ACIKLAMA,
+                         PK_URUNLER});
 }
 
 QString UrunListesiSorgusu() {
-    return QStringLiteral(
-        "SELECT PK_REFERANS, URUN_KOD, URUN_AD, URUN_SATIS_BIRIM, URUN_SATIS_FIYAT, "
-        "URUN_SATIS_FIYAT_BIRIM, URUN_SATIS_KDV_ORAN, URUN_MARKA, URUN_ACIKLAMA, PK_URUNLER "
-        "FROM URUNLER ORDER BY PK_URUNLER");
+    return QStringLiteral("SELECT ") + UrunListesiSutunlari().join(QStringLiteral(", ")) +
+           QStringLiteral(" FROM URUNLER ORDER BY PK_URUNLER");
 }
 
 QStringList MusteriTeklifleriSutunlari() {

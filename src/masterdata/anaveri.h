@@ -161,8 +161,11 @@ class TAnaVeriListesi : public QAbstractTableModel {
     QList<QVector<QVariant>> m_satirlar;
 };
 
-// The queries of the two list pages and of the customer's quotes.
+// The queries of the two list pages and of the customer's quotes. The columns of
+// each list are known before its first reading (the grids are set up on them).
+QStringList MusteriListesiSutunlari();
 QString MusteriListesiSorgusu();
+QStringList UrunListesiSutunlari();
 QString UrunListesiSorgusu();
 QString MusteriTeklifleriSorgusu();  // one placeholder: PK_MUSTERILER
 QStringList MusteriTeklifleriSutunlari();

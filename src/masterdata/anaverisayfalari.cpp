@@ -130,6 +130,7 @@ TMusteriSayfasi::TMusteriSayfasi(TformAna* ana)
       m_teklifler(new TAnaVeriListesi(this)) {
     setObjectName(QStringLiteral("musteriSayfasi"));
     m_liste->setSorgu(MusteriListesiSorgusu(), QString(Musteriler::PK_MUSTERILER));
+    m_liste->setSutunlar(MusteriListesiSutunlari());
     m_teklifler->setSorgu(MusteriTeklifleriSorgusu(), QStringLiteral("PK_TEKLIFLER"));
     m_teklifler->setSutunlar(MusteriTeklifleriSutunlari());
 
@@ -197,6 +198,28 @@ void TMusteriSayfasi::gridleriKur() {
     TGrid* g = m_ana->tvMusteriler;
     g->setModel(m_liste);
     m_ana->tvMusteriTeklifler->setModel(m_teklifler);
+    // On the list's known columns, whether or not its first reading works.
+    sutunlariKur(g,
+                 {{PK_REFERANS, "", 24, 24},
+                  {MUSTERI_KOD, "Kod", 100, 70},
+                  {MUSTERI_AD, "Müşteri Adı", 400, 0},
+                  // The minimum keeps a whole number on one line in the program's font.
+                  {MUSTERI_TELEFON1, "Telefon", 120, 125},
+                  {MUSTERI_FAKS, "Faks", 120, 125},
+                  {MUSTERI_EPOSTA, "E-posta", 200, 50},
+                  {MUSTERI_WEB, "Web", 200, 50}},
+                 {{MUSTERI_ADRES, "Adres", 200, 50},
+                  {ADRES_IL, "İl", 80, 40},
+                  {ADRES_ILCE, "İlçe", 80, 40},
+                  {ADRES_ULKE, "Ülke", 80, 40},
+                  {MUSTERI_VERGI_DAIRE, "Vergi Dairesi", 100, 50},
+                  {MUSTERI_VERGI_NO, "Vergi Numarası", 100, 50},
+                  {MUSTERI_ACIKLAMA, "Açıklama", 200, 50},
+                  {OZEL_KOD1, "Özel Kod 1", 80, 40},
+                  {OZEL_KOD2, "Özel Kod 2", 80, 40}},
+                 {QString(PK_MUSTERILER)});
+    referansResmi(g, m_liste);
+    g->sirala(QString(MUSTERI_AD), Qt::AscendingOrder);
     connect(g, &TGrid::enterBasildi, this, &TMusteriSayfasi::actionMusterilerDegistirExecute);
     connect(g, &TGrid::satirCiftTiklandi, this, [this](const QModelIndex& k) {
         if (k.isValid()) actionMusterilerDegistirExecute();
@@ -238,36 +261,8 @@ void TMusteriSayfasi::teklifSutunlariniKopyala() {
 }
 
 void TMusteriSayfasi::Goster() {
-    if (m_acildi) return;
-    if (!dm1) return;
-    if (const TSonuc s = m_liste->Yukle(); !s) return HataGoster(m_ana, s.mesaj());
-    m_acildi = true;
-    using namespace Musteriler;
-    TGrid* g = m_ana->tvMusteriler;
-    sutunlariKur(g,
-                 {{PK_REFERANS, "", 24, 24},
-                  {MUSTERI_KOD, "Kod", 100, 70},
-                  {MUSTERI_AD, "Müşteri Adı", 400, 0},
-                  // The minimum keeps a whole number on one line in the program's font.
-                  {MUSTERI_TELEFON1, "Telefon", 120, 125},
-                  {MUSTERI_FAKS, "Faks", 120, 125},
-                  {MUSTERI_EPOSTA, "E-posta", 200, 50},
-                  {MUSTERI_WEB, "Web", 200, 50}},
-                 {{MUSTERI_ADRES, "Adres", 200, 50},
-                  {ADRES_IL, "İl", 80, 40},
-                  {ADRES_ILCE, "İlçe", 80, 40},
-                  {ADRES_ULKE, "Ülke", 80, 40},
-                  {MUSTERI_VERGI_DAIRE, "Vergi Dairesi", 100, 50},
-                  {MUSTERI_VERGI_NO, "Vergi Numarası", 100, 50},
-                  {MUSTERI_ACIKLAMA, "Açıklama", 200, 50},
-                  {OZEL_KOD1, "Özel Kod 1", 80, 40},
-                  {OZEL_KOD2, "Özel Kod 2", 80, 40}},
-                 {QString(PK_MUSTERILER)});
-    referansResmi(g, m_liste);
-    g->sirala(QString(MUSTERI_AD), Qt::AscendingOrder);
-    if (!m_teklifSutunlari) teklifSutunlariniKopyala();
-    m_ana->tvMusteriler->ilkSatiraGit();
-    MusteriTeklifleriniOku();
+    if (m_acildi || !dm1) return;
+    actionMusterilerYenileExecute();
 }
 
 int TMusteriSayfasi::OdakMusteri() const {
@@ -330,6 +325,7 @@ void TMusteriSayfasi::actionMusterilerSilExecute() {
 }
 
 void TMusteriSayfasi::actionMusterilerYenileExecute() {
+    if (!m_teklifSutunlari) teklifSutunlariniKopyala();
     const int odak = OdakMusteri();
     if (const TSonuc s = m_liste->Yukle(); !s) return HataGoster(m_ana, s.mesaj());
     m_acildi = true;
@@ -383,6 +379,7 @@ TUrunSayfasi::TUrunSayfasi(TformAna* ana)
     : QObject(ana), m_ana(ana), m_liste(new TAnaVeriListesi(this)) {
     setObjectName(QStringLiteral("urunSayfasi"));
     m_liste->setSorgu(UrunListesiSorgusu(), QString(Urunler::PK_URUNLER));
+    m_liste->setSutunlar(UrunListesiSutunlari());
     actionUrunlerDegistir = new QAction(QStringLiteral("Seçili Kaydi &Göster..."), ana);
     actionUrunlerSil = new QAction(QStringLiteral("Seçili Kaydı &Sil..."), ana);
     actionUrunlerSil->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
@@ -418,22 +415,14 @@ TUrunSayfasi::TUrunSayfasi(TformAna* ana)
 }
 
 void TUrunSayfasi::gridiKur() {
+    using namespace Urunler;
     TGrid* g = m_ana->tvUrunler;
     g->setModel(m_liste);
     connect(g, &TGrid::enterBasildi, this, &TUrunSayfasi::actionUrunlerDegistirExecute);
     connect(g, &TGrid::satirCiftTiklandi, this, [this](const QModelIndex& k) {
         if (k.isValid()) actionUrunlerDegistirExecute();
     });
-}
-
-void TUrunSayfasi::Goster() {
-    if (m_acildi) return;
-    if (!dm1) return;
-    if (const TSonuc s = m_liste->Yukle(); !s) return HataGoster(m_ana, s.mesaj());
-    m_acildi = true;
-    using namespace Urunler;
-    TGrid* g = m_ana->tvUrunler;
-    // The product picker's columns.
+    // The product picker's columns, whether or not the first reading works.
     sutunlariKur(g,
                  {{PK_REFERANS, "", 3, 24},
                   {URUN_KOD, "Ürün Kod", 12, 70},
@@ -448,8 +437,11 @@ void TUrunSayfasi::Goster() {
     g->setSutunBicimi(QString(URUN_SATIS_KDV_ORAN), QStringLiteral("% 0.##"));
     referansResmi(g, m_liste);
     g->sirala(QString(URUN_AD), Qt::AscendingOrder);
-    g->sutunuIcerigeSigdir(QString(URUN_KOD));
-    g->ilkSatiraGit();
+}
+
+void TUrunSayfasi::Goster() {
+    if (m_acildi || !dm1) return;
+    actionUrunlerYenileExecute();
 }
 
 int TUrunSayfasi::OdakUrun() const {
@@ -503,7 +495,10 @@ void TUrunSayfasi::actionUrunlerSilExecute() {
 void TUrunSayfasi::actionUrunlerYenileExecute() {
     const int odak = OdakUrun();
     if (const TSonuc s = m_liste->Yukle(); !s) return HataGoster(m_ana, s.mesaj());
-    if (!m_acildi) return Goster();
+    if (!m_acildi) {
+        m_acildi = true;
+        m_ana->tvUrunler->sutunuIcerigeSigdir(QString(Urunler::URUN_KOD));
+    }
     odagaDon(m_ana->tvUrunler, m_liste, odak);
 }
 

@@ -21,7 +21,7 @@ class TMusteriSayfasi : public QObject {
   public:
     explicit TMusteriSayfasi(TformAna* ana);
 
-    // The page came into view; the first time the list is read.
+    // The page came into view; the list is read until a reading has worked.
     void Goster();
     bool acildi() const { return m_acildi; }
     TAnaVeriListesi* liste() const { return m_liste; }

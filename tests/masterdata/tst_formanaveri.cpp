@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -498,6 +499,57 @@ class TstFormAnaVeri : public QObject {
         QVERIFY(!f.model()->bekliyor());
         QSqlQuery sil(vt->dm().baglanti());
         QVERIFY(sql(QStringLiteral("DELETE FROM URUN_BIRIMLER WHERE PK_BIRIM = 'pk'")));
+    }
+
+    // A first reading of a page that fails, then F5: the grids are set up as after a
+    // first reading that worked (columns, captions, picture, order, first row focused).
+    void ilkOkumaBasarisiz_data() {
+        QTest::addColumn<bool>("urunler");
+        QTest::newRow("müşteriler") << false;
+        QTest::newRow("ürünler") << true;
+    }
+    void ilkOkumaBasarisiz() {
+        QFETCH(bool, urunler);
+        TTestMesajlari m;
+        const int ilk =
+            urunler ? urun(QStringLiteral("Ahize"), 5) : musteri(QStringLiteral("Akın"));
+        if (urunler)
+            urun(QStringLiteral("Zil"), 7);
+        else
+            musteri(QStringLiteral("Zirve"));
+        TformAna f;
+        f.show();
+        QApplication::setActiveWindow(&f);
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        TGrid* g = urunler ? f.tvUrunler : f.tvMusteriler;
+        TAnaVeriListesi* l = urunler ? f.urunSayfasi->liste() : f.musteriSayfasi->liste();
+        const QString anahtar =
+            urunler ? QString(Urunler::PK_URUNLER) : QString(Musteriler::PK_MUSTERILER);
+        l->setSorgu(QStringLiteral("SELECT * FROM OLMAYAN_TABLO"), anahtar);
+        f.SayfaGoster(urunler ? TformAna::SayfaUrunler : TformAna::SayfaMusteriler);
+        QCOMPARE(m.hatalar.size(), 1);
+        QCOMPARE(l->rowCount(), 0);
+        l->setSorgu(urunler ? UrunListesiSorgusu() : MusteriListesiSorgusu(), anahtar);
+        g->gorunum()->setFocus();
+        QTest::keyClick(g->gorunum(), Qt::Key_F5);
+        QCOMPARE(m.hatalar.size(), 1);
+        QCOMPARE(l->rowCount(), 2);
+        QVERIFY(g->sutunGizli(anahtar));
+        QVERIFY(!g->sutunGizli(QStringLiteral("PK_REFERANS")));
+        const QString ad = urunler ? QString(Urunler::URUN_AD) : QString(Musteriler::MUSTERI_AD);
+        QCOMPARE(g->proxy()->sutunBasligi(g->sutun(ad)),
+                 urunler ? QStringLiteral("Ürün Tanımı") : QStringLiteral("Müşteri Adı"));
+        // The picture column is drawn with a picture, not with the number.
+        QCOMPARE(g->proxy()->bicim(g->sutun(QStringLiteral("PK_REFERANS"))), QStringLiteral(" "));
+        QCOMPARE(g->gorunum()->header()->sortIndicatorSection(), g->sutun(ad));
+        QCOMPARE(l->anahtar(g->odakSatir().row()), ilk);
+        if (!urunler) {
+            QCOMPARE(f.tvMusteriTeklifler->proxy()->sutunBasligi(
+                         f.tvMusteriTeklifler->sutun(QStringLiteral("TEKLIF_NU"))),
+                     QStringLiteral("Teklif Nu."));
+            QVERIFY(f.tvMusteriTeklifler->sutunGizli(QStringLiteral("REVIZE")));
+        }
+        f.hide();
     }
 
     // The customers page: first visit, counts, delete, refresh, new customer.
