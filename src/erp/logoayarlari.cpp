@@ -90,15 +90,20 @@ TLogoAyarlari TLogoAyarlari::Oku(const TAyarDosyasi& ini, const TKorunanAyarlar&
 }
 
 TSonuc TLogoAyarlari::Yaz(TAyarDosyasi& ini, TKorunanAyarlar& korunan) const {
+    // Never the plain password: without a key nothing is written.
     const TDegerSonucu<QString> muhur = ParolaMuhurle(parola, korunan);
-    QString hata;
-    if (!LogoAnahtarlari::Sunucu.yaz(ini, sunucu, &hata) ||
-        !LogoAnahtarlari::VeritabaniAdi.yaz(ini, veritabaniAdi, &hata) ||
-        !LogoAnahtarlari::KullaniciAdi.yaz(ini, kullaniciAdi, &hata) ||
-        !LogoAnahtarlari::TabloYilKodu.yaz(ini, tabloYilKodu, &hata))
-        return TSonuc::hata(hata);
-    // Never the plain password: without a key the value is left as it was.
     if (!muhur) return muhur.sonuc();
-    if (!LogoAnahtarlari::KullaniciParola.yaz(ini, muhur.deger(), &hata)) return TSonuc::hata(hata);
+    // One write of the file, so that no other program reads half of the values.
+    auto deger = [](const TAyarAnahtari<QString>& a, const QString& d) {
+        return TAyarDegeri{a.bolum(), a.ad(), AyarMetni(d)};
+    };
+    QString hata;
+    if (!ini.yaz({deger(LogoAnahtarlari::Sunucu, sunucu),
+                  deger(LogoAnahtarlari::VeritabaniAdi, veritabaniAdi),
+                  deger(LogoAnahtarlari::KullaniciAdi, kullaniciAdi),
+                  deger(LogoAnahtarlari::KullaniciParola, muhur.deger()),
+                  deger(LogoAnahtarlari::TabloYilKodu, tabloYilKodu)},
+                 &hata))
+        return TSonuc::hata(hata);
     return {};
 }

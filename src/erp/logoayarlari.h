@@ -29,7 +29,8 @@ struct TLogoAyarlari {
     // The five values; a sealed password that cannot be opened (the key is gone or
     // unreadable) reads as empty, so the user types it again.
     static TLogoAyarlari Oku(const TAyarDosyasi& ini, const TKorunanAyarlar& korunan);
-    // Writes the five values; the password sealed. An empty password is stored empty.
+    // Writes the five values in one write of the file, the password sealed; nothing
+    // when the password cannot be sealed. An empty password is stored empty.
     TSonuc Yaz(TAyarDosyasi& ini, TKorunanAyarlar& korunan) const;
 };
 

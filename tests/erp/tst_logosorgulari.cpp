@@ -167,6 +167,33 @@ class TstLogoSorgulari : public QObject {
                  QString());
     }
 
+    // A password that cannot be sealed (no key, and the protected file cannot be
+    // written) stores none of the five values: the file keeps the ones it had.
+    void muhurlenemeyenParolaHicbiriniYazmaz() {
+        QTemporaryDir d;
+        TAyarDosyasi ini(d.filePath(QStringLiteral("Dorvanta.ini")));
+        TLogoAyarlari eski;
+        eski.sunucu = QStringLiteral("eski-sunucu");
+        eski.tabloYilKodu = QStringLiteral("009");
+        TKorunanAyarlar korunan(d.filePath(QStringLiteral("Dorvanta.gizli")));
+        QVERIFY(eski.Yaz(ini, korunan));
+        QFile engel(d.filePath(QStringLiteral("dosya")));
+        QVERIFY(engel.open(QIODevice::WriteOnly));
+        engel.close();
+        TKorunanAyarlar yazilamaz(d.filePath(QStringLiteral("dosya/Dorvanta.gizli")));
+        TLogoAyarlari a = eski;
+        a.sunucu = QStringLiteral("yeni-sunucu");
+        a.tabloYilKodu = QStringLiteral("010");
+        a.parola = QStringLiteral("Parola-1");
+        QVERIFY(!a.Yaz(ini, yazilamaz));
+        TAyarDosyasi okunan(ini.yol());
+        QCOMPARE(okunan.oku(QStringLiteral("LOGO"), QStringLiteral("Sunucu")),
+                 QStringLiteral("eski-sunucu"));
+        QCOMPARE(okunan.oku(QStringLiteral("LOGO"), QStringLiteral("TabloYilKodu")),
+                 QStringLiteral("009"));
+        QCOMPARE(okunan.oku(QStringLiteral("LOGO"), QStringLiteral("KullaniciParola")), QString());
+    }
+
     void parolaOkuma_data() {
         QTest::addColumn<QString>("saklanan");
         QTest::addColumn<QString>("parola");
