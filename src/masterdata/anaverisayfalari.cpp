@@ -57,6 +57,18 @@ void referansResmi(TGrid* g, TAnaVeriListesi* liste) {
     });
 }
 
+// Calls `guncelle` whenever the grid's focused row may have changed: a move of the
+// focus, and every change of its rows (a reading, a filter, a row added or gone).
+template <typename F>
+void odagaBagla(TGrid* g, QObject* baglam, F guncelle) {
+    QObject::connect(g, &TGrid::odakDegisti, baglam, guncelle);
+    QAbstractItemModel* m = g->proxy();
+    QObject::connect(m, &QAbstractItemModel::modelReset, baglam, guncelle);
+    QObject::connect(m, &QAbstractItemModel::layoutChanged, baglam, guncelle);
+    QObject::connect(m, &QAbstractItemModel::rowsInserted, baglam, guncelle);
+    QObject::connect(m, &QAbstractItemModel::rowsRemoved, baglam, guncelle);
+}
+
 int odakAnahtar(TGrid* g, TAnaVeriListesi* l) {
     const QModelIndex i = g->odakSatir();
     if (!i.isValid() || i.model() != l) return 0;
@@ -162,17 +174,8 @@ TMusteriSayfasi::TMusteriSayfasi(TformAna* ana)
     ana->tabsheetMusteriler->addActions({actionMusterilerSil, actionMusterilerYenile});
 
     connect(p, &QMenu::aboutToShow, this, [this] {
-        const bool secili = OdakMusteri() > 0;
-        for (QAction* a :
-             {actionMusterilerDegistir, actionMusterilerSil, actionMusterilerYeniTeklif})
-            a->setEnabled(secili);
+        eylemleriGuncelle();
         actionMusteriTeklifleriGoster->setChecked(!m_ana->sizepanelMusteriTeklifler->isHidden());
-    });
-    // Outside the menu each action checks its own row.
-    connect(p, &QMenu::aboutToHide, this, [this] {
-        for (QAction* a :
-             {actionMusterilerDegistir, actionMusterilerSil, actionMusterilerYeniTeklif})
-            a->setEnabled(true);
     });
 
     ana->actionMusterilerEkle->setEnabled(true);
@@ -220,6 +223,9 @@ void TMusteriSayfasi::gridleriKur() {
                  {QString(PK_MUSTERILER)});
     referansResmi(g, m_liste);
     g->sirala(QString(MUSTERI_AD), Qt::AscendingOrder);
+    // The entries that need a row follow the focused row, whatever reaches them.
+    odagaBagla(g, this, [this] { eylemleriGuncelle(); });
+    eylemleriGuncelle();
     connect(g, &TGrid::enterBasildi, this, &TMusteriSayfasi::actionMusterilerDegistirExecute);
     connect(g, &TGrid::satirCiftTiklandi, this, [this](const QModelIndex& k) {
         if (k.isValid()) actionMusterilerDegistirExecute();
@@ -263,6 +269,12 @@ void TMusteriSayfasi::teklifSutunlariniKopyala() {
 void TMusteriSayfasi::Goster() {
     if (m_acildi || !dm1) return;
     actionMusterilerYenileExecute();
+}
+
+void TMusteriSayfasi::eylemleriGuncelle() {
+    const bool secili = OdakMusteri() > 0;
+    for (QAction* a : {actionMusterilerDegistir, actionMusterilerSil, actionMusterilerYeniTeklif})
+        a->setEnabled(secili);
 }
 
 int TMusteriSayfasi::OdakMusteri() const {
@@ -396,13 +408,7 @@ TUrunSayfasi::TUrunSayfasi(TformAna* ana)
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     ana->tabsheetUrunler->addActions({actionUrunlerSil, actionUrunlerYenile});
 
-    connect(p, &QMenu::aboutToShow, this, [this] {
-        const bool secili = OdakUrun() > 0;
-        for (QAction* a : {actionUrunlerDegistir, actionUrunlerSil}) a->setEnabled(secili);
-    });
-    connect(p, &QMenu::aboutToHide, this, [this] {
-        for (QAction* a : {actionUrunlerDegistir, actionUrunlerSil}) a->setEnabled(true);
-    });
+    connect(p, &QMenu::aboutToShow, this, &TUrunSayfasi::eylemleriGuncelle);
     ana->actionUrunlerEkle->setEnabled(true);
     connect(ana->actionUrunlerEkle, &QAction::triggered, this,
             &TUrunSayfasi::actionUrunlerEkleExecute);
@@ -437,11 +443,18 @@ void TUrunSayfasi::gridiKur() {
     g->setSutunBicimi(QString(URUN_SATIS_KDV_ORAN), QStringLiteral("% 0.##"));
     referansResmi(g, m_liste);
     g->sirala(QString(URUN_AD), Qt::AscendingOrder);
+    odagaBagla(g, this, [this] { eylemleriGuncelle(); });
+    eylemleriGuncelle();
 }
 
 void TUrunSayfasi::Goster() {
     if (m_acildi || !dm1) return;
     actionUrunlerYenileExecute();
+}
+
+void TUrunSayfasi::eylemleriGuncelle() {
+    const bool secili = OdakUrun() > 0;
+    for (QAction* a : {actionUrunlerDegistir, actionUrunlerSil}) a->setEnabled(secili);
 }
 
 int TUrunSayfasi::OdakUrun() const {

@@ -45,6 +45,7 @@ class TMusteriSayfasi : public QObject {
   private:
     void gridleriKur();
     void teklifSutunlariniKopyala();
+    void eylemleriGuncelle();
     TformAna* m_ana;
     TAnaVeriListesi* m_liste;
     TAnaVeriListesi* m_teklifler;
@@ -73,6 +74,7 @@ class TUrunSayfasi : public QObject {
 
   private:
     void gridiKur();
+    void eylemleriGuncelle();
     TformAna* m_ana;
     TAnaVeriListesi* m_liste;
     bool m_acildi = false;

@@ -552,6 +552,89 @@ class TstFormAnaVeri : public QObject {
         f.hide();
     }
 
+    // The entries that need a row are enabled only while a row is focused, whether
+    // a menu was opened or not: Ctrl+Del reaches nothing without a focused row.
+    void eylemlerOdagiIzler_data() {
+        QTest::addColumn<bool>("urunler");
+        QTest::addColumn<bool>("suzerek");  // no row shown by the filter, else none loaded
+        QTest::newRow("müşteriler, süzgeç") << false << true;
+        QTest::newRow("müşteriler, boş liste") << false << false;
+        QTest::newRow("ürünler, süzgeç") << true << true;
+        QTest::newRow("ürünler, boş liste") << true << false;
+    }
+    void eylemlerOdagiIzler() {
+        QFETCH(bool, urunler);
+        QFETCH(bool, suzerek);
+        TTestMesajlari m;
+        if (urunler)
+            urun(QStringLiteral("Somun"), 2);
+        else
+            musteri(QStringLiteral("Çınar Ltd."));
+        TformAna f;
+        f.show();
+        QApplication::setActiveWindow(&f);
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        f.SayfaGoster(urunler ? TformAna::SayfaUrunler : TformAna::SayfaMusteriler);
+        TGrid* g = urunler ? f.tvUrunler : f.tvMusteriler;
+        QMenu* menu = urunler ? f.popupUrunler : f.popupMusteriler;
+        QAction* sil =
+            urunler ? f.urunSayfasi->actionUrunlerSil : f.musteriSayfasi->actionMusterilerSil;
+        const QList<QAction*> satirIsteyenler =
+            urunler ? QList<QAction*>{f.urunSayfasi->actionUrunlerDegistir, sil}
+                    : QList<QAction*>{f.musteriSayfasi->actionMusterilerDegistir, sil,
+                                      f.musteriSayfasi->actionMusterilerYeniTeklif};
+        auto acikMi = [&] {
+            QList<bool> l;
+            for (QAction* a : satirIsteyenler) l << a->isEnabled();
+            return l;
+        };
+        QSignalSpy tetiklenen(sil, &QAction::triggered);
+        QTreeView* v = g->gorunum();
+        v->setFocus();
+
+        // A focused row: Ctrl+Del asks (answered "Hayır").
+        QCOMPARE(acikMi(), QList<bool>(satirIsteyenler.size(), true));
+        m.cevaplar << false;
+        QTest::keyClick(v, Qt::Key_Delete, Qt::ControlModifier);
+        QCOMPARE(m.sorular.size(), 1);
+        QCOMPARE(tetiklenen.count(), 1);
+
+        if (suzerek) {
+            g->setSatirFiltresi(
+                urunler ? QString(Urunler::URUN_AD) : QString(Musteriler::MUSTERI_AD),
+                QStringLiteral("yok böyle"));
+            QCOMPARE(g->gorunenSatirSayisi(), 0);
+        } else {
+            QVERIFY(sql(urunler ? QStringLiteral("DELETE FROM URUNLER")
+                                : QStringLiteral("DELETE FROM MUSTERILER")));
+            QTest::keyClick(v, Qt::Key_F5);
+            QCOMPARE(g->yukluSatirSayisi(), 0);
+        }
+        QVERIFY(!g->odakSatir().isValid());
+        QCOMPARE(acikMi(), QList<bool>(satirIsteyenler.size(), false));
+        // The context menu opened and closed leaves them as they are.
+        menu->popup(v->viewport()->mapToGlobal(QPoint(10, 10)));
+        QTRY_VERIFY(menu->isVisible());
+        menu->hide();
+        QCOMPARE(acikMi(), QList<bool>(satirIsteyenler.size(), false));
+        v->setFocus();
+        QTest::keyClick(v, Qt::Key_Delete, Qt::ControlModifier);
+        QCOMPARE(tetiklenen.count(), 1);
+        QCOMPARE(m.sorular.size(), 1);
+
+        // A row again: enabled without any menu.
+        if (suzerek)
+            g->filtreyiTemizle();
+        else if (urunler)
+            urun(QStringLiteral("Pul"), 1);
+        else
+            musteri(QStringLiteral("Deniz"));
+        if (!suzerek) QTest::keyClick(v, Qt::Key_F5);
+        if (!g->odakSatir().isValid()) g->ilkSatiraGit();
+        QCOMPARE(acikMi(), QList<bool>(satirIsteyenler.size(), true));
+        f.hide();
+    }
+
     // The customers page: first visit, counts, delete, refresh, new customer.
     // After a Logo import the lists already read follow it; one never opened stays unread.
     void logoAktarimindanSonra() {
