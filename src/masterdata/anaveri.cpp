@@ -515,6 +515,50 @@ TSonuc TAnaVeriListesi::Yukle(const QVariantList& degerler) {
     return {};
 }
 
+TSonuc TAnaVeriListesi::SatirOku(int anahtar) {
+    if (m_satirSql.isEmpty() || m_anahtarNo < 0) return Yukle();
+    if (const TSonuc s = m_vt.Sagla(); !s) return s;
+    QSqlDatabase db = baglanti();
+    TIslem islem(db);
+    if (!islem.basladi()) return TSonuc::hata(islem.hata());
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    QString hata;
+    if (!SorguCalistir(q, m_satirSql, {anahtar}, &hata)) {
+        m_vt.HataGoruldu(q.lastError());
+        return TSonuc::hata(hata);
+    }
+    const QSqlRecord r = q.record();
+    const int n = r.count();
+    bool ayni = n == m_sutunlar.size();
+    for (int i = 0; ayni && i < n; ++i) ayni = r.fieldName(i) == m_sutunlar[i];
+    if (!ayni) return TSonuc::hata(QStringLiteral("Liste sütunları okunan satırla uyuşmuyor."));
+    const bool var = q.next();
+    QVector<QVariant> satir(n);
+    for (int i = 0; var && i < n; ++i) satir[i] = q.value(i);
+    if (q.lastError().isValid()) return TSonuc::hata(Tdm1::HataMetni(q.lastError()));
+    q.finish();
+    if (!islem.commit(&hata)) return TSonuc::hata(hata);
+
+    const int i = satirBul(anahtar);
+    if (var && i >= 0) {
+        m_satirlar[i] = std::move(satir);
+        emit dataChanged(index(i, 0), index(i, n - 1));
+    } else if (var) {
+        // The list is in key order; a new key goes where that order puts it.
+        int yer = static_cast<int>(m_satirlar.size());
+        while (yer > 0 && m_satirlar[yer - 1][m_anahtarNo].toInt() > anahtar) --yer;
+        beginInsertRows({}, yer, yer);
+        m_satirlar.insert(yer, std::move(satir));
+        endInsertRows();
+    } else if (i >= 0) {
+        beginRemoveRows({}, i, i);
+        m_satirlar.removeAt(i);
+        endRemoveRows();
+    }
+    return {};
+}
+
 void TAnaVeriListesi::setSutunlar(const QStringList& sutunlar) {
     beginResetModel();
     m_sutunlar = sutunlar;
@@ -583,6 +627,11 @@ QString MusteriListesiSorgusu() {
            QStringLiteral(" FROM MUSTERILER ORDER BY PK_MUSTERILER");
 }
 
+QString MusteriSatiriSorgusu() {
+    return QStringLiteral("SELECT ") + MusteriListesiSutunlari().join(QStringLiteral(", ")) +
+           QStringLiteral(" FROM MUSTERILER WHERE PK_MUSTERILER = ?");
+}
+
 QStringList UrunListesiSutunlari() {
     using namespace Urunler;
     return sutunListesi({PK_REFERANS, URUN_KOD, URUN_AD, URUN_SATIS_BIRIM, URUN_SATIS_FIYAT,
@@ -593,6 +642,11 @@ QStringList UrunListesiSutunlari() {
 QString UrunListesiSorgusu() {
     return QStringLiteral("SELECT ") + UrunListesiSutunlari().join(QStringLiteral(", ")) +
            QStringLiteral(" FROM URUNLER ORDER BY PK_URUNLER");
+}
+
+QString UrunSatiriSorgusu() {
+    return QStringLiteral("SELECT ") + UrunListesiSutunlari().join(QStringLiteral(", ")) +
+           QStringLiteral(" FROM URUNLER WHERE PK_URUNLER = ?");
 }
 
 QStringList MusteriTeklifleriSutunlari() {

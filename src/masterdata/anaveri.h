@@ -135,8 +135,13 @@ class TAnaVeriListesi : public QAbstractTableModel {
     void setBaglanti(QSqlDatabase db);
     // The query and the column that holds the key.
     void setSorgu(const QString& sql, const QString& anahtarSutunu);
+    // The same columns for one row, with the key as its one placeholder (SatirOku).
+    void setSatirSorgusu(const QString& sql) { m_satirSql = sql; }
     // Reads the rows; on failure the old rows stay.
     TSonuc Yukle(const QVariantList& degerler = {});
+    // Reads the row of this key again: it is updated where it stands, added in key
+    // order when new, removed when gone. On failure the rows stay as they were.
+    TSonuc SatirOku(int anahtar);
     void Temizle();
     // The column names before the first reading (a grid is set up on them).
     void setSutunlar(const QStringList& sutunlar);
@@ -155,18 +160,21 @@ class TAnaVeriListesi : public QAbstractTableModel {
   private:
     QSqlDatabase baglanti() const;
     TVtBaglantisi m_vt;
-    QString m_sql, m_anahtarSutunu;
+    QString m_sql, m_satirSql, m_anahtarSutunu;
     int m_anahtarNo = -1;
     QStringList m_sutunlar;
     QList<QVector<QVariant>> m_satirlar;
 };
 
 // The queries of the two list pages and of the customer's quotes. The columns of
-// each list are known before its first reading (the grids are set up on them).
+// each list are known before its first reading (the grids are set up on them), and
+// one row of it can be read again by its key.
 QStringList MusteriListesiSutunlari();
 QString MusteriListesiSorgusu();
+QString MusteriSatiriSorgusu();  // one placeholder: PK_MUSTERILER
 QStringList UrunListesiSutunlari();
 QString UrunListesiSorgusu();
+QString UrunSatiriSorgusu();         // one placeholder: PK_URUNLER
 QString MusteriTeklifleriSorgusu();  // one placeholder: PK_MUSTERILER
 QStringList MusteriTeklifleriSutunlari();
 

@@ -84,21 +84,6 @@ QList<int> seciliAnahtarlar(TGrid* g, TAnaVeriListesi* l) {
     return a;
 }
 
-// The first row (in the list's order) whose column equals the text exactly.
-void adaGit(TGrid* g, TAnaVeriListesi* l, const QString& sutun, const QString& ad) {
-    QTreeView* v = g->gorunum();
-    QAbstractItemModel* m = v->model();
-    const int c = g->sutun(sutun);
-    for (int r = 0; c >= 0 && r < m->rowCount(); ++r)
-        if (m->index(r, c).data(Qt::EditRole).toString() == ad) {
-            v->selectionModel()->setCurrentIndex(
-                m->index(r, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-            v->scrollTo(m->index(r, 0));
-            return;
-        }
-    Q_UNUSED(l);
-}
-
 void odagaDon(TGrid* g, TAnaVeriListesi* l, int anahtar) {
     const int s = l->satirBul(anahtar);
     if (s >= 0)
@@ -142,6 +127,7 @@ TMusteriSayfasi::TMusteriSayfasi(TformAna* ana)
       m_teklifler(new TAnaVeriListesi(this)) {
     setObjectName(QStringLiteral("musteriSayfasi"));
     m_liste->setSorgu(MusteriListesiSorgusu(), QString(Musteriler::PK_MUSTERILER));
+    m_liste->setSatirSorgusu(MusteriSatiriSorgusu());
     m_liste->setSutunlar(MusteriListesiSutunlari());
     m_teklifler->setSorgu(MusteriTeklifleriSorgusu(), QStringLiteral("PK_TEKLIFLER"));
     m_teklifler->setSutunlar(MusteriTeklifleriSutunlari());
@@ -277,6 +263,10 @@ void TMusteriSayfasi::eylemleriGuncelle() {
         a->setEnabled(secili);
 }
 
+void TMusteriSayfasi::satiriOku(int anahtar) {
+    if (const TSonuc s = m_liste->SatirOku(anahtar); !s) HataGoster(m_ana, s.mesaj());
+}
+
 int TMusteriSayfasi::OdakMusteri() const {
     return odakAnahtar(m_ana->tvMusteriler, m_liste);
 }
@@ -301,17 +291,18 @@ void TMusteriSayfasi::actionMusterilerEkleExecute() {
     QPointer<TformMusteri> f = new TformMusteri(m_ana);
     f->YeniMusteri();
     const bool tamam = f->exec() == QDialog::Accepted;
-    const QString ad = f ? f->kayit().metin(Musteriler::MUSTERI_AD) : QString();
+    const int anahtar = f ? f->kayit().deger(Musteriler::PK_MUSTERILER).toInt() : 0;
     delete f;
     if (!tamam) return odagaDon(g, m_liste, onceki);
     actionMusterilerYenileExecute();
-    adaGit(g, m_liste, QString(Musteriler::MUSTERI_AD), ad);
+    odagaDon(g, m_liste, anahtar);
 }
 
 void TMusteriSayfasi::actionMusterilerDegistirExecute() {
     const int anahtar = OdakMusteri();
     if (anahtar <= 0) return;
     QPointer<TformMusteri> f = new TformMusteri(m_ana);
+    connect(f, &TformMusteri::kayitSaklandi, this, &TMusteriSayfasi::satiriOku);
     const TSonuc s = f->MusteriAc(
         anahtar, [this](int yon) { return GridGezin(m_ana->tvMusteriler, m_liste, yon); });
     if (!s) {
@@ -391,6 +382,7 @@ TUrunSayfasi::TUrunSayfasi(TformAna* ana)
     : QObject(ana), m_ana(ana), m_liste(new TAnaVeriListesi(this)) {
     setObjectName(QStringLiteral("urunSayfasi"));
     m_liste->setSorgu(UrunListesiSorgusu(), QString(Urunler::PK_URUNLER));
+    m_liste->setSatirSorgusu(UrunSatiriSorgusu());
     m_liste->setSutunlar(UrunListesiSutunlari());
     actionUrunlerDegistir = new QAction(QStringLiteral("Seçili Kaydi &Göster..."), ana);
     actionUrunlerSil = new QAction(QStringLiteral("Seçili Kaydı &Sil..."), ana);
@@ -457,6 +449,10 @@ void TUrunSayfasi::eylemleriGuncelle() {
     for (QAction* a : {actionUrunlerDegistir, actionUrunlerSil}) a->setEnabled(secili);
 }
 
+void TUrunSayfasi::satiriOku(int anahtar) {
+    if (const TSonuc s = m_liste->SatirOku(anahtar); !s) HataGoster(m_ana, s.mesaj());
+}
+
 int TUrunSayfasi::OdakUrun() const {
     return odakAnahtar(m_ana->tvUrunler, m_liste);
 }
@@ -470,17 +466,18 @@ void TUrunSayfasi::actionUrunlerEkleExecute() {
     QPointer<TformUrun> f = new TformUrun(m_ana);
     f->YeniUrun(yeni.deger());
     const bool tamam = f->exec() == QDialog::Accepted;
-    const QString ad = f ? f->kayit().metin(Urunler::URUN_AD) : QString();
+    const int anahtar = f ? f->kayit().deger(Urunler::PK_URUNLER).toInt() : 0;
     delete f;
     if (!tamam) return odagaDon(g, m_liste, onceki);
     actionUrunlerYenileExecute();
-    adaGit(g, m_liste, QString(Urunler::URUN_AD), ad);
+    odagaDon(g, m_liste, anahtar);
 }
 
 void TUrunSayfasi::actionUrunlerDegistirExecute() {
     const int anahtar = OdakUrun();
     if (anahtar <= 0) return;
     QPointer<TformUrun> f = new TformUrun(m_ana);
+    connect(f, &TformUrun::kayitSaklandi, this, &TUrunSayfasi::satiriOku);
     const TSonuc s =
         f->UrunAc(anahtar, [this](int yon) { return GridGezin(m_ana->tvUrunler, m_liste, yon); });
     if (!s) {

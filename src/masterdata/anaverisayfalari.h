@@ -46,6 +46,7 @@ class TMusteriSayfasi : public QObject {
     void gridleriKur();
     void teklifSutunlariniKopyala();
     void eylemleriGuncelle();
+    void satiriOku(int anahtar);
     TformAna* m_ana;
     TAnaVeriListesi* m_liste;
     TAnaVeriListesi* m_teklifler;
@@ -75,6 +76,7 @@ class TUrunSayfasi : public QObject {
   private:
     void gridiKur();
     void eylemleriGuncelle();
+    void satiriOku(int anahtar);
     TformAna* m_ana;
     TAnaVeriListesi* m_liste;
     bool m_acildi = false;

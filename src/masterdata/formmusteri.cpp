@@ -290,7 +290,9 @@ bool TformMusteri::kaydet() {
 
 void TformMusteri::buTamamClick() {
     if (!buTamam->isEnabled()) return;
-    if (kaydet()) accept();
+    if (!kaydet()) return;
+    emit kayitSaklandi(m_kayit.deger(PK_MUSTERILER).toInt());
+    accept();
 }
 
 void TformMusteri::buIptalClick() {
@@ -300,6 +302,7 @@ void TformMusteri::buIptalClick() {
 void TformMusteri::buKayitIlkClick(int yon) {
     if (!m_gezgin || m_kayit.yeni) return;
     // Leaving the row stores it with its pending changes, the contacts included.
+    int saklanan = 0;
     if (buTamam->isEnabled()) {
         if (!ZorunluAlanlariDenetle(this)) return;
         TAnaKayit k = m_kayit;
@@ -310,8 +313,11 @@ void TformMusteri::buKayitIlkClick(int yon) {
         }
         m_kayit = std::move(k);
         m_degisti = false;
+        saklanan = m_kayit.deger(PK_MUSTERILER).toInt();
     }
+    // Told after the step: the list moves from the row where the user saw it.
     const int anahtar = m_gezgin(yon);
+    if (saklanan > 0) emit kayitSaklandi(saklanan);
     if (anahtar <= 0) return;
     TAnaKayit k;
     if (const TSonuc s = m_depo.Yukle(anahtar, k); !s) {

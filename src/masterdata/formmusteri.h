@@ -54,6 +54,11 @@ class TformMusteri : public QDialog {
     QLabel* laKayitNu = nullptr;
     QPushButton *buTamam = nullptr, *buIptal = nullptr;
 
+  signals:
+    // A record was stored (by "&Tamam" or on stepping away from it): its key. The
+    // list the editor steps through reads the row again.
+    void kayitSaklandi(int anahtar);
+
   protected:
     void showEvent(QShowEvent* e) override;
 

@@ -298,9 +298,15 @@ bool TformUrun::kaydet() {
     return true;
 }
 
+int TformUrun::saklananAnahtar() const {
+    return m_kayit.deger(PK_URUNLER).toInt();
+}
+
 void TformUrun::buTamamClick() {
     if (!buTamam->isEnabled()) return;
-    if (kaydet()) accept();
+    if (!kaydet()) return;
+    emit kayitSaklandi(saklananAnahtar());
+    accept();
 }
 
 void TformUrun::buIptalClick() {
@@ -309,8 +315,14 @@ void TformUrun::buIptalClick() {
 
 void TformUrun::buKayitIlkClick(int yon) {
     if (!m_gezgin || m_kayit.yeni) return;
-    if (buTamam->isEnabled() && !kaydet()) return;
+    int saklanan = 0;
+    if (buTamam->isEnabled()) {
+        if (!kaydet()) return;
+        saklanan = saklananAnahtar();
+    }
+    // Told after the step: the list moves from the row where the user saw it.
     const int anahtar = m_gezgin(yon);
+    if (saklanan > 0) emit kayitSaklandi(saklanan);
     if (anahtar <= 0) return;
     TAnaKayit k;
     if (const TSonuc s = m_depo.Yukle(anahtar, k); !s) {

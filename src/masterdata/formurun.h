@@ -40,6 +40,11 @@ class TformUrun : public QDialog {
     QLabel* laKayitNu = nullptr;
     QPushButton *buTamam = nullptr, *buIptal = nullptr;
 
+  signals:
+    // A record was stored (by "&Tamam" or on stepping away from it): its key. The
+    // list the editor steps through reads the row again.
+    void kayitSaklandi(int anahtar);
+
   protected:
     void showEvent(QShowEvent* e) override;
 
@@ -50,6 +55,7 @@ class TformUrun : public QDialog {
     void SaltOkunurAyarla();
     void setDegisti(bool d);
     bool kaydet();
+    int saklananAnahtar() const;
 
     TUrunDeposu m_depo;
     TAnaKayit m_kayit;

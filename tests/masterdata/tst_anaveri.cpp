@@ -1,6 +1,7 @@
 // Customers, products and units in the storage: contacts as a comma list, the
 // Turkish-casing duplicate rule, conflicts with another user, the price rule,
 // rows taken over from the ERP, deleting with quotes referring, unit rights.
+#include <QAbstractItemModelTester>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QtTest>
@@ -374,6 +375,56 @@ class TstAnaVeri : public QObject {
         QVERIFY(deger(QStringLiteral("SELECT COUNT(*) FROM MUSTERILER WHERE MUSTERI_KISILER "
                                      "IS NOT NULL"))
                     .toInt() > 0);
+    }
+
+    // One row read again by its key: changed where it stands, added in key order,
+    // dropped when gone; the other rows untouched. `fark` is added to the middle
+    // row's key; `islem` runs with that key after the list was read.
+    void satirOku_data() {
+        QTest::addColumn<bool>("onceSil");  // the middle row deleted before the reading
+        QTest::addColumn<QString>("islem");
+        QTest::addColumn<int>("fark");
+        QTest::addColumn<QStringList>("adlar");
+        QTest::newRow("değişen") << false
+                                 << "UPDATE MUSTERILER SET MUSTERI_AD = 'Yeni Ad' WHERE "
+                                    "PK_MUSTERILER = ?"
+                                 << 0 << QStringList{"A", "Yeni Ad", "C"};
+        QTest::newRow("silinen") << false << "DELETE FROM MUSTERILER WHERE PK_MUSTERILER = ?" << 0
+                                 << QStringList{"A", "C"};
+        QTest::newRow("araya eklenen")
+            << true << "INSERT INTO MUSTERILER (PK_MUSTERILER, MUSTERI_AD) VALUES (?, 'Geri')" << 0
+            << QStringList{"A", "Geri", "C"};
+        QTest::newRow("sona eklenen")
+            << false << "INSERT INTO MUSTERILER (PK_MUSTERILER, MUSTERI_AD) VALUES (?, 'Son')" << 10
+            << QStringList{"A", "B", "C", "Son"};
+        QTest::newRow("hiç olmayan") << false << QString() << 10 << QStringList{"A", "B", "C"};
+    }
+    void satirOku() {
+        QFETCH(bool, onceSil);
+        QFETCH(QString, islem);
+        QFETCH(int, fark);
+        QFETCH(QStringList, adlar);
+        const int a = musteriEkle(QStringLiteral("A")), b = musteriEkle(QStringLiteral("B")),
+                  c = musteriEkle(QStringLiteral("C"));
+        QVERIFY(a < b && b < c);
+        if (onceSil)
+            QVERIFY(sql(QStringLiteral("DELETE FROM MUSTERILER WHERE PK_MUSTERILER = ?"), {b}));
+        TAnaVeriListesi l;
+        l.setSorgu(MusteriListesiSorgusu(), QString(Musteriler::PK_MUSTERILER));
+        l.setSatirSorgusu(MusteriSatiriSorgusu());
+        QVERIFY(l.Yukle());
+        QAbstractItemModelTester denetci(&l,
+                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy sifirlandi(&l, &QAbstractItemModel::modelReset);
+        if (!islem.isEmpty()) QVERIFY(sql(islem, {b + fark}));
+        const TSonuc s = l.SatirOku(b + fark);
+        QVERIFY2(s, qPrintable(s.mesaj()));
+        QCOMPARE(sifirlandi.count(), 0);  // the other rows are not read again
+        QStringList okunan;
+        for (int r = 0; r < l.rowCount(); ++r)
+            okunan << l.deger(r, QString(Musteriler::MUSTERI_AD)).toString();
+        QCOMPARE(okunan, adlar);
+        QCOMPARE(l.satirBul(a), 0);
     }
 };
 

@@ -501,6 +501,82 @@ class TstFormAnaVeri : public QObject {
         QVERIFY(sql(QStringLiteral("DELETE FROM URUN_BIRIMLER WHERE PK_BIRIM = 'pk'")));
     }
 
+    // What the editor stores shows in the page's list at once: after "&Tamam", and on
+    // a step to the next record already while the editor stays open.
+    void duzenleyiciListeyiGunceller_data() {
+        QTest::addColumn<bool>("urunler");
+        QTest::addColumn<bool>("gezinerek");
+        QTest::newRow("müşteri, Tamam") << false << false;
+        QTest::newRow("müşteri, sonraki kayıt") << false << true;
+        QTest::newRow("ürün, Tamam") << true << false;
+        QTest::newRow("ürün, sonraki kayıt") << true << true;
+    }
+    void duzenleyiciListeyiGunceller() {
+        QFETCH(bool, urunler);
+        QFETCH(bool, gezinerek);
+        TTestMesajlari m;
+        const int a = urunler ? urun(QStringLiteral("Ahize"), 5) : musteri(QStringLiteral("Ahmet"));
+        const int b =
+            urunler ? urun(QStringLiteral("Mandal"), 5) : musteri(QStringLiteral("Mehmet"));
+        TformAna f;
+        f.show();
+        f.SayfaGoster(urunler ? TformAna::SayfaUrunler : TformAna::SayfaMusteriler);
+        TGrid* g = urunler ? f.tvUrunler : f.tvMusteriler;
+        TAnaVeriListesi* l = urunler ? f.urunSayfasi->liste() : f.musteriSayfasi->liste();
+        const QString ad = urunler ? QString(Urunler::URUN_AD) : QString(Musteriler::MUSTERI_AD);
+        const QString ikinci =
+            urunler ? QString(Urunler::URUN_SATIS_KDV_ORAN) : QString(Musteriler::MUSTERI_TELEFON1);
+        // A cell of a row as the grid shows it.
+        auto gorunen = [&](int anahtar, const QString& sutun) {
+            const QModelIndex i = g->gorunumIndeksi(l->index(l->satirBul(anahtar), 0));
+            return i.siblingAtColumn(g->sutun(sutun)).data().toString();
+        };
+        g->odakla(l->index(l->satirBul(a), 0));
+        const QString yeniAd = urunler ? QStringLiteral("Zil") : QStringLiteral("Zeynep");
+        const QString ikinciYazilan =
+            urunler ? QStringLiteral("0,25") : QStringLiteral("0312 555 00 11");
+        const QString ikinciGorunen = urunler ? QStringLiteral("% 0,25") : ikinciYazilan;
+        QString adAcikken, ikinciAcikken, editordeki;
+        auto duzenle = [&](QWidget* adAlani, QWidget* ikinciAlan, QAbstractButton* tamam,
+                           QAbstractButton* sonraki, QAbstractButton* iptal, QLineEdit* editorAdi) {
+            yaz(adAlani, yeniAd);
+            yaz(ikinciAlan, ikinciYazilan);
+            if (!gezinerek) return tikla(tamam);
+            tikla(sonraki);
+            editordeki = editorAdi->text();
+            adAcikken = gorunen(a, ad);
+            ikinciAcikken = gorunen(a, ikinci);
+            tikla(iptal);
+        };
+        if (urunler) {
+            modaldaCalistir<TformUrun>([&](TformUrun* d) {
+                duzenle(d->edURUN_AD, d->edURUN_SATIS_KDV_ORAN, d->buTamam, d->buKayitSonraki,
+                        d->buIptal, d->edURUN_AD);
+            });
+            f.urunSayfasi->actionUrunlerDegistir->trigger();
+        } else {
+            modaldaCalistir<TformMusteri>([&](TformMusteri* d) {
+                duzenle(d->edMUSTERI_AD, d->edMUSTERI_TELEFON1, d->buTamam, d->buKayitSonraki,
+                        d->buIptal, d->edMUSTERI_AD);
+            });
+            f.musteriSayfasi->actionMusterilerDegistir->trigger();
+        }
+        QVERIFY2(m.hatalar.isEmpty(), qPrintable(m.hatalar.join('\n')));
+        if (gezinerek) {
+            // The step went from the row where the user saw it, to the next by name.
+            QCOMPARE(editordeki, urunler ? QStringLiteral("Mandal") : QStringLiteral("Mehmet"));
+            QCOMPARE(adAcikken, yeniAd);
+            QCOMPARE(ikinciAcikken, ikinciGorunen);
+        }
+        QCOMPARE(gorunen(a, ad), yeniAd);
+        QCOMPARE(gorunen(a, ikinci), ikinciGorunen);
+        QCOMPARE(l->rowCount(), 2);
+        // The focus stays where the editor left it; the renamed row is now the last.
+        QCOMPARE(l->anahtar(g->odakSatir().row()), gezinerek ? b : a);
+        QCOMPARE(g->kaynakIndeksi(g->gorunum()->model()->index(1, 0)).row(), l->satirBul(a));
+        f.hide();
+    }
+
     // A first reading of a page that fails, then F5: the grids are set up as after a
     // first reading that worked (columns, captions, picture, order, first row focused).
     void ilkOkumaBasarisiz_data() {
@@ -726,7 +802,7 @@ class TstFormAnaVeri : public QObject {
         f.musteriSayfasi->actionMusterilerYenile->trigger();
         QCOMPARE(l->rowCount(), 3);
 
-        // A new customer of a name already there: the list moves to the first of them.
+        // A new customer of a name already there: the new row is the one focused.
         const int yeniGelen =
             deger(QStringLiteral("SELECT PK_MUSTERILER FROM MUSTERILER WHERE MUSTERI_AD = "
                                  "'Yeni Gelen'"))
@@ -740,7 +816,9 @@ class TstFormAnaVeri : public QObject {
         });
         f.actionMusterilerEkle->trigger();
         QCOMPARE(l->rowCount(), 4);
-        QCOMPARE(f.musteriSayfasi->OdakMusteri(), z);
+        const int yeni = deger(QStringLiteral("SELECT MAX(PK_MUSTERILER) FROM MUSTERILER")).toInt();
+        QVERIFY(yeni > z);
+        QCOMPARE(f.musteriSayfasi->OdakMusteri(), yeni);
         f.hide();
         m.cevaplar << true;
     }
