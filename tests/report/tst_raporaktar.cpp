@@ -190,6 +190,37 @@ class TstRaporAktar : public QObject {
         QCOMPARE(h.deger, hucre);
         QCOMPARE(h.bicim, bicim);
     }
+
+    // The printed mark follows a PDF file that is there: a failed or cancelled
+    // export leaves it unset (the quote stays a draft).
+    void pdfIsareti_data() {
+        QTest::addColumn<QString>("dosyaAdi");
+        QTest::addColumn<int>("iptalSayfasi");  // the progress answers "stop" here; -1 never
+        QTest::addColumn<bool>("yazdirildi");
+        QTest::newRow("yazıldı") << "a.pdf" << -1 << true;
+        QTest::newRow("klasör yok") << "yok/a.pdf" << -1 << false;
+        QTest::newRow("ilk sayfada iptal") << "b.pdf" << 0 << false;
+        QTest::newRow("son sayfada iptal") << "c.pdf" << 1 << false;
+    }
+    void pdfIsareti() {
+        QFETCH(QString, dosyaAdi);
+        QFETCH(int, iptalSayfasi);
+        QFETCH(bool, yazdirildi);
+        TRaporVerisi v = temelVeri();
+        // Two pages: the list starts on a page of its own.
+        v.belge.teklif.setDeger(QStringLiteral("RAPOR_TEKLIF_UST"), 1);
+        v.belge.teklif.setDeger(QStringLiteral("TEKLIF_USTBILGI_SAYFA"), 1);
+        v.belge.teklif.setDeger(QStringLiteral("TEKLIF_USTBILGI"), QByteArray("Giriş metni"));
+        TraporTeklif rapor;
+        rapor.setVeri(v);
+        QCOMPARE(rapor.sayfaSayisi(), 2);
+        const QString dosya = klasor.filePath(dosyaAdi);
+        const TSonuc s =
+            rapor.PdfAktar(dosya, [&](int sayfa, int) { return sayfa != iptalSayfasi; });
+        QCOMPARE(s.basarili(), yazdirildi);
+        QCOMPARE(QFileInfo::exists(dosya), yazdirildi);
+        QCOMPARE(rapor.yazdirildi(), yazdirildi);
+    }
 };
 
 QTEST_MAIN(TstRaporAktar)

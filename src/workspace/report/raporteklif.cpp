@@ -1155,8 +1155,6 @@ TSonuc dosyaHatasi(const QString& dosya, const QString& neden) {
 }  // namespace
 
 TSonuc TraporTeklif::PdfAktar(const QString& dosya, const TIlerleme& ilerleme) {
-    // The printed flag follows the start of a PDF export, as the preview promises.
-    d->yazdirildi = true;
     QSaveFile f(dosya);
     if (!f.open(QIODevice::WriteOnly)) return dosyaHatasi(dosya, f.errorString());
     TKuyrukCihazi kuyruk(&f);
@@ -1179,6 +1177,9 @@ TSonuc TraporTeklif::PdfAktar(const QString& dosya, const TIlerleme& ilerleme) {
         return dosyaHatasi(dosya, QStringLiteral("belge bilgisi eklenemedi"));
     }
     if (!f.commit()) return dosyaHatasi(dosya, f.errorString());
+    // Only a file that is there counts as a print: a failed or cancelled export
+    // leaves a draft a draft.
+    d->yazdirildi = true;
     return TSonuc::basari();
 }
 

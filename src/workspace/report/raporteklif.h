@@ -103,7 +103,7 @@ class TraporTeklif {
     QString pdfDosyaAdi() const;
     void setPdfDosyaAdi(const QString& ad);
 
-    // Set once the quote was printed or a PDF export began; the caller reads it.
+    // Set once a print job was accepted or a PDF file written; the caller reads it.
     bool yazdirildi() const;
     void setYazdirildi(bool b);
 
@@ -130,7 +130,7 @@ class TraporTeklif {
     // sheet; the device's own margins are set to zero.
     TSonuc Yazdir(QPagedPaintDevice& cihaz, const TIlerleme& ilerleme = {});
     // PDF file (author "Dorvanta"); an existing file is replaced only when the whole
-    // document was written. Sets the printed flag when it begins.
+    // document was written. Sets the printed flag when the file is in place.
     TSonuc PdfAktar(const QString& dosya, const TIlerleme& ilerleme = {});
     // HTML file: each page a fixed-width block with its texts and rules; the rich
     // texts as pictures. Leaves the printed flag alone.
