@@ -62,6 +62,15 @@ class TstHakkinda : public QObject {
         QVERIFY(satirlar.first().startsWith(QStringLiteral("Sürüm ")));
     }
 
+    // The newest block is this release: its version is the one the program shows.
+    void ilkBlokProgramSurumu() {
+        static const QRegularExpression baslik(QStringLiteral("^Sürüm (\\S+) \\("));
+        const QString ilk = TformSurumGecmisi::YerlesikNotlar().section(QLatin1Char('\n'), 0, 0);
+        const auto m = baslik.match(ilk);
+        QVERIFY2(m.hasMatch(), qPrintable(ilk));
+        QCOMPARE(m.captured(1), Tdm1::SurumNumarasi());
+    }
+
     void dosyaVarsaOndanOkunur() {
         QTemporaryDir d;
         const QString eski = QDir::currentPath();
