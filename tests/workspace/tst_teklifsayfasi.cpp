@@ -99,7 +99,9 @@ class TstTeklifSayfasi : public QObject {
         kisiselYol = QDir(vt->klasor()).filePath(QStringLiteral("kisi/Dorvanta.ini"));
         QDir().mkpath(QFileInfo(kisiselYol).path());
     }
-    // Five listed quotes and one replaced version (106, earlier version of 105).
+    // Seven listed quotes and one replaced version (106, earlier version of 105). The
+    // pending ones end yesterday (103), today (100), tomorrow (99) and later (102): a
+    // quote is expired from the day after its last day.
     void init() {
         QFile::remove(kisiselYol);
         vt->dm().reginifileKisisel().setYol(kisiselYol);
@@ -114,6 +116,8 @@ class TstTeklifSayfasi : public QObject {
         QVERIFY(teklif(104, QStringLiteral("T-104"), bugun, y, 20, "ayse"));
         QVERIFY(teklif(105, QStringLiteral("T-106-R1"), bugun, y, 30, "admin", 0, 106, 1));
         QVERIFY(teklif(106, QStringLiteral("T-106"), bugun, y, 90, "admin", 1, 106, 0));
+        QVERIFY(teklif(100, QStringLiteral("T-100"), bugun, bugun, 10, "ayse"));
+        QVERIFY(teklif(99, QStringLiteral("T-099"), bugun, bugun.addDays(1), 10, "ayse"));
         for (int k : {101, 105, 105, 106}) QVERIFY(satir(k, QStringLiteral("satır")));
         // New keys come after the ones written here.
         QVERIFY(sql(QStringLiteral("ALTER SEQUENCE TEKLIFLER_PK_TEKLIFLER_GEN RESTART WITH 1000")));
@@ -150,9 +154,10 @@ class TstTeklifSayfasi : public QObject {
         QTest::addColumn<bool>("benim");
         QTest::addColumn<QList<int>>("anahtarlar");
         QTest::addColumn<QString>("sayilar");  // taslak bekl. süresi geçen kabul red toplam
-        QTest::newRow("hepsi") << 0 << false << QList<int>{105, 104, 103, 102, 101}
-                               << "1 2 1 1 1 5";
-        QTest::newRow("bu yıl") << 1 << false << QList<int>{105, 104, 103, 101} << "1 1 1 1 1 4";
+        QTest::newRow("hepsi") << 0 << false << QList<int>{105, 104, 103, 102, 101, 100, 99}
+                               << "1 4 1 1 1 7";
+        QTest::newRow("bu yıl") << 1 << false << QList<int>{105, 104, 103, 101, 100, 99}
+                                << "1 3 1 1 1 6";
         QTest::newRow("geçen yıl") << 2 << false << QList<int>{102} << "0 1 0 0 0 1";
         QTest::newRow("benim") << 0 << true << QList<int>{105, 103, 101} << "1 1 1 0 1 3";
         QTest::newRow("benim, geçen yıl") << 2 << true << QList<int>{} << "0 0 0 0 0 0";
@@ -177,11 +182,11 @@ class TstTeklifSayfasi : public QObject {
         QTest::addColumn<int>("durum");
         QTest::addColumn<QList<int>>("anahtarlar");
         QTest::newRow("Taslak") << 0 << QList<int>{101};
-        QTest::newRow("Beklemede") << 10 << QList<int>{103, 102};
+        QTest::newRow("Beklemede") << 10 << QList<int>{103, 102, 100, 99};
         QTest::newRow("Süresi Geçenler") << -1 << QList<int>{103};
         QTest::newRow("Kabul") << 20 << QList<int>{104};
         QTest::newRow("Red") << 30 << QList<int>{105};
-        QTest::newRow("Toplam") << -2 << QList<int>{105, 104, 103, 102, 101};
+        QTest::newRow("Toplam") << -2 << QList<int>{105, 104, 103, 102, 101, 100, 99};
     }
     void durumSatiriSuzer() {
         QFETCH(int, durum);
@@ -190,9 +195,9 @@ class TstTeklifSayfasi : public QObject {
         f.DurumFiltresiUygula(30);  // a row before replaces nothing of what follows
         emit f.durumSecildi(durum);
         QCOMPARE(gorunenAnahtarlar(f), anahtarlar);
-        QCOMPARE(sayilar(f), QStringLiteral("1 2 1 1 1 5"));
+        QCOMPARE(sayilar(f), QStringLiteral("1 4 1 1 1 7"));
         QCOMPARE(f.paToplamTeklifler->text(),
-                 QStringLiteral("Kayıt Miktari: %1 / 5").arg(anahtarlar.size()));
+                 QStringLiteral("Kayıt Miktari: %1 / 7").arg(anahtarlar.size()));
     }
 
     void satirRenkleri_data() {
@@ -203,6 +208,8 @@ class TstTeklifSayfasi : public QObject {
         QTest::newRow("süresi geçen miat") << 103 << int(M::TEKLIF_MIAT) << kirmizi;
         QTest::newRow("süresi geçen konu") << 103 << int(M::TEKLIF_KONU) << QColor();
         QTest::newRow("bekleyen miat") << 102 << int(M::TEKLIF_MIAT) << yesil;
+        QTest::newRow("bugün biten miat") << 100 << int(M::TEKLIF_MIAT) << yesil;
+        QTest::newRow("yarın biten miat") << 99 << int(M::TEKLIF_MIAT) << yesil;
         QTest::newRow("bekleyen nu") << 102 << int(M::TEKLIF_NU) << QColor();
         QTest::newRow("kabul miat") << 104 << int(M::TEKLIF_MIAT) << yesil;
         QTest::newRow("kabul konu") << 104 << int(M::TEKLIF_KONU) << yesil;
@@ -257,7 +264,7 @@ class TstTeklifSayfasi : public QObject {
                              QStringLiteral("' numaralı teklif (varsa revize "
                                             "teklifleriyle birlikte) silinecektir!\nBu "
                                             "kayıdı silmek istediğinize emin misiniz?")});
-        const int kalan = evet ? 4 : 6;
+        const int kalan = evet ? 6 : 8;
         QCOMPARE(tamsayi(QStringLiteral("SELECT COUNT(*) FROM TEKLIFLER")), kalan);
         QCOMPARE(tamsayi(QStringLiteral("SELECT COUNT(*) FROM TEKLIF_URUNLER")), evet ? 1 : 4);
         QCOMPARE(
@@ -588,7 +595,7 @@ class TstTeklifSayfasi : public QObject {
         QVERIFY(acildi);
         OKUNANA_KADAR(f);
         QVERIFY2(m.hatalar.isEmpty() && m.uyarilar.isEmpty(), qPrintable(m.hepsi().join('|')));
-        QCOMPARE(tamsayi(QStringLiteral("SELECT COUNT(*) FROM TEKLIFLER")), kaydet ? 7 : 6);
+        QCOMPARE(tamsayi(QStringLiteral("SELECT COUNT(*) FROM TEKLIFLER")), kaydet ? 9 : 8);
         if (!kaydet) return;
         const int yeni = tamsayi(QStringLiteral("SELECT MAX(PK_TEKLIFLER) FROM TEKLIFLER"));
         QVERIFY(yeni >= 1000);
