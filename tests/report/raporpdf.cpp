@@ -7,7 +7,46 @@
 
 bool PopplerVar() {
     return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty() &&
-           !QStandardPaths::findExecutable(QStringLiteral("pdfimages")).isEmpty();
+           !QStandardPaths::findExecutable(QStringLiteral("pdfimages")).isEmpty() &&
+           !QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty() &&
+           !QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty();
+}
+
+QImage PdfSayfaResmi(const QString& pdf, int sayfa, int dpi) {
+    QProcess p;
+    const QString no = QString::number(sayfa);
+    // Written to standard output as one PGM.
+    p.start(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-gray"), QStringLiteral("-r"), QString::number(dpi),
+             QStringLiteral("-f"), no, QStringLiteral("-l"), no, pdf});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
+    return QImage::fromData(p.readAllStandardOutput(), "PGM");
+}
+
+QList<QSizeF> PdfSayfaBoyutlari(const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
+                                        QStringLiteral("-l"), QStringLiteral("9999"), pdf});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
+    // "Page    1 size: 595.276 x 841.89 pts (A4)", then "Page    1 rot:  0".
+    static const QRegularExpression reBoyut(
+        QStringLiteral("^Page\\s+\\d+ size:\\s+([\\d.]+) x ([\\d.]+) pts"),
+        QRegularExpression::MultilineOption);
+    static const QRegularExpression reDonme(QStringLiteral("^Page\\s+(\\d+) rot:\\s+(\\d+)"),
+                                            QRegularExpression::MultilineOption);
+    const QString cikti = QString::fromUtf8(p.readAllStandardOutput());
+    QList<QSizeF> boyutlar;
+    for (auto m = reBoyut.globalMatch(cikti); m.hasNext();) {
+        const QRegularExpressionMatch b = m.next();
+        boyutlar << QSizeF(b.captured(1).toDouble(), b.captured(2).toDouble());
+    }
+    for (auto m = reDonme.globalMatch(cikti); m.hasNext();) {
+        const QRegularExpressionMatch d = m.next();
+        const int i = d.captured(1).toInt() - 1;
+        if (i >= 0 && i < boyutlar.size() && d.captured(2).toInt() % 180 == 90)
+            boyutlar[i].transpose();
+    }
+    return boyutlar;
 }
 
 QList<TSayfaKelimeleri> PdfKelimeleri(const QString& pdf, QString* hata) {

@@ -1,18 +1,90 @@
 // The preview window of the quote printout, driven through its actions; questions
-// and file dialogs are answered through the message interface.
+// and file dialogs are answered through the message interface, the platform's page
+// set-up and print dialogs (Qt's own here) through their widgets.
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProgressDialog>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QtTest>
 
 #include "quotes/teklifdeposu.h"
+#include "raporpdf.h"
 #include "testvt.h"
 #include "widgets/mesaj.h"
 #include "workspace/report/formonizleme.h"
 #include "workspace/report/raporteklif.h"
 #include "workspace/report/teklifonizle.h"
+
+namespace {
+
+// Runs f on the next modal dialog of type T once it shows (it opens inside another
+// call, so it is looked for from the event loop).
+template <class T>
+void modaldaCalistir(std::function<void(T*)> f) {
+    auto* zaman = new QTimer;
+    zaman->setInterval(10);
+    QObject::connect(zaman, &QTimer::timeout, [zaman, f] {
+        if (auto* d = qobject_cast<T*>(QApplication::activeModalWidget()); d && d->isVisible()) {
+            zaman->stop();
+            zaman->deleteLater();
+            f(d);
+        }
+    });
+    zaman->start();
+}
+
+// Answers the next print dialog: "Print to File (PDF)" (the last printer of Qt's
+// dialog) into this file; an empty name cancels the dialog.
+void yaziciSec(const QString& pdf) {
+    modaldaCalistir<QPrintDialog>([pdf](QPrintDialog* d) {
+        auto* yazicilar = d->findChild<QComboBox*>(QStringLiteral("printers"));
+        auto* dosya = d->findChild<QLineEdit*>(QStringLiteral("filename"));
+        if (pdf.isEmpty() || !yazicilar || !dosya) return d->reject();
+        yazicilar->setCurrentIndex(yazicilar->count() - 1);
+        dosya->setText(pdf);
+        d->accept();
+    });
+}
+
+// Answers the next page set-up dialog as a user does: millimetres, the paper, the
+// orientation and the four margins, then OK.
+void sayfaYapisiSec(QPageSize::PageSizeId kagit, bool yatay, const QMarginsF& kenar) {
+    modaldaCalistir<QPageSetupDialog>([=](QPageSetupDialog* d) {
+        auto* birim = d->findChild<QComboBox*>(QStringLiteral("unitCombo"));
+        auto* boyut = d->findChild<QComboBox*>(QStringLiteral("pageSizeCombo"));
+        auto* dikeyDugme = d->findChild<QRadioButton*>(QStringLiteral("portrait"));
+        auto* yatayDugme = d->findChild<QRadioButton*>(QStringLiteral("landscape"));
+        auto* sol = d->findChild<QDoubleSpinBox*>(QStringLiteral("leftMargin"));
+        auto* ust = d->findChild<QDoubleSpinBox*>(QStringLiteral("topMargin"));
+        auto* sag = d->findChild<QDoubleSpinBox*>(QStringLiteral("rightMargin"));
+        auto* alt = d->findChild<QDoubleSpinBox*>(QStringLiteral("bottomMargin"));
+        if (!birim || !boyut || !dikeyDugme || !yatayDugme || !sol || !ust || !sag || !alt)
+            return d->reject();
+        birim->setCurrentIndex(birim->findData(QVariant::fromValue(QPageLayout::Millimeter)));
+        for (int i = 0; i < boyut->count(); ++i)
+            if (boyut->itemData(i).value<QPageSize>().id() == kagit) boyut->setCurrentIndex(i);
+        (yatay ? yatayDugme : dikeyDugme)->click();
+        sol->setValue(kenar.left());
+        ust->setValue(kenar.top());
+        sag->setValue(kenar.right());
+        alt->setValue(kenar.bottom());
+        d->accept();
+    });
+}
+
+// Qt's page set-up dialog says so for a PDF printer, and works all the same.
+void pdfYaziciUyarisi() {
+    QTest::ignoreMessage(QtWarningMsg, "QPageSetupDialog: Cannot be used on non-native printers");
+}
+
+}  // namespace
 
 class TstFormOnizleme : public QObject {
     Q_OBJECT
@@ -114,50 +186,59 @@ class TstFormOnizleme : public QObject {
     }
 
     // What each way of leaving the preview does to the printed flag, the window and
-    // the files.
+    // the files. Only a file written, or a print job accepted, counts as printed.
     void eylemler_data() {
         QTest::addColumn<QString>("eylem");
-        QTest::addColumn<QString>("dosyaAdi");  // the file dialog's answer; empty: cancelled
-        QTest::addColumn<bool>("dosyaVardi");   // a file of that name was there before
+        // The file dialog's answer (empty: cancelled); for printing the print
+        // dialog's: "-" cancels it.
+        QTest::addColumn<QString>("dosyaAdi");
+        QTest::addColumn<bool>("dosyaVardi");  // a file of that name was there before
         QTest::addColumn<QList<bool>>("cevaplar");
+        QTest::addColumn<bool>("iptal");  // "İptal" pressed in the progress box
         QTest::addColumn<bool>("yazdirildi");
         QTest::addColumn<bool>("kapandi");
         QTest::addColumn<bool>("yazildi");
-        QTest::newRow("yazdir") << "yazdir"
-                                << "" << false << QList<bool>{} << true << true << true;
-        QTest::newRow("pdf") << "pdf"
-                             << "a.pdf" << false << QList<bool>{} << true << true << true;
-        QTest::newRow("pdf uzantisiz") << "pdf"
-                                       << "b" << false << QList<bool>{} << true << true << true;
-        QTest::newRow("pdf vazgecildi") << "pdf"
-                                        << "" << false << QList<bool>{} << false << false << false;
-        QTest::newRow("pdf ustune yazma hayir")
-            << "pdf"
-            << "c.pdf" << true << QList<bool>{false} << false << false << false;
-        QTest::newRow("pdf ustune yazma evet")
-            << "pdf"
-            << "d.pdf" << true << QList<bool>{true} << true << true << true;
-        QTest::newRow("html") << "html"
-                              << "e.html" << false << QList<bool>{} << false << false << true;
-        QTest::newRow("xlsx") << "xlsx"
-                              << "f.xlsx" << false << QList<bool>{} << false << false << true;
-        QTest::newRow("xlsx ustune yazma evet")
-            << "xlsx"
-            << "g.xlsx" << true << QList<bool>{true} << false << false << true;
-        QTest::newRow("kapat") << "kapat"
-                               << "" << false << QList<bool>{} << false << true << false;
+        QTest::addColumn<bool>("hata");  // an error was shown
+        auto satir = [](const char* ad, const char* eylem, const char* dosya, bool vardi,
+                        QList<bool> cevaplar, bool iptal, bool yazdirildi, bool kapandi,
+                        bool yazildi, bool hata) {
+            QTest::newRow(ad) << QString::fromUtf8(eylem) << QString::fromUtf8(dosya) << vardi
+                              << cevaplar << iptal << yazdirildi << kapandi << yazildi << hata;
+        };
+        const QList<bool> yok, evet{true}, hayir{false};
+        // name, action, file, existed, answers, cancel | printed, closed, written, error
+        satir("yazdir", "yazdir", "", false, yok, false, true, true, true, false);
+        satir("yazdir vazgecildi", "yazdir", "-", false, yok, false, false, false, false, false);
+        satir("yazdir iptal", "yazdir", "", false, yok, true, false, false, false, false);
+        satir("pdf", "pdf", "a.pdf", false, yok, false, true, true, true, false);
+        satir("pdf uzantisiz", "pdf", "b", false, yok, false, true, true, true, false);
+        satir("pdf vazgecildi", "pdf", "", false, yok, false, false, false, false, false);
+        satir("pdf ustune yazma hayir", "pdf", "c.pdf", true, hayir, false, false, false, false,
+              false);
+        satir("pdf ustune yazma evet", "pdf", "d.pdf", true, evet, false, true, true, true, false);
+        satir("pdf yazilamayan klasor", "pdf", "yok/h.pdf", false, yok, false, false, false, false,
+              true);
+        satir("pdf iptal", "pdf", "i.pdf", true, evet, true, false, false, false, false);
+        satir("html", "html", "e.html", false, yok, false, false, false, true, false);
+        satir("xlsx", "xlsx", "f.xlsx", false, yok, false, false, false, true, false);
+        satir("xlsx ustune yazma evet", "xlsx", "g.xlsx", true, evet, false, false, false, true,
+              false);
+        satir("kapat", "kapat", "", false, yok, false, false, true, false, false);
     }
     void eylemler() {
         QFETCH(QString, eylem);
         QFETCH(QString, dosyaAdi);
         QFETCH(bool, dosyaVardi);
         QFETCH(QList<bool>, cevaplar);
+        QFETCH(bool, iptal);
         QFETCH(bool, yazdirildi);
         QFETCH(bool, kapandi);
         QFETCH(bool, yazildi);
+        QFETCH(bool, hata);
+        const bool yazdir = eylem == QLatin1String("yazdir");
         TTestMesajlari m;
         m.cevaplar = cevaplar;
-        QString dosya = dosyaAdi.isEmpty() ? QString() : klasor.filePath(dosyaAdi);
+        QString dosya = dosyaAdi.isEmpty() || yazdir ? QString() : klasor.filePath(dosyaAdi);
         m.dosyalar << dosya;
         if (dosyaVardi) {
             QFile f(dosya);
@@ -166,27 +247,42 @@ class TstFormOnizleme : public QObject {
         }
         const QString yazici = klasor.filePath(QStringLiteral("yazici.pdf"));
         QFile::remove(yazici);
-        TformOnizleme::setYaziciHedefi(yazici);
+        if (yazdir) yaziciSec(dosyaAdi == QLatin1String("-") ? QString() : yazici);
 
         TraporTeklif rapor(vt->dm().baglanti());
         QVERIFY(rapor.Yukle(anahtar));
         TformOnizleme f(rapor);
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
-        if (eylem == QLatin1String("yazdir")) f.actionYazdir->trigger();
+        // The progress box exists only while the job runs: cancel it once it is there.
+        bool iptalEdildi = false;
+        QTimer iptalZamani;
+        iptalZamani.setInterval(0);
+        connect(&iptalZamani, &QTimer::timeout, &f, [&] {
+            if (auto* p = f.findChild<QProgressDialog*>()) {
+                p->cancel();
+                iptalEdildi = true;
+                iptalZamani.stop();
+            }
+        });
+        if (iptal) iptalZamani.start();
+        if (yazdir) f.actionYazdir->trigger();
         if (eylem == QLatin1String("pdf")) f.actionPdf->trigger();
         if (eylem == QLatin1String("html")) f.actionHtml->trigger();
         if (eylem == QLatin1String("xlsx")) f.actionXlsx->trigger();
         if (eylem == QLatin1String("kapat")) f.actionKapat->trigger();
-        TformOnizleme::setYaziciHedefi({});
+        QCOMPARE(iptalEdildi, iptal);
 
         QCOMPARE(rapor.yazdirildi(), yazdirildi);
         QCOMPARE(!f.isVisible(), kapandi);
         QCOMPARE(m.sorular.size(), dosyaVardi ? 1 : 0);
-        QVERIFY(m.hatalar.isEmpty());
-        if (eylem == QLatin1String("yazdir")) {
-            QCOMPARE(rapor.raporAdi(), QStringLiteral("2011-00042"));  // the print job's name
-            QVERIFY(QFileInfo(yazici).size() > 1000);
+        QCOMPARE(m.hatalar.size(), hata ? 1 : 0);
+        if (yazdir) {
+            if (yazildi) {
+                QCOMPARE(rapor.raporAdi(), QStringLiteral("2011-00042"));  // the job's name
+                QVERIFY(QFileInfo(yazici).size() > 1000);
+            }
+            if (dosyaAdi == QLatin1String("-")) QVERIFY(!QFileInfo::exists(yazici));
             return;
         }
         if (eylem == QLatin1String("pdf") && !dosyaAdi.isEmpty())
@@ -205,8 +301,136 @@ class TstFormOnizleme : public QObject {
                 QFile f2(dosya);
                 QVERIFY(f2.open(QIODevice::ReadOnly));
                 QCOMPARE(f2.readAll(), QByteArray("eski"));
+            } else if (!dosya.isEmpty()) {
+                QVERIFY(!QFileInfo::exists(dosya));
             }
         }
+    }
+
+    // The page set-up takes effect on printing: the pages printed have the paper and
+    // orientation chosen, and the printout's area (185 × 277 mm of its A4 sheet) is
+    // fitted within the margins chosen: as large as fits, centred across, at the top.
+    void sayfaYapisi_data() {
+        QTest::addColumn<int>("kagit");
+        QTest::addColumn<bool>("yatay");
+        QTest::addColumn<QMarginsF>("kenar");  // mm: left, top, right, bottom
+        auto satir = [](const char* ad, QPageSize::PageSizeId kagit, bool yatay, QMarginsF k) {
+            QTest::newRow(ad) << int(kagit) << yatay << k;
+        };
+        satir("A4, kendi kenarları", QPageSize::A4, false, QMarginsF(15, 10, 10, 10));
+        satir("A4, geniş kenarlar", QPageSize::A4, false, QMarginsF(30, 25, 20, 25));
+        satir("A4, dar kenarlar", QPageSize::A4, false, QMarginsF(5, 5, 5, 5));
+        satir("A5", QPageSize::A5, false, QMarginsF(10, 10, 10, 10));
+        satir("A4 yatay", QPageSize::A4, true, QMarginsF(10, 10, 10, 10));
+        satir("Letter", QPageSize::Letter, false, QMarginsF(12.7, 12.7, 12.7, 12.7));
+    }
+    void sayfaYapisi() {
+        QFETCH(int, kagit);
+        QFETCH(bool, yatay);
+        QFETCH(QMarginsF, kenar);
+        if (!PopplerVar()) QSKIP("pdftotext/pdfinfo (poppler-utils) yok; scripts/setup kurar");
+        TTestMesajlari m;
+        TraporTeklif rapor(vt->dm().baglanti());
+        QVERIFY(rapor.Yukle(anahtar));
+        rapor.setBasimAni(QDateTime(QDate(2011, 3, 5), QTime(14, 20)));
+        // Where the words stand on the printout's own A4 sheet.
+        const QString a4 = klasor.filePath(QStringLiteral("a4.pdf"));
+        QVERIFY(rapor.PdfAktar(a4));
+        rapor.setYazdirildi(false);
+        const QList<TSayfaKelimeleri> a4Kelimeler = PdfKelimeleri(a4);
+        QCOMPARE(a4Kelimeler.size(), 3);
+
+        TformOnizleme f(rapor);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        pdfYaziciUyarisi();
+        sayfaYapisiSec(QPageSize::PageSizeId(kagit), yatay, kenar);
+        f.actionSayfaYapisi->trigger();
+        const QString pdf = klasor.filePath(QStringLiteral("sayfa.pdf"));
+        QFile::remove(pdf);
+        yaziciSec(pdf);
+        f.actionYazdir->trigger();
+        QVERIFY(m.hatalar.isEmpty());
+        QVERIFY(rapor.yazdirildi());
+        // DORVANTA_TEST_SAKLA=1 keeps the printed pages for a look.
+        if (!qEnvironmentVariableIsEmpty("DORVANTA_TEST_SAKLA")) {
+            QString ad = QString::fromUtf8(QTest::currentDataTag());
+            ad.replace(QRegularExpression(QStringLiteral("\\W+")), QStringLiteral("_"));
+            QFile::copy(pdf, QDir::temp().filePath(QStringLiteral("sayfa-%1.pdf").arg(ad)));
+        }
+
+        // The paper as chosen, on every page.
+        QSizeF kagitMm = QPageSize(QPageSize::PageSizeId(kagit)).size(QPageSize::Millimeter);
+        if (yatay) kagitMm.transpose();
+        const QList<QSizeF> boyutlar = PdfSayfaBoyutlari(pdf);
+        QCOMPARE(boyutlar.size(), 3);
+        for (const QSizeF& b : boyutlar)
+            QVERIFY2(qAbs(b.width() * 25.4 / 72 - kagitMm.width()) < 0.5 &&
+                         qAbs(b.height() * 25.4 / 72 - kagitMm.height()) < 0.5,
+                     qPrintable(QStringLiteral("%1 x %2 pt").arg(b.width()).arg(b.height())));
+        // The punch mark stays at the paper's left edge, at half its height.
+        const QImage resim = PdfSayfaResmi(pdf, 1, 200);
+        QVERIFY(!resim.isNull());
+        const qreal px = 200 / 25.4;
+        int koyu = 0;
+        for (int x = qRound(1 * px); x <= qRound(9 * px); ++x)
+            for (int y = qRound(kagitMm.height() / 2 * px) - 2;
+                 y <= qRound(kagitMm.height() / 2 * px) + 2; ++y)
+                koyu += qGray(resim.pixel(x, y)) < 128;
+        QVERIFY2(koyu >= qRound(8 * px), qPrintable(QString::number(koyu)));
+        // Every word where the fitted area puts it.
+        const qreal w = kagitMm.width() - kenar.left() - kenar.right();
+        const qreal h = kagitMm.height() - kenar.top() - kenar.bottom();
+        const qreal olcek = qMin(w / 185, h / 277);
+        const QPointF yer(kenar.left() + (w - 185 * olcek) / 2, kenar.top());
+        const QList<TSayfaKelimeleri> kelimeler = PdfKelimeleri(pdf);
+        QCOMPARE(kelimeler.size(), 3);
+        for (int s = 0; s < 3; ++s) {
+            QCOMPARE(kelimeler[s].size(), a4Kelimeler[s].size());
+            for (int i = 0; i < kelimeler[s].size(); ++i) {
+                const TKelime& k = kelimeler[s][i];
+                const TKelime& a = a4Kelimeler[s][i];
+                QCOMPARE(k.metin, a.metin);
+                const QPointF beklenen = yer + (a.r.topLeft() - QPointF(15, 10)) * olcek;
+                QVERIFY2(qAbs(k.r.left() - beklenen.x()) < 0.5 &&
+                             qAbs(k.r.top() - beklenen.y()) < 0.5 &&
+                             qAbs(k.r.width() - a.r.width() * olcek) < 0.5,
+                         qPrintable(QStringLiteral("sayfa %1 \"%2\": %3, %4 mm; beklenen %5, %6")
+                                        .arg(s + 1)
+                                        .arg(k.metin)
+                                        .arg(k.r.left(), 0, 'f', 2)
+                                        .arg(k.r.top(), 0, 'f', 2)
+                                        .arg(beklenen.x(), 0, 'f', 2)
+                                        .arg(beklenen.y(), 0, 'f', 2)));
+            }
+        }
+    }
+
+    // The page set-up dialog starts from the printout's own paper and margins, and a
+    // choice cancelled there changes nothing.
+    void sayfaYapisiBaslangici() {
+        TraporTeklif rapor(vt->dm().baglanti());
+        QVERIFY(rapor.Yukle(anahtar));
+        TformOnizleme f(rapor);
+        QPageLayout gorulen;
+        modaldaCalistir<QPageSetupDialog>([&](QPageSetupDialog* d) {
+            gorulen = d->printer()->pageLayout();
+            if (auto* alt = d->findChild<QDoubleSpinBox*>(QStringLiteral("bottomMargin")))
+                alt->setValue(40);
+            d->reject();
+        });
+        pdfYaziciUyarisi();
+        f.actionSayfaYapisi->trigger();
+        QCOMPARE(gorulen.pageSize().id(), QPageSize::A4);
+        QCOMPARE(gorulen.orientation(), QPageLayout::Portrait);
+        QCOMPARE(gorulen.margins(QPageLayout::Millimeter), QMarginsF(15, 10, 10, 10));
+        modaldaCalistir<QPageSetupDialog>([&](QPageSetupDialog* d) {
+            gorulen = d->printer()->pageLayout();
+            d->reject();
+        });
+        pdfYaziciUyarisi();
+        f.actionSayfaYapisi->trigger();
+        QCOMPARE(gorulen.margins(QPageLayout::Millimeter), QMarginsF(15, 10, 10, 10));
     }
 
     // The entry the editor and the quotes page call: a key without a quote shows the

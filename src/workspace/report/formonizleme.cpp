@@ -12,8 +12,8 @@
 #include <QListWidget>
 #include <QPageSetupDialog>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QProgressDialog>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -32,7 +32,6 @@
 #include "workspace/report/raporteklif.h"
 
 namespace {
-QString g_yaziciHedefi;
 std::function<void(const QString&)> g_dosyaAcici;
 
 constexpr qreal kEkranDpi = 96;
@@ -40,9 +39,6 @@ const QList<int> kYakinliklar = {25, 50, 75, 100, 125, 150, 200, 300};
 constexpr int kKucukYukseklik = 140;
 }  // namespace
 
-void TformOnizleme::setYaziciHedefi(const QString& pdfDosyasi) {
-    g_yaziciHedefi = pdfDosyasi;
-}
 void TformOnizleme::setDosyaAcici(std::function<void(const QString&)> acici) {
     g_dosyaAcici = std::move(acici);
 }
@@ -64,7 +60,7 @@ TformOnizleme::TformOnizleme(TraporTeklif& rapor, QWidget* parent)
         return a;
     };
     actionYazdir = eylem(QStringLiteral("&Yazdır"), QKeySequence(Qt::CTRL | Qt::Key_P));
-    actionYazdir->setToolTip(QStringLiteral("Varsayılan yazıcıya yazdır"));
+    actionYazdir->setToolTip(QStringLiteral("Yazıcıyı seçip yazdır"));
     actionSayfaYapisi = eylem(QStringLiteral("Sayfa &Yapısı"));
     auto* aktar = new QToolButton(arac);
     aktar->setText(QStringLiteral("&Dışarı Aktar"));
@@ -300,9 +296,17 @@ void TformOnizleme::Bul() {
     BilgiVer(this, QStringLiteral("\"%1\" bulunamadı.").arg(aranan));
 }
 
+QPrinter& TformOnizleme::yaziciHazirla() {
+    if (!m_yazici) {
+        m_yazici = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        // The page set-up starts from the printout's own paper and margins.
+        m_yazici->setPageLayout(TraporTeklif::SayfaDuzeni());
+    }
+    return *m_yazici;
+}
+
 void TformOnizleme::SayfaYapisi() {
-    if (!m_yazici) m_yazici = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    QPageSetupDialog d(m_yazici.get(), this);
+    QPageSetupDialog d(&yaziciHazirla(), this);
     d.exec();
 }
 
@@ -311,37 +315,44 @@ bool TformOnizleme::ilerlemeli(
     QProgressDialog ilerleme(baslik, QStringLiteral("İptal"), 0, qMax(1, m_sayfaSayisi), this);
     ilerleme.setWindowModality(Qt::WindowModal);
     ilerleme.setMinimumDuration(400);
-    return is([&](int yapilan, int toplam) {
+    bool iptal = false;
+    is([&](int yapilan, int toplam) {
         ilerleme.setMaximum(qMax(1, toplam));
         ilerleme.setValue(yapilan);
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        return !ilerleme.wasCanceled();
+        iptal = ilerleme.wasCanceled();
+        return !iptal;
     });
+    return iptal;
 }
 
 void TformOnizleme::Yazdir() {
-    if (!m_yazici) m_yazici = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    QPrinter& yazici = *m_yazici;
-    if (!g_yaziciHedefi.isEmpty()) {
-        yazici.setOutputFormat(QPrinter::PdfFormat);
-        yazici.setOutputFileName(g_yaziciHedefi);
-    } else if (QPrinterInfo::defaultPrinter().isNull()) {
-        HataGoster(this, QStringLiteral("Varsayılan yazıcı bulunamadı. Lütfen bir yazıcı "
-                                        "tanımlayın ya da teklifi PDF dosyasına aktarın."));
-        return;
-    }
-    yazici.setFullPage(true);
+    QPrinter& yazici = yaziciHazirla();
     // The print job carries the quote number.
     const QString numara = m_rapor.veri().belge.teklif.numara();
     if (!numara.isEmpty()) m_rapor.setRaporAdi(numara);
     yazici.setDocName(m_rapor.raporAdi());
+    {
+        QPrintDialog d(&yazici, this);
+        // Every page is printed: the printed mark means the whole quote.
+        d.setOption(QAbstractPrintDialog::PrintPageRange, false);
+        if (d.exec() != QDialog::Accepted) return;
+    }
+    // Paper, orientation and margins as chosen in the page set-up or the print dialog.
+    const QPageLayout duzen = yazici.pageLayout();
     TSonuc s;
-    ilerlemeli(QStringLiteral("Yazdırılıyor..."), [&](const auto& ilerleme) {
-        s = m_rapor.Yazdir(yazici, ilerleme);
+    const bool iptal = ilerlemeli(QStringLiteral("Yazdırılıyor..."), [&](const auto& ilerleme) {
+        s = m_rapor.Yazdir(yazici, duzen, [&](int yapilan, int toplam) {
+            if (ilerleme(yapilan, toplam)) return true;
+            // Where the print system can, the job is withdrawn rather than printed in part.
+            yazici.abort();
+            return false;
+        });
         return s.basarili();
     });
+    yazici.setPageLayout(duzen);
     if (!s) {
-        HataGoster(this, s.mesaj());
+        if (!iptal) HataGoster(this, s.mesaj());
         return;
     }
     m_rapor.setYazdirildi(true);
@@ -377,12 +388,13 @@ void TformOnizleme::PdfAktar() {
         kaydedilecekDosya(oneri, QStringLiteral("PDF Dosyası (*.pdf)"), QStringLiteral("pdf"));
     if (dosya.isEmpty()) return;
     TSonuc s;
-    ilerlemeli(QStringLiteral("PDF dosyası yazılıyor..."), [&](const auto& ilerleme) {
-        s = m_rapor.PdfAktar(dosya, ilerleme);
-        return s.basarili();
-    });
+    const bool iptal =
+        ilerlemeli(QStringLiteral("PDF dosyası yazılıyor..."), [&](const auto& ilerleme) {
+            s = m_rapor.PdfAktar(dosya, ilerleme);
+            return s.basarili();
+        });
     if (!s) {
-        HataGoster(this, s.mesaj());
+        if (!iptal) HataGoster(this, s.mesaj());
         return;
     }
     dosyaAc(dosya);
@@ -396,11 +408,15 @@ void TformOnizleme::HtmlAktar() {
         QStringLiteral("HTML Dosyası (*.html *.htm)"), QStringLiteral("html"));
     if (dosya.isEmpty()) return;
     TSonuc s;
-    ilerlemeli(QStringLiteral("HTML dosyası yazılıyor..."), [&](const auto& ilerleme) {
-        s = m_rapor.HtmlAktar(dosya, ilerleme);
-        return s.basarili();
-    });
-    if (!s) return HataGoster(this, s.mesaj());
+    const bool iptal =
+        ilerlemeli(QStringLiteral("HTML dosyası yazılıyor..."), [&](const auto& ilerleme) {
+            s = m_rapor.HtmlAktar(dosya, ilerleme);
+            return s.basarili();
+        });
+    if (!s) {
+        if (!iptal) HataGoster(this, s.mesaj());
+        return;
+    }
     dosyaAc(dosya);
 }
 
@@ -411,10 +427,14 @@ void TformOnizleme::XlsxAktar() {
         QStringLiteral("Excel Dosyası (*.xlsx)"), QStringLiteral("xlsx"));
     if (dosya.isEmpty()) return;
     TSonuc s;
-    ilerlemeli(QStringLiteral("Excel dosyası yazılıyor..."), [&](const auto& ilerleme) {
-        s = m_rapor.XlsxAktar(dosya, ilerleme);
-        return s.basarili();
-    });
-    if (!s) return HataGoster(this, s.mesaj());
+    const bool iptal =
+        ilerlemeli(QStringLiteral("Excel dosyası yazılıyor..."), [&](const auto& ilerleme) {
+            s = m_rapor.XlsxAktar(dosya, ilerleme);
+            return s.basarili();
+        });
+    if (!s) {
+        if (!iptal) HataGoster(this, s.mesaj());
+        return;
+    }
     dosyaAc(dosya);
 }

@@ -17,9 +17,10 @@ class QTimer;
 class TraporTeklif;
 
 // The preview of the quote printout: the pages with thumbnails, zoom, find, page
-// set-up, printing to the default printer and the PDF, HTML and spreadsheet
-// exports. Printing, and a PDF export as soon as it begins, set the report's printed
-// flag and close the window; nothing else does.
+// set-up, printing (printer chosen in the print dialog) and the PDF, HTML and spreadsheet
+// exports. A print job that was accepted, or a PDF file that was written, sets the
+// report's printed flag and closes the window; nothing else does (a failed or
+// cancelled one leaves both).
 class TformOnizleme : public QDialog {
     Q_OBJECT
   public:
@@ -55,16 +56,16 @@ class TformOnizleme : public QDialog {
 
     void SayfayaGit(int sayfa);
     void setYakinlik(qreal yakinlik);
+    // The print dialog (printer, copies), then every page on the paper and margins
+    // of the page set-up (or of the print dialog's properties).
     void Yazdir();
+    // Paper, orientation and margins of the printing, in the platform's dialog.
     void SayfaYapisi();
     void PdfAktar();
     void HtmlAktar();
     void XlsxAktar();
     void Bul();  // the next place of edBul's text, from the shown page on
 
-    // Tests and machines without a printer: print into this PDF file instead of the
-    // default printer (empty: the default printer).
-    static void setYaziciHedefi(const QString& pdfDosyasi);
     // How an exported file is opened (the desktop's program by default).
     static void setDosyaAcici(std::function<void(const QString&)> acici);
 
@@ -75,9 +76,14 @@ class TformOnizleme : public QDialog {
     void sayfayiCiz();
     void kucukResimSirasi();
     QString kaydedilecekDosya(const QString& oneri, const QString& filtre, const QString& uzanti);
+    // Runs a job with a progress box; answers whether the user cancelled it there
+    // (a cancelled job is no error to report).
     bool ilerlemeli(const QString& baslik,
                     const std::function<bool(const std::function<bool(int, int)>&)>& is);
     void dosyaAc(const QString& dosya);
+    // The printer of this window, made on first use with the printout's page; its
+    // page layout is what the page set-up chose.
+    QPrinter& yaziciHazirla();
 
     TraporTeklif& m_rapor;
     int m_sayfa = 0;

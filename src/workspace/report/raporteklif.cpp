@@ -17,6 +17,7 @@
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -441,6 +442,7 @@ struct TraporTeklif::Ozel {
     QString pdfDosyaAdi;
     bool yazdirildi = false;
     bool bulunamadi = false;
+    bool delikIsareti = true;  // false while printing draws it on the paper itself
 
     // Made by Hazirla.
     bool hazir = false;
@@ -763,7 +765,7 @@ void TraporTeklif::Ozel::sayfaAltligi(int no, int toplam, TCizim& c) {
                      Qt::AlignRight | Qt::AlignBottom);
     c.Kutu(sag);
     // The punch mark: 10 mm at the sheet's left edge, at half its height.
-    c.Cizgi(QPointF(0, 297.0 / 2), QPointF(10, 297.0 / 2));
+    if (delikIsareti) c.Cizgi(QPointF(0, 297.0 / 2), QPointF(10, 297.0 / 2));
 }
 
 bool TraporTeklif::Ozel::metinParcasi(QTextDocument* doc, qreal& metinY, qreal& y,
@@ -1059,13 +1061,45 @@ QList<QRectF> TraporTeklif::Bul(int sayfa, const QString& aranan) {
     return c.bulunanlar;
 }
 
+QPageLayout TraporTeklif::SayfaDuzeni() {
+    return QPageLayout(
+        QPageSize(QPageSize::A4), QPageLayout::Portrait,
+        QMarginsF(kSolKenar, kUstKenar, 210 - kSolKenar - kGenislik, 297 - kUstKenar - kAlan),
+        QPageLayout::Millimeter);
+}
+
 TSonuc TraporTeklif::Yazdir(QPagedPaintDevice& cihaz, const TIlerleme& ilerleme) {
+    return Yazdir(cihaz, SayfaDuzeni(), ilerleme);
+}
+
+TSonuc TraporTeklif::Yazdir(QPagedPaintDevice& cihaz, const QPageLayout& duzen,
+                            const TIlerleme& ilerleme) {
     const int n = sayfaSayisi();
-    cihaz.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                    QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+    // The chosen margins are kept here: the device gets the whole sheet.
+    QPageLayout tamSayfa(duzen.pageSize(), duzen.orientation(), QMarginsF(),
+                         QPageLayout::Millimeter);
+    tamSayfa.setMode(QPageLayout::FullPageMode);
+    cihaz.setPageLayout(tamSayfa);
+    // The printable area goes within the margins, as large as fits, centred across.
+    const QRectF alan = duzen.fullRect(QPageLayout::Millimeter)
+                            .marginsRemoved(duzen.margins(QPageLayout::Millimeter));
+    const qreal olcek = qMin(alan.width() / kGenislik, alan.height() / kAlan);
+    if (!(olcek > 0))
+        return TSonuc::hata(QStringLiteral(
+            "Kenar boşlukları kâğıda yer bırakmıyor. Lütfen sayfa yapısını düzeltin."));
+    const QPointF yer(alan.left() + (alan.width() - kGenislik * olcek) / 2, alan.top());
+    // A printer that keeps margins of its own starts its painter there.
+    const QPointF cihazBasi = cihaz.pageLayout().paintRect(QPageLayout::Millimeter).topLeft();
     QPainter p;
     if (!p.begin(&cihaz)) return TSonuc::hata(QStringLiteral("Yazdırma başlatılamadı."));
     const qreal dpi = cihaz.logicalDpiX();
+    const qreal mm = dpi / 25.4;
+    // The punch mark belongs to the paper's left edge, at half its height, whatever
+    // the scale of the rest.
+    const qreal orta = duzen.fullRect(QPageLayout::Millimeter).height() / 2;
+    const QLineF delik((QPointF(0, orta) - cihazBasi) * mm, (QPointF(10, orta) - cihazBasi) * mm);
+    d->delikIsareti = false;
+    const auto geriAl = qScopeGuard([this] { d->delikIsareti = true; });
     for (int i = 0; i < n; ++i) {
         if (ilerleme && !ilerleme(i, n)) {
             p.end();
@@ -1075,7 +1109,14 @@ TSonuc TraporTeklif::Yazdir(QPagedPaintDevice& cihaz, const TIlerleme& ilerleme)
             p.end();
             return TSonuc::hata(QStringLiteral("Yeni sayfa açılamadı."));
         }
+        p.save();
+        p.translate((yer - cihazBasi) * mm);
+        p.scale(olcek, olcek);
+        p.translate(-kSolKenar * mm, -kUstKenar * mm);
         SayfaCiz(p, i, dpi);
+        p.restore();
+        p.setPen(QPen(Qt::black, kCizgi * mm, Qt::SolidLine, Qt::FlatCap));
+        p.drawLine(delik);
     }
     if (!p.end()) return TSonuc::hata(QStringLiteral("Yazdırma tamamlanamadı."));
     if (ilerleme) ilerleme(n, n);

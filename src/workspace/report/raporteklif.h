@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QList>
 #include <QLocale>
+#include <QPageLayout>
 #include <QRectF>
 #include <QSqlDatabase>
 #include <QString>
@@ -126,8 +127,16 @@ class TraporTeklif {
     // Progress of printing and exports: (pages done, pages); false cancels.
     using TIlerleme = std::function<bool(int, int)>;
 
-    // Every page onto the device (a printer, a PDF writer): A4 portrait, the whole
-    // sheet; the device's own margins are set to zero.
+    // The printout's own page: A4 portrait, its printable area within margins of
+    // 15 mm left and 10 mm elsewhere.
+    static QPageLayout SayfaDuzeni();
+    // Every page onto the device (a printer, a PDF writer) on the paper, orientation
+    // and margins of duzen: the printable area is fitted within the margins (scaled
+    // to the largest size that fits, centred across, at the top), so SayfaDuzeni()
+    // prints the sheet as laid out. The device is given the whole sheet (no margins
+    // of its own).
+    TSonuc Yazdir(QPagedPaintDevice& cihaz, const QPageLayout& duzen,
+                  const TIlerleme& ilerleme = {});
     TSonuc Yazdir(QPagedPaintDevice& cihaz, const TIlerleme& ilerleme = {});
     // PDF file (author "Dorvanta"); an existing file is replaced only when the whole
     // document was written. Sets the printed flag when the file is in place.
