@@ -578,7 +578,12 @@ TGrid::TGrid(QWidget* parent) : QWidget(parent) {
         emit sayilarDegisti(g, y);
     });
     connect(m_proxy, &QAbstractItemModel::dataChanged, this, [this] { m_altBilgi->kirli(); });
-    connect(m_proxy, &QAbstractItemModel::modelReset, this, [this] { modelKur(); });
+    connect(m_proxy, &QAbstractItemModel::modelReset, this, [this] {
+        modelKur();
+        emit secimDegisti();  // new rows come without a selection, and the view says nothing
+    });
+    connect(m_tv->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &TGrid::secimDegisti);
     connect(m_tv, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
         emit baglamMenusuIstendi(m_tv->viewport()->mapToGlobal(p));
     });

@@ -166,7 +166,7 @@ class TGrid : public QWidget {
 
   signals:
     void odakDegisti(const QModelIndex& kaynak);
-    void secimDegisti();
+    void secimDegisti();  // the selected rows changed (also when new rows cleared them)
     void satirCiftTiklandi(const QModelIndex& kaynak, int sutun);
     void enterBasildi(const QModelIndex& kaynak);
     void baglamMenusuIstendi(const QPoint& global);

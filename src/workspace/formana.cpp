@@ -341,16 +341,12 @@ TformAna::TformAna(QWidget* parent) : QMainWindow(parent) {
     connect(actionYetkililer, &QAction::triggered, this, &TformAna::actionYetkililerExecute);
     connect(actionSurumGecmisi, &QAction::triggered, this, &TformAna::actionSurumGecmisiExecute);
     connect(actionHakkinda, &QAction::triggered, this, &TformAna::actionHakkindaExecute);
-    // "&Eylemler" enables its entries as the page's context menu would.
+    // "&Eylemler" checks its entries again as the page's context menu does. They
+    // keep that state when it closes: it is the focused row's, which the pages follow.
     connect(menuEylemler, &QMenu::aboutToShow, this, [this] {
         if (QMenu* m =
                 qobject_cast<QMenu*>(pcAna->currentWidget()->property("popup").value<QObject*>()))
             emit m->aboutToShow();
-    });
-    connect(menuEylemler, &QMenu::aboutToHide, this, [this] {
-        if (QMenu* m =
-                qobject_cast<QMenu*>(pcAna->currentWidget()->property("popup").value<QObject*>()))
-            emit m->aboutToHide();
     });
 
     // Status bar.
@@ -983,13 +979,18 @@ void TformAna::gridTekliflerKur() {
     tabsheetTeklifler->addActions(
         {actionTekliflerSil, actionTekliflerYazdir, actionTekliflerYenile});
 
-    connect(popupTeklifler, &QMenu::aboutToShow, this, &TformAna::popupTekliflerPopup);
-    // Each action checks its own row; outside the menu they are all offered.
-    connect(popupTeklifler, &QMenu::aboutToHide, this, [this] {
-        for (QAction* a : {actionTekliflerDegistir, actionTekliflerSil, actionTekliflerRevize,
-                           actionTekliflerKopyala, actionTekliflerGorev, actionTekliflerYazdir})
-            a->setEnabled(true);
-    });
+    // The entries follow the focused row at all times: a shortcut or a button obeys
+    // the same rules as the menu. The menu asks the database again as it opens.
+    connect(popupTeklifler, &QMenu::aboutToShow, this, [this] { TeklifEylemleriniAyarla(true); });
+    connect(g, &TGrid::odakDegisti, this, [this] { TeklifEylemleriniAyarla(); });
+    // New rows leave no focus without a word; a changed row may change its rules.
+    auto ayarla = [this] { TeklifEylemleriniAyarla(); };
+    connect(g->proxy(), &QAbstractItemModel::modelReset, this, ayarla);
+    connect(g->proxy(), &QAbstractItemModel::layoutChanged, this, ayarla);
+    connect(g->proxy(), &QAbstractItemModel::rowsInserted, this, ayarla);
+    connect(g->proxy(), &QAbstractItemModel::rowsRemoved, this, ayarla);
+    connect(g->proxy(), &QAbstractItemModel::dataChanged, this, ayarla);
+    TeklifEylemleriniAyarla();
     connect(actionTekliflerYenile, &QAction::triggered, this,
             &TformAna::actionTekliflerYenileExecute);
     connect(actionTekliflerDegistir, &QAction::triggered, this,
@@ -1060,6 +1061,7 @@ void TformAna::TeklifSuzgeciniUygula() {
     }
     if (!s) return ListeOkunamadi(s);
     TeklifSayilariniGoster();
+    TeklifEylemleriniAyarla(true);
     TeklifSatirlariniGoster();
 }
 
@@ -1113,6 +1115,7 @@ void TformAna::TeklifListesiYerlestir() {
             gridTeklifler->gorunum()->verticalScrollBar()->setValue(y.kaydirma);
         }
     }
+    TeklifEylemleriniAyarla(true);
     TeklifSatirlariniGoster();
     if (teklifListesi->sayilar())
         SayilariGoster(*teklifListesi->sayilar());
@@ -1178,23 +1181,34 @@ void TformAna::DurumFiltresiUygula(int durum) {
     gridTeklifler->setFiltreEtkin(true);
 }
 
-void TformAna::popupTekliflerPopup() {
-    const bool secili = gridTeklifler->seciliSatirSayisi() > 0 && OdakTeklif() > 0;
+void TformAna::TeklifEylemleriniAyarla(bool taze) {
+    const int anahtar = OdakTeklif();
+    const bool secili = anahtar > 0;
     for (QAction* a : {actionTekliflerDegistir, actionTekliflerSil, actionTekliflerKopyala,
                        actionTekliflerGorev})
         a->setEnabled(secili);
-    bool revize = false, satirVar = false;
+    bool revize = false;
     if (secili) {
         const QModelIndex i = gridTeklifler->odakSatir();
         revize = teklifListesi->deger(i.row(), TTeklifListeModeli::REVIZE).toInt() != 1 &&
                  teklifListesi->deger(i.row(), TTeklifListeModeli::PK_TEKLIF_DURUMLAR).toInt() != 0;
-        // Printing needs a line; the menu asks the database rather than a panel.
-        satirVar = dm1->SorguTamsayi(
-                       QStringLiteral("SELECT COUNT(*) FROM TEKLIF_URUNLER WHERE PK_TEKLIFLER = ?"),
-                       {OdakTeklif()}) > 0;
     }
     actionTekliflerRevize->setEnabled(revize);
-    actionTekliflerYazdir->setEnabled(satirVar);
+    actionTekliflerYazdir->setEnabled(secili && TeklifSatirliMi(anahtar, taze));
+}
+
+bool TformAna::TeklifSatirliMi(int anahtar, bool taze) {
+    // Printing needs a line; asked of the database rather than of the lines panel,
+    // which may be hidden or still reading.
+    if (anahtar <= 0) return false;
+    if (taze || anahtar != m_satirAnahtar) {
+        m_satirAnahtar = anahtar;
+        m_satirVar =
+            dm1->SorguTamsayi(
+                QStringLiteral("SELECT COUNT(*) FROM TEKLIF_URUNLER WHERE PK_TEKLIFLER = ?"),
+                {anahtar}) > 0;
+    }
+    return m_satirVar;
 }
 
 void TformAna::actionTekliflerDegistirExecute(int sutun) {
@@ -1291,6 +1305,8 @@ void TformAna::actionTekliflerYazdirExecute() {
     const QModelIndex i = gridTeklifler->odakSatir();
     const int anahtar = OdakTeklif();
     if (anahtar <= 0 || !BaglantiHazir()) return;
+    // Lines deleted meanwhile by someone else: nothing to print, as the menu says.
+    if (!TeklifSatirliMi(anahtar, true)) return TeklifEylemleriniAyarla();
     const int durum = teklifListesi->deger(i.row(), TTeklifListeModeli::PK_TEKLIF_DURUMLAR).toInt();
     const TDegerSonucu<bool> r = TeklifiOnizle(anahtar, this);
     if (!r) return HataGoster(this, r.mesaj());

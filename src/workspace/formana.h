@@ -205,7 +205,11 @@ class TformAna : public QMainWindow {
     void actionHakkindaExecute();
     void actionKurlarExecute();
     void gridTekliflerKur();
-    void popupTekliflerPopup();
+    // Enables the quote actions by the focused row, whatever reaches them (menu,
+    // button or key). Whether the quote has lines is asked once per row and reading
+    // of the list; taze asks again.
+    void TeklifEylemleriniAyarla(bool taze = false);
+    bool TeklifSatirliMi(int anahtar, bool taze);
     void actionTekliflerYenileExecute();
     void actionTekliflerDegistirExecute(int sutun);
     void actionTekliflerSilExecute();
@@ -249,6 +253,9 @@ class TformAna : public QMainWindow {
     };
     TYenilemeYeri m_yenilemeYeri;
     QTimer* m_satirZamanlayici = nullptr;
+    // Whether the quote m_satirAnahtar has lines, as last asked.
+    int m_satirAnahtar = 0;
+    bool m_satirVar = false;
 };
 
 extern TformAna* formAna;

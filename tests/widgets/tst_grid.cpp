@@ -239,6 +239,7 @@ void TstGrid::fareIleCokluSecim() {
     QVERIFY(QTest::qWaitForWindowExposed(&p.w));
     QTreeView* tv = p.grid->gorunum();
     QHeaderView* h = tv->header();
+    QSignalSpy secim(p.grid, &TGrid::secimDegisti);
     for (const QString& t : std::as_const(tiklar)) {
         Qt::KeyboardModifiers tus;
         QString x = t;
@@ -257,7 +258,9 @@ void TstGrid::fareIleCokluSecim() {
             nokta = tv->visualRect(p.grid->proxy()->index(satir, p.grid->sutun(sutun))).center();
             QVERIFY(!static_cast<TGridGorunum*>(tv)->gostergede(nokta));
         }
+        const int once = int(secim.size());
         QTest::mouseClick(tv->viewport(), Qt::LeftButton, tus, nokta);
+        QVERIFY2(secim.size() > once, qPrintable(t));  // every click changes the selection
     }
     const QModelIndexList secili = p.grid->seciliSatirlar();
     QStringList numaralar;
@@ -270,6 +273,11 @@ void TstGrid::fareIleCokluSecim() {
     for (const QModelIndex& i : secili)
         QCOMPARE(tv->selectionModel()->isRowSelected(p.grid->gorunumIndeksi(i).row(), {}),
                  tumSatir);
+    // New rows come without a selection: said too, though the view says nothing.
+    const int once = int(secim.size());
+    m->clear();
+    QVERIFY(secim.size() > once);
+    QVERIFY(p.grid->seciliSatirlar().isEmpty());
 }
 
 void TstGrid::aktarimDiyalogu_data() {

@@ -529,7 +529,8 @@ class TstTeklifSayfasi : public QObject {
         QCOMPARE(m.hatalar.size(), durum == 2 ? 1 : 0);
     }
 
-    // The entries as the context menu opens on a quote; all offered again once it closes.
+    // The entries follow the focused quote without the menu, and keep that state
+    // after the menu opened and closed.
     void menuEtkinlikleri_data() {
         QTest::addColumn<int>("anahtar");  // 0: an empty list
         QTest::addColumn<bool>("secili");
@@ -546,6 +547,8 @@ class TstTeklifSayfasi : public QObject {
         QFETCH(bool, revize);
         QFETCH(bool, yazdir);
         TformAna f;
+        // From another row first: the state is the new row's, not what was left.
+        odakla(f, anahtar == 101 ? 103 : 101);
         if (anahtar > 0) {
             odakla(f, anahtar);
         } else {
@@ -553,18 +556,83 @@ class TstTeklifSayfasi : public QObject {
             f.checkBenimTekliflerim->setChecked(true);
             emit f.teklifSuzgeciDegisti();
         }
-        emit f.popupTeklifler->aboutToShow();
-        QVERIFY(f.actionTekliflerEkle->isEnabled());
-        QVERIFY(f.actionBeklemedenRede->isEnabled());
-        QVERIFY(f.actionTekliflerYenile->isEnabled());
-        QCOMPARE(f.actionTekliflerDegistir->isEnabled(), secili);
-        QCOMPARE(f.actionTekliflerSil->isEnabled(), secili);
-        QCOMPARE(f.actionTekliflerKopyala->isEnabled(), secili);
-        QCOMPARE(f.actionTekliflerGorev->isEnabled(), secili);
-        QCOMPARE(f.actionTekliflerRevize->isEnabled(), revize);
-        QCOMPARE(f.actionTekliflerYazdir->isEnabled(), yazdir);
-        emit f.popupTeklifler->aboutToHide();
-        QVERIFY(f.actionTekliflerRevize->isEnabled() && f.actionTekliflerYazdir->isEnabled());
+        for (int acilis = 0; acilis < 2; ++acilis) {
+            QVERIFY(f.actionTekliflerEkle->isEnabled());
+            QVERIFY(f.actionBeklemedenRede->isEnabled());
+            QVERIFY(f.actionTekliflerYenile->isEnabled());
+            QCOMPARE(f.actionTekliflerDegistir->isEnabled(), secili);
+            QCOMPARE(f.actionTekliflerSil->isEnabled(), secili);
+            QCOMPARE(f.actionTekliflerKopyala->isEnabled(), secili);
+            QCOMPARE(f.actionTekliflerGorev->isEnabled(), secili);
+            QCOMPARE(f.actionTekliflerRevize->isEnabled(), revize);
+            QCOMPARE(f.actionTekliflerYazdir->isEnabled(), yazdir);
+            emit f.popupTeklifler->aboutToShow();
+            emit f.popupTeklifler->aboutToHide();
+        }
+    }
+
+    // A shortcut obeys the rules of its menu entry: Ctrl+P on a quote without lines
+    // and Ctrl+Delete on an empty list do nothing; where allowed they act.
+    void kisayollar_data() {
+        QTest::addColumn<int>("anahtar");  // 0: an empty list
+        QTest::addColumn<int>("tus");
+        QTest::addColumn<bool>("calisir");
+        QTest::newRow("Ctrl+P, satırsız") << 103 << int(Qt::Key_P) << false;
+        QTest::newRow("Ctrl+P, satırlı") << 101 << int(Qt::Key_P) << true;
+        QTest::newRow("Ctrl+Delete, boş liste") << 0 << int(Qt::Key_Delete) << false;
+        QTest::newRow("Ctrl+Delete") << 104 << int(Qt::Key_Delete) << true;
+    }
+    void kisayollar() {
+        QFETCH(int, anahtar);
+        QFETCH(int, tus);
+        QFETCH(bool, calisir);
+        TTestMesajlari m;
+        m.cevaplar << false;  // "Hayır" to the delete question
+        TformAna f;
+        f.resize(1000, 700);
+        f.show();
+        QApplication::setActiveWindow(&f);
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        // The row is left by the keyboard, as a user walks the list.
+        QTreeView* tv = f.gridTeklifler->gorunum();
+        tv->setFocus();
+        f.gridTeklifler->ilkSatiraGit();
+        if (anahtar > 0) {
+            for (int i = 0; i < 7 && f.OdakTeklif() != anahtar; ++i)
+                QTest::keyClick(tv, Qt::Key_Down);
+            QCOMPARE(f.OdakTeklif(), anahtar);
+        } else {
+            f.comboTekliflerFiltreleYillar->setCurrentIndex(2);
+            f.checkBenimTekliflerim->setChecked(true);
+            emit f.teklifSuzgeciDegisti();
+            QCOMPARE(f.OdakTeklif(), 0);
+        }
+        QStringList acilan;  // the modal windows opened by the key
+        QTimer bekle;
+        bekle.setInterval(20);
+        connect(&bekle, &QTimer::timeout, [&] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (!w || !w->isVisible() || w == &f) return;
+            acilan << QString::fromLatin1(w->metaObject()->className());
+            w->close();
+        });
+        bekle.start();
+        QAction* eylem = tus == Qt::Key_P ? f.actionTekliflerYazdir : f.actionTekliflerSil;
+        QSignalSpy tetik(eylem, &QAction::triggered);
+        QTest::keyClick(tv, Qt::Key(tus), Qt::ControlModifier);
+        OKUNANA_KADAR(f);
+        QCOMPARE(tetik.size(), calisir ? 1 : 0);
+        if (tus == Qt::Key_P)
+            QCOMPARE(acilan,
+                     calisir ? QStringList{QStringLiteral("TformOnizleme")} : QStringList());
+        else
+            QCOMPARE(m.sorular.size(), calisir ? 1 : 0);
+        QCOMPARE(tamsayi(QStringLiteral("SELECT COUNT(*) FROM TEKLIFLER")), 8);
+        QCOMPARE(tamsayi(QStringLiteral("SELECT PK_TEKLIF_DURUMLAR FROM TEKLIFLER WHERE "
+                                        "PK_TEKLIFLER = 101")),
+                 0);
+        m.cevaplar << true;
+        f.close();
     }
 
     // A copy keeps the source's creator and is a draft of today; cancelled, nothing is stored.
