@@ -27,6 +27,7 @@
 #include <QTimer>
 #include <QToolBox>
 #include <QToolButton>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include "access/formkullanici.h"
@@ -1073,6 +1074,24 @@ void TformAna::actionTekliflerYenileExecute() {
     for (const QModelIndex& i : gridTeklifler->seciliSatirlar())
         if (i.model() == teklifListesi) m_yenilemeYeri.secili << teklifListesi->anahtar(i.row());
     m_yenilemeYeri.kaydirma = gridTeklifler->gorunum()->verticalScrollBar()->value();
+    m_yenilemeYeri.sira = -1;
+    m_yenilemeYeri.sonrakiler.clear();
+    m_yenilemeYeri.oncekiler.clear();
+    if (m_yenilemeYeri.odak > 0) {
+        // A delete or a status change may take the focused row and the selected ones
+        // out of the list: one more than those is kept on either side.
+        TGridProxy* p = gridTeklifler->proxy();
+        const int sira = gridTeklifler->gorunumIndeksi(gridTeklifler->odakSatir()).row();
+        const qsizetype n = m_yenilemeYeri.secili.size() + 1;
+        auto anahtar = [&](int r) {
+            return teklifListesi->anahtar(gridTeklifler->kaynakIndeksi(p->index(r, 0)).row());
+        };
+        m_yenilemeYeri.sira = sira;
+        for (int r = sira + 1; r < p->rowCount() && m_yenilemeYeri.sonrakiler.size() < n; ++r)
+            m_yenilemeYeri.sonrakiler << anahtar(r);
+        for (int r = sira - 1; r >= 0 && m_yenilemeYeri.oncekiler.size() < n; --r)
+            m_yenilemeYeri.oncekiler << anahtar(r);
+    }
     TSonuc s = dm1->BaglantiyiSagla();
     // The program's own connection answers first (a lost one is found here and
     // opened again at the next refresh); the list is then read on a connection of
@@ -1102,17 +1121,37 @@ void TformAna::RevizelerOkundu(const TSonuc& s) {
 
 void TformAna::TeklifListesiYerlestir() {
     const TYenilemeYeri y = m_yenilemeYeri;
+    // The row of a quote as the grid shows it now; invalid when gone or filtered out.
+    auto gorunen = [this](int anahtar) {
+        const int satir = teklifListesi->satirBul(anahtar);
+        return satir < 0 ? QModelIndex()
+                         : gridTeklifler->gorunumIndeksi(teklifListesi->index(satir, 0));
+    };
+    QTreeView* tv = gridTeklifler->gorunum();
     if (y.ilkSatir) {
         gridTeklifler->ilkSatiraGit();
     } else if (y.odak > 0 && OdakTeklif() != y.odak) {
-        const int satir = teklifListesi->satirBul(y.odak);
-        if (satir >= 0) {
-            gridTeklifler->odakla(teklifListesi->index(satir, 0));
+        if (gorunen(y.odak).isValid()) {
+            gridTeklifler->odakla(teklifListesi->index(teklifListesi->satirBul(y.odak), 0));
             for (int k : y.secili) {
                 const int r = teklifListesi->satirBul(k);
                 if (r >= 0 && k != y.odak) gridTeklifler->secimeEkle(teklifListesi->index(r, 0));
             }
-            gridTeklifler->gorunum()->verticalScrollBar()->setValue(y.kaydirma);
+            tv->verticalScrollBar()->setValue(y.kaydirma);
+        } else {
+            // Deleted, or out of the filter with its new status: the row that followed
+            // it, else the one before, else whatever row now has its place.
+            QModelIndex yeni;
+            for (const QList<int>& l : {y.sonrakiler, y.oncekiler})
+                for (int k : l)
+                    if (!yeni.isValid()) yeni = gorunen(k);
+            const int n = gridTeklifler->proxy()->rowCount();
+            if (!yeni.isValid() && n > 0)
+                yeni = gridTeklifler->proxy()->index(qBound(0, y.sira, n - 1), 0);
+            if (yeni.isValid()) {
+                tv->verticalScrollBar()->setValue(y.kaydirma);
+                gridTeklifler->odakla(gridTeklifler->kaynakIndeksi(yeni));
+            }
         }
     }
     TeklifEylemleriniAyarla(true);

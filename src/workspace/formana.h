@@ -227,7 +227,8 @@ class TformAna : public QMainWindow {
     void SayilariGoster(const TTeklifSayilari& s);
     void SayilariGoster(const TSonuc& durum);
     // Puts back the focused row, the selection and the scroll position (or the
-    // first row), then the lines and the counts.
+    // first row; or, when the focused row is gone, the row that followed it), then
+    // the lines and the counts.
     void TeklifListesiYerlestir();
     // Shows a prepared copy or revision in the editor; answers whether it was saved.
     bool HazirTeklifiGoster(TTeklifBelgesi belge);
@@ -250,6 +251,10 @@ class TformAna : public QMainWindow {
         QList<int> secili;
         int kaydirma = 0;
         bool ilkSatir = false;  // after a new quote, a copy or a revision: the first row
+        // The focused row's place in view and the rows around it (nearest first), for
+        // when it is gone: as many as may go with it.
+        int sira = -1;
+        QList<int> sonrakiler, oncekiler;
     };
     TYenilemeYeri m_yenilemeYeri;
     QTimer* m_satirZamanlayici = nullptr;

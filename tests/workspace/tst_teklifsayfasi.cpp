@@ -389,6 +389,44 @@ class TstTeklifSayfasi : public QObject {
                  2);
     }
 
+    // After a delete or "Beklemede -> Red" that takes the focused row away, the row
+    // that followed it is focused (at the end the one before), with its lines below.
+    void sonrakiSatir_data() {
+        QTest::addColumn<bool>("sil");           // delete, else "Beklemede -> Red"
+        QTest::addColumn<int>("durumFiltresi");  // a status row's filter; -2 none
+        QTest::addColumn<QList<int>>("secili");  // the focused one first
+        QTest::addColumn<int>("beklenen");
+        QTest::newRow("sil, ortada") << true << -2 << QList<int>{102} << 101;
+        QTest::newRow("sil, sonda") << true << -2 << QList<int>{99} << 100;
+        QTest::newRow("sil, revizesiyle") << true << -2 << QList<int>{105} << 104;
+        QTest::newRow("red, süzgeçte") << false << 10 << QList<int>{103} << 102;
+        QTest::newRow("red, iki satır süzgeçte") << false << 10 << QList<int>{102, 103} << 100;
+        QTest::newRow("red, süzgeçte sonda") << false << 10 << QList<int>{99} << 100;
+        QTest::newRow("red, süzgeçsiz") << false << -2 << QList<int>{103} << 103;
+    }
+    void sonrakiSatir() {
+        QFETCH(bool, sil);
+        QFETCH(int, durumFiltresi);
+        QFETCH(QList<int>, secili);
+        QFETCH(int, beklenen);
+        TTestMesajlari m;
+        m.cevaplar << true;
+        TformAna f;
+        emit f.durumSecildi(durumFiltresi);
+        odakla(f, secili[0]);
+        for (int k : secili.mid(1))
+            f.gridTeklifler->secimeEkle(f.teklifListesi->index(f.teklifListesi->satirBul(k), 0));
+        (sil ? f.actionTekliflerSil : f.actionBeklemedenRede)->trigger();
+        OKUNANA_KADAR(f);
+        QVERIFY2(m.hatalar.isEmpty(), qPrintable(m.hatalar.join('|')));
+        QCOMPARE(gorunenAnahtarlar(f).contains(secili[0]), !sil && durumFiltresi == -2);
+        QCOMPARE(f.OdakTeklif(), beklenen);
+        QCOMPARE(f.gridTeklifler->seciliSatirSayisi(), 1);
+        QCOMPARE(f.teklifSatirlari->teklif().anahtar(), beklenen);
+        QCOMPARE(f.teklifSatirlari->satirSayisi(), beklenen == 101 ? 1 : 0);
+        QVERIFY(f.actionTekliflerDegistir->isEnabled());
+    }
+
     // F5 keeps the focused quote; a refresh that finds nothing new leaves the rows alone.
     void yenileOdagiKorur() {
         TformAna f;
