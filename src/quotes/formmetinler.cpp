@@ -93,6 +93,10 @@ TformMetinler::TformMetinler(QWidget* ust)
         dugmeleriAyarla();
     });
     connect(tvMetinler, &TGrid::secimDegisti, this, [this] { dugmeleriAyarla(); });
+    // Enter in the list is the default button (the grid keeps the key to itself).
+    connect(tvMetinler, &TGrid::enterBasildi, this, [this] {
+        if (buTamam->isEnabled()) buTamam->click();
+    });
     connect(tvMetinler, &TGrid::satirCiftTiklandi, this, [this](const QModelIndex& i, int) {
         if (!i.isValid()) return;
         // In management mode the "Metin" cell opens its text; every other cell confirms.

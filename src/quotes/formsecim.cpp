@@ -223,9 +223,12 @@ TformUrunSec::TformUrunSec(QWidget* ust) : QDialog(ust), m_model(new TKayitModel
         g.resim = k.data(Qt::EditRole).toInt() == 0 ? elle : disari;
     });
     tvUrunler->sirala(QStringLiteral("URUN_AD"), Qt::AscendingOrder);
-    connect(tvUrunler, &TGrid::satirCiftTiklandi, this, [this] {
+    // Enter in the list adds, as the default button does elsewhere in the dialog.
+    auto ekle = [this] {
         if (tvUrunler->gorunenSatirSayisi() > 0) accept();
-    });
+    };
+    connect(tvUrunler, &TGrid::satirCiftTiklandi, this, ekle);
+    connect(tvUrunler, &TGrid::enterBasildi, this, ekle);
     pcSayfalar->addTab(tvUrunler, QStringLiteral("Stoklu Ürün"));
 
     // --- "Stoksuz Ürün"

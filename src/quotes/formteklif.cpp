@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -308,7 +309,65 @@ void TformTeklif::arayuzuKur() {
     connect(yukle, &QAction::triggered, this, [this] { YenidenYukle(); });
     addAction(yukle);
 
+    tabSirasiniKur();
     resize(1240, 740);
+}
+
+void TformTeklif::tabSirasiniKur() {
+    // Tab follows the layout: the title band, the header row by row, rates,
+    // totals, customer, the pages, the buttons.
+    const QList<QWidget*> sira = {buYazdir,
+                                  buNotlar,
+                                  edTEKLIF_NU,
+                                  edTEKLIF_TARIH,
+                                  buTarihBugun,
+                                  edTeklifGun,
+                                  edTEKLIF_MIAT,
+                                  buMiatBugun,
+                                  comboPK_TEKLIF_DURUMLAR,
+                                  edTEKLIF_KONU,
+                                  comboODEME_SEKLI,
+                                  verticalKurlar,
+                                  buYenileKur,
+                                  comboTEKLIF_KUR_BIRIM,
+                                  edTEKLIF_INDIRIM_ORAN,
+                                  buTLPaneliAc,
+                                  buTLPaneliKapat,
+                                  edMUSTERI_AD,
+                                  buYenile,
+                                  buMusteriSec,
+                                  memoMUSTERI_ADRES,
+                                  edMUSTERI_TELEFON1,
+                                  edMUSTERI_FAKS,
+                                  edMUSTERI_EPOSTA,
+                                  edMUSTERI_WEB,
+                                  comboMUSTERI_ILGILI,
+                                  pcSayfalar,
+                                  buEkle,
+                                  buSil,
+                                  buYukari,
+                                  buAsagi,
+                                  buTopluDegistir,
+                                  tvTeklifUrunler->gorunum(),
+                                  checkTEKLIF_USTBILGI_SAYFA,
+                                  buUstHazirMetin,
+                                  buUstEditor,
+                                  buUstSil,
+                                  richTEKLIF_USTBILGI,
+                                  checkTEKLIF_ALTBILGI_SAYFA,
+                                  buAltHazirMetin,
+                                  buAltEditor,
+                                  buAltSil,
+                                  richTEKLIF_ALTBILGI,
+                                  buNotBasligiEkle,
+                                  memoTEKLIF_NOT,
+                                  checkRAPOR_TEKLIF_UST,
+                                  checkRAPOR_TEKLIF_ALT,
+                                  checkRAPOR_URUN_KOD,
+                                  checkRAPOR_BANKA_SATIR,
+                                  buKaydet,
+                                  buKapat};
+    for (qsizetype i = 0; i + 1 < sira.size(); ++i) QWidget::setTabOrder(sira[i], sira[i + 1]);
 }
 
 QWidget* TformTeklif::teklifPaneli() {
@@ -333,6 +392,8 @@ QWidget* TformTeklif::teklifPaneli() {
     };
     edTEKLIF_TARIH = tarihAlani(QStringLiteral("edTEKLIF_TARIH"));
     edTEKLIF_MIAT = tarihAlani(QStringLiteral("edTEKLIF_MIAT"));
+    edTEKLIF_TARIH->installEventFilter(this);
+    edTEKLIF_MIAT->installEventFilter(this);
     buTarihBugun = new QToolButton(pa);
     buTarihBugun->setObjectName(QStringLiteral("buTarihBugun"));
     buTarihBugun->setText(QStringLiteral("Bugün"));
@@ -412,6 +473,8 @@ QWidget* TformTeklif::kurPaneli() {
                                     QAbstractItemView::EditKeyPressed |
                                     QAbstractItemView::AnyKeyPressed);
     verticalKurlar->setFixedWidth(190);
+    // Tab leaves the rates for the next field; the arrows walk the rates.
+    verticalKurlar->setTabKeyNavigation(false);
     d->addWidget(verticalKurlar, 1);
     buYenileKur = new QPushButton(QStringLiteral("Kurları Güncelle"), pa);
     buYenileKur->setObjectName(QStringLiteral("buYenileKur"));
@@ -533,12 +596,13 @@ QWidget* TformTeklif::musteriPaneli() {
     comboMUSTERI_ILGILI->lineEdit()->setMaxLength(50);
     comboMUSTERI_ILGILI->installEventFilter(this);
     comboMUSTERI_ILGILI->lineEdit()->installEventFilter(this);
-    buYenile = new QPushButton(QStringLiteral("Yenile"), pa);
+    buYenile = new QPushButton(QStringLiteral("&Yenile"), pa);
     buYenile->setObjectName(QStringLiteral("buYenile"));
     buYenile->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
-    buMusteriSec = new QPushButton(QStringLiteral("Müşteri Seç"), pa);
+    buMusteriSec = new QPushButton(QStringLiteral("Müşteri &Seç"), pa);
     buMusteriSec->setObjectName(QStringLiteral("buMusteriSec"));
     buMusteriSec->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    buMusteriSec->setToolTip(QStringLiteral("Müşteri Seç (Alt+S)"));
     buYenile->setAutoDefault(false);
     buMusteriSec->setAutoDefault(false);
 
@@ -678,6 +742,7 @@ QWidget* TformTeklif::notSayfasi() {
     memoTEKLIF_NOT = new QPlainTextEdit(sayfa);
     memoTEKLIF_NOT->setObjectName(QStringLiteral("memoTEKLIF_NOT"));
     memoTEKLIF_NOT->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    memoTEKLIF_NOT->setTabChangesFocus(true);
     memoTEKLIF_NOT->setLineWrapMode(QPlainTextEdit::NoWrap);
     memoTEKLIF_NOT->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memoTEKLIF_NOT->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -1211,6 +1276,16 @@ void TformTeklif::bekleyenHucreyiYaz() {
 }
 
 bool TformTeklif::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::KeyPress && (o == edTEKLIF_TARIH || o == edTEKLIF_MIAT)) {
+        // One Tab leaves a date; the field itself would walk day, month and year
+        // (the arrow keys still do).
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) &&
+            !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            focusNextPrevChild(k->key() == Qt::Key_Tab && !(k->modifiers() & Qt::ShiftModifier));
+            return true;
+        }
+    }
     if (e->type() == QEvent::FocusIn &&
         (o == comboMUSTERI_ILGILI || o == comboMUSTERI_ILGILI->lineEdit()) &&
         static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason) {
@@ -1238,6 +1313,8 @@ void TformTeklif::ilgiliKisileriDoldur() {
     QSignalBlocker b(comboMUSTERI_ILGILI);
     comboMUSTERI_ILGILI->clear();
     comboMUSTERI_ILGILI->addItems(yeni);
+    // No entry is current unless it is the text: Down then starts at the first.
+    comboMUSTERI_ILGILI->setCurrentIndex(comboMUSTERI_ILGILI->findText(metin));
     comboMUSTERI_ILGILI->setEditText(metin);
     m_yukleniyor = eski;
 }
@@ -1359,8 +1436,9 @@ void TformTeklif::buEkleClick() {
     }
     if (yeni.isEmpty()) return;
     m_model->SatirlariEkle(yeni);
-    satiraGit(m_model->satirSayisi() - 1);
+    // The grid first: the quantity cell then opens with the focus, ready for typing.
     tvTeklifUrunler->gorunum()->setFocus();
+    satiraGit(m_model->satirSayisi() - 1);
 }
 
 void TformTeklif::buSilClick() {

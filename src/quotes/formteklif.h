@@ -139,6 +139,7 @@ class TformTeklif : public QDialog {
 
   private:
     void arayuzuKur();
+    void tabSirasiniKur();
     QWidget* teklifPaneli();
     QWidget* kurPaneli();
     QWidget* toplamPaneli();

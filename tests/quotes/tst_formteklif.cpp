@@ -86,6 +86,13 @@ void tusla(const QString& metin) {
     }
 }
 
+// Tab on whatever has the focus until the focus is on hedef (at most one round).
+bool tabIle(QWidget* hedef) {
+    for (int i = 0; i < 80 && QApplication::focusWidget() != hedef; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    return QApplication::focusWidget() == hedef;
+}
+
 // Money compared to a hand-computed figure (double arithmetic, not cents).
 bool yakin(double a, double b) {
     return std::abs(a - b) < 1e-6;
@@ -1025,6 +1032,178 @@ class TstFormTeklif : public QObject {
         QCOMPARE(f.buYenile->isEnabled(), musteriAcik);
         QCOMPARE(f.comboMUSTERI_ILGILI->isEnabled(), durum == 0);
         QCOMPARE(f.buEkle->isEnabled(), durum == 0);
+    }
+
+    // Tab follows the layout: one stop per date, past the rates, through the
+    // customer's buttons, into the lines and to the buttons.
+    void tabSirasi() {
+        TTestMesajlari m;
+        TformTeklif f;
+        QVERIFY(f.YeniTeklif());
+        goster(&f);
+        f.edTEKLIF_NU->setFocus();
+        QStringList yol;
+        for (int i = 0; i < 60; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* w = QApplication::focusWidget();
+            if (w == f.edTEKLIF_NU) break;
+            yol << (w == f.pcSayfalar->tabBar()         ? QStringLiteral("pcSayfalar")
+                    : w == f.tvTeklifUrunler->gorunum() ? QStringLiteral("tvTeklifUrunler")
+                                                        : w->objectName());
+        }
+        // A new quote is a draft (no status list); in TL the lira panel is not offered.
+        const QStringList beklenen = {"edTEKLIF_TARIH",
+                                      "buTarihBugun",
+                                      "edTeklifGun",
+                                      "edTEKLIF_MIAT",
+                                      "buMiatBugun",
+                                      "edTEKLIF_KONU",
+                                      "comboODEME_SEKLI",
+                                      "verticalKurlar",
+                                      "buYenileKur",
+                                      "comboTEKLIF_KUR_BIRIM",
+                                      "edTEKLIF_INDIRIM_ORAN",
+                                      "edMUSTERI_AD",
+                                      "buYenile",
+                                      "buMusteriSec",
+                                      "memoMUSTERI_ADRES",
+                                      "edMUSTERI_TELEFON1",
+                                      "edMUSTERI_FAKS",
+                                      "edMUSTERI_EPOSTA",
+                                      "edMUSTERI_WEB",
+                                      "comboMUSTERI_ILGILI",
+                                      "pcSayfalar",
+                                      "buEkle",
+                                      "buSil",
+                                      "buYukari",
+                                      "buAsagi",
+                                      "buTopluDegistir",
+                                      "tvTeklifUrunler",
+                                      "buKaydet",
+                                      "buKapat",
+                                      "buYazdir",
+                                      "buNotlar"};
+        QCOMPARE(yol, beklenen);
+        // Shift+Tab goes back the same way, one stop per date.
+        f.edTEKLIF_KONU->setFocus();
+        for (const QWidget* w : std::initializer_list<QWidget*>{
+                 f.buMiatBugun, f.edTEKLIF_MIAT, f.edTeklifGun, f.buTarihBugun, f.edTEKLIF_TARIH}) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            QCOMPARE(QApplication::focusWidget(), w);
+        }
+        m.cevaplar << true;
+        f.close();
+    }
+
+    // Enter confirms each picker (the list keeps the key from the default button).
+    void secicideEnter_data() {
+        QTest::addColumn<int>("pencere");
+        QTest::newRow("Müşteri Seç") << 0;
+        QTest::newRow("Ürün Seç") << 1;
+        QTest::newRow("Hazır Metinler") << 2;
+    }
+    void secicideEnter() {
+        QFETCH(int, pencere);
+        if (tamsayi(QStringLiteral("SELECT COUNT(*) FROM METINLER")) == 0)
+            QVERIFY(sql(QStringLiteral("INSERT INTO METINLER (METIN_AD, METIN_ACIKLAMA, METIN) "
+                                       "VALUES ('Kapak', 'Enter', ?)"),
+                        {QByteArray("{\\rtf1 Kapak}")}));
+        std::unique_ptr<QDialog> d;
+        if (pencere == 0) {
+            d = std::make_unique<TformMusteriSec>();
+        } else if (pencere == 1) {
+            d = std::make_unique<TformUrunSec>();
+        } else {
+            auto* x = new TformMetinler;
+            x->SecimKipineAl();
+            d.reset(x);
+        }
+        modaldaCalistir<QDialog>([](QDialog* x) {
+            goster(x);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            if (x->isVisible()) x->reject();
+        });
+        QCOMPARE(d->exec(), int(QDialog::Accepted));
+    }
+
+    // A whole quote by keys only: subject, validity, customer (Alt+S, Enter),
+    // contact, discount, products (Insert, Enter), a line's quantity and price with
+    // Tab, its text over two lines, saved with Alt+K.
+    void klavyeIleTeklif() {
+        TTestMesajlari m;
+        TformTeklif f;
+        QVERIFY(f.YeniTeklif());
+        goster(&f);
+        QCOMPARE(QApplication::focusWidget(), f.edTEKLIF_KONU);
+        tusla(QStringLiteral("Klavye teklifi"));
+        QVERIFY(tabIle(f.edTeklifGun));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        tusla(QStringLiteral("10"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+
+        // Each picker is made active as a window manager would (offscreen does not).
+        modaldaCalistir<TformMusteriSec>([](TformMusteriSec* d) {
+            goster(d);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            if (d->isVisible()) d->reject();
+        });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+        QTRY_COMPARE(f.edMUSTERI_AD->text(), QStringLiteral("Akdeniz Makina"));
+        goster(&f);  // the offscreen platform does not activate the window again by itself
+        QVERIFY(tabIle(f.comboMUSTERI_ILGILI));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(f.comboMUSTERI_ILGILI->currentText(), QStringLiteral("Ayşe"));
+        QVERIFY(tabIle(f.edTEKLIF_INDIRIM_ORAN));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        tusla(QStringLiteral("5"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+
+        modaldaCalistir<TformUrunSec>([](TformUrunSec* d) {
+            goster(d);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ShiftModifier);
+            if (tabIle(d->edMiktar)) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+                tusla(QStringLiteral("2"));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            }
+            if (d->isVisible()) d->reject();
+        });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert);
+        QTRY_COMPARE(f.model()->satirSayisi(), 3);
+        goster(&f);
+        // The new last line's quantity is open for typing.
+        QTRY_VERIFY(qobject_cast<TSayiEditoru*>(QApplication::focusWidget()));
+        tusla(QStringLiteral("3"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        tusla(QStringLiteral("1000"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        for (int i = 0; i < 3; ++i)  // back over price and quantity to the text
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        tusla(QStringLiteral("Vida M8"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        tusla(QStringLiteral("galvaniz"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_K, Qt::AltModifier);
+        QTRY_VERIFY(!f.isVisible());
+        QVERIFY2(m.hepsi().isEmpty(), qPrintable(m.hepsi().join(QLatin1Char('|'))));
+        QCOMPARE(f.result(), int(QDialog::Accepted));
+        const TTeklifBelgesi k = yukle(f.model()->teklif().anahtar());
+        QCOMPARE(k.teklif.metin(Teklifler::TEKLIF_KONU), QStringLiteral("Klavye teklifi"));
+        QCOMPARE(k.teklif.miat(), k.teklif.tarih().addDays(10));
+        QCOMPARE(k.teklif.tamsayi(Teklifler::PK_MUSTERILER), musteri1);
+        QCOMPARE(k.teklif.metin(Teklifler::MUSTERI_ILGILI), QStringLiteral("Ayşe"));
+        QCOMPARE(k.teklif.indirimOrani(), 5.0);
+        QCOMPARE(k.satirlar.size(), 3);
+        const TTeklifSatiri& son = k.satirlar[2];
+        QCOMPARE(son.teklifMiktar, 3.0);
+        QCOMPARE(son.teklifFiyat, 1000.0);
+        QCOMPARE(son.teklifTutar, 3000.0);
+        QCOMPARE(son.urunAciklama, QStringLiteral("Vida M8\r\ngalvaniz"));
+        for (int i = 0; i < 2; ++i) QCOMPARE(k.satirlar[i].teklifMiktar, 2.0);
     }
 
     // Tab and Shift+Tab move through the editable cells of a line and on to the
