@@ -145,7 +145,7 @@ void GridAyarla(TGrid* grid) {
 
 QString KayitMiktariMetni(int gorunen, int yuklu) {
     static const QLocale tr(QLocale::Turkish, QLocale::Turkey);
-    return QStringLiteral("Kayıt Miktari: ") + tr.toString(gorunen) + QStringLiteral(" / ") +
+    return QStringLiteral("Kayıt Miktarı: ") + tr.toString(gorunen) + QStringLiteral(" / ") +
            tr.toString(yuklu);
 }
 

@@ -34,7 +34,7 @@ QLabel* MesajPaneliOlustur(QWidget* ust);
 // afterwards.
 void GridAyarla(TGrid* grid);
 
-// "Kayıt Miktari: 12 / 1.340" (Turkish grouping).
+// "Kayıt Miktarı: 12 / 1.340" (Turkish grouping).
 QString KayitMiktariMetni(int gorunen, int yuklu);
 void KayitMiktariniGoster(QLabel* panel, int gorunen, int yuklu);
 

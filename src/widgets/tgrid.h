@@ -15,7 +15,7 @@
 //   grid->ozetEkle("TEKLIF_NU", TOzetTuru::Adet, "0 adet");
 //   grid->setHucreBoyayici([](const QModelIndex& kaynak, THucreGorunumu& g) { ... });
 //   grid->setAltSeviye(revizyonModeli, "REVIZE_ASLI", "REVIZE_ASLI");  // rows under a row
-//   grid->sayacBagla(paToplamTeklifler);   // keeps "Kayıt Miktari: x / y" up to date
+//   grid->sayacBagla(paToplamTeklifler);   // keeps "Kayıt Miktarı: x / y" up to date
 //   connect(grid, &TGrid::satirCiftTiklandi, ...);
 //   GridDisariAktar("EXCEL", grid);        // or "HTML", "TEXT", "XML"
 //

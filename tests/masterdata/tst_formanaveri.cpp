@@ -717,10 +717,10 @@ class TstFormAnaVeri : public QObject {
         musteri(QStringLiteral("Akın A.Ş."));
         TformAna f;
         f.SayfaGoster(TformAna::SayfaMusteriler);
-        QCOMPARE(f.paToplamMusteriler->text(), QStringLiteral("Kayıt Miktari: 1 / 1"));
+        QCOMPARE(f.paToplamMusteriler->text(), QStringLiteral("Kayıt Miktarı: 1 / 1"));
         musteri(QStringLiteral("Bora (Logo)"), 3);
         emit f.logoVerileriAlindi();
-        QCOMPARE(f.paToplamMusteriler->text(), QStringLiteral("Kayıt Miktari: 2 / 2"));
+        QCOMPARE(f.paToplamMusteriler->text(), QStringLiteral("Kayıt Miktarı: 2 / 2"));
         QVERIFY(!f.urunSayfasi->acildi());
     }
 
@@ -739,7 +739,7 @@ class TstFormAnaVeri : public QObject {
         QVERIFY(!f.musteriSayfasi->acildi());
         f.SayfaGoster(TformAna::SayfaMusteriler);
         QVERIFY(f.musteriSayfasi->acildi());
-        QCOMPARE(f.paToplamMusteriler->text(), QStringLiteral("Kayıt Miktari: 4 / 4"));
+        QCOMPARE(f.paToplamMusteriler->text(), QStringLiteral("Kayıt Miktarı: 4 / 4"));
         // "&Eylemler" lends the customers' entries.
         QStringList eylemler;
         for (QAction* a : f.menuEylemler->actions())
@@ -794,7 +794,7 @@ class TstFormAnaVeri : public QObject {
                  QStringLiteral("3 adet kayıt silinecektir!\nSilmek istediğinize emin misiniz?"));
         QCOMPARE(deger(QStringLiteral("SELECT COUNT(*) FROM MUSTERILER")).toInt(), 2);
         QCOMPARE(m.bilgiler.size(), 1);
-        QCOMPARE(f.paToplamMusteriler->text(), QStringLiteral("Kayıt Miktari: 2 / 2"));
+        QCOMPARE(f.paToplamMusteriler->text(), QStringLiteral("Kayıt Miktarı: 2 / 2"));
         QCOMPARE(deger(QStringLiteral("SELECT COUNT(*) FROM TEKLIFLER")).toInt(), 1);
 
         // F5 re-reads: a row added by another user appears.
@@ -833,7 +833,7 @@ class TstFormAnaVeri : public QObject {
         f.show();
         f.SayfaGoster(TformAna::SayfaUrunler);
         QVERIFY(f.urunSayfasi->acildi());
-        QCOMPARE(f.paToplamUrunler->text(), QStringLiteral("Kayıt Miktari: 2 / 2"));
+        QCOMPARE(f.paToplamUrunler->text(), QStringLiteral("Kayıt Miktarı: 2 / 2"));
         // Without any customer (nothing read yet) the customer's quotes have their columns.
         f.SayfaGoster(TformAna::SayfaMusteriler);
         QCOMPARE(f.musteriSayfasi->liste()->rowCount(), 0);

@@ -94,8 +94,8 @@ class TstGrid : public QObject {
 };
 
 void TstGrid::kayitMiktari() {
-    QCOMPARE(KayitMiktariMetni(12, 1340), QStringLiteral("Kayıt Miktari: 12 / 1.340"));
-    QCOMPARE(KayitMiktariMetni(0, 0), QStringLiteral("Kayıt Miktari: 0 / 0"));
+    QCOMPARE(KayitMiktariMetni(12, 1340), QStringLiteral("Kayıt Miktarı: 12 / 1.340"));
+    QCOMPARE(KayitMiktariMetni(0, 0), QStringLiteral("Kayıt Miktarı: 0 / 0"));
 }
 
 void TstGrid::filtreSatiriYazarken() {
@@ -106,14 +106,14 @@ void TstGrid::filtreSatiriYazarken() {
     p.grid->sayacBagla(p.sayac);
     p.w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&p.w));
-    QCOMPARE(p.sayac->text(), QStringLiteral("Kayıt Miktari: 6 / 6"));
+    QCOMPARE(p.sayac->text(), QStringLiteral("Kayıt Miktarı: 6 / 6"));
     auto* baslik = static_cast<TGridBaslik*>(p.grid->gorunum()->header());
     QLineEdit* ed = baslik->editor(cMusteri);
     QVERIFY(ed && ed->isVisible());
     QVERIFY(ed->geometry().top() >= baslik->etiketYuksekligi());
     QTest::keyClicks(ed, QStringLiteral("istanbul"));
     QCOMPARE(numaralar(*p.grid->proxy()), (QStringList{"T-001", "T-005"}));
-    QCOMPARE(p.sayac->text(), QStringLiteral("Kayıt Miktari: 2 / 6"));
+    QCOMPARE(p.sayac->text(), QStringLiteral("Kayıt Miktarı: 2 / 6"));
     QVERIFY(p.grid->filtreMetni().contains(QStringLiteral("'istanbul*'")));
     QTest::keyClick(ed, Qt::Key_Backspace);
     QCOMPARE(p.grid->gorunenSatirSayisi(), 2);

@@ -92,7 +92,7 @@ class TstFormAna : public QObject {
                           f.rakamRed, f.rakamToplam})
             QCOMPARE(r->text(), QStringLiteral("0"));
         QCOMPARE(f.comboTekliflerFiltreleYillar->currentIndex(), 0);
-        QCOMPARE(f.paToplamTeklifler->text(), QStringLiteral("Kayıt Miktari: 0 / 0"));
+        QCOMPARE(f.paToplamTeklifler->text(), QStringLiteral("Kayıt Miktarı: 0 / 0"));
         QVERIFY(f.timerTazele->isActive());
         QCOMPARE(f.timerTazele->interval(), 60000);
         QStringList menuler;

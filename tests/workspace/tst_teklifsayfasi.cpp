@@ -174,7 +174,7 @@ class TstTeklifSayfasi : public QObject {
         QCOMPARE(gorunenAnahtarlar(f), anahtarlar);
         QCOMPARE(::sayilar(f), sayilar);
         QCOMPARE(f.paToplamTeklifler->text(),
-                 QStringLiteral("Kayıt Miktari: %1 / %1").arg(anahtarlar.size()));
+                 QStringLiteral("Kayıt Miktarı: %1 / %1").arg(anahtarlar.size()));
     }
 
     // A status row filters the grid; the counts stay those of the list condition.
@@ -197,7 +197,7 @@ class TstTeklifSayfasi : public QObject {
         QCOMPARE(gorunenAnahtarlar(f), anahtarlar);
         QCOMPARE(sayilar(f), QStringLiteral("1 4 1 1 1 7"));
         QCOMPARE(f.paToplamTeklifler->text(),
-                 QStringLiteral("Kayıt Miktari: %1 / 7").arg(anahtarlar.size()));
+                 QStringLiteral("Kayıt Miktarı: %1 / 7").arg(anahtarlar.size()));
     }
 
     void satirRenkleri_data() {
