@@ -12,10 +12,12 @@
 #include <QProgressDialog>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTextDocumentFragment>
 #include <QtTest>
 
 #include "quotes/teklifdeposu.h"
 #include "raporpdf.h"
+#include "raporxlsx.h"
 #include "testvt.h"
 #include "widgets/mesaj.h"
 #include "workspace/report/formonizleme.h"
@@ -82,6 +84,51 @@ void sayfaYapisiSec(QPageSize::PageSizeId kagit, bool yatay, const QMarginsF& ke
 // Qt's page set-up dialog says so for a PDF printer, and works all the same.
 void pdfYaziciUyarisi() {
     QTest::ignoreMessage(QtWarningMsg, "QPageSetupDialog: Cannot be used on non-native printers");
+}
+
+// The texts of an exported file as its reader sees them, one per cell, box or line
+// of words: the PDF read back by poppler, the HTML by an HTML parser, the
+// spreadsheet's cells ("Nu.:" and the number beside it joined). The tools are
+// there (the caller checks).
+void disariAktarilan(const QString& dosya, const QString& tur, QStringList* metinler) {
+    if (tur == QLatin1String("pdf")) {
+        QString hata;
+        const QList<TSayfaKelimeleri> sayfalar = PdfKelimeleri(dosya, &hata);
+        QVERIFY2(sayfalar.size() == 3, qPrintable(hata));
+        for (const TSayfaKelimeleri& s : sayfalar) {
+            // The words of one line joined: a box's text is one line here.
+            QString satir;
+            qreal y = -1;
+            for (const TKelime& k : s) {
+                if (satir.isEmpty() || qAbs(k.r.top() - y) > 0.5) {
+                    if (!satir.isEmpty()) *metinler << satir;
+                    satir = k.metin;
+                } else {
+                    satir += QLatin1Char(' ') + k.metin;
+                }
+                y = k.r.top();
+            }
+            if (!satir.isEmpty()) *metinler << satir;
+        }
+    } else if (tur == QLatin1String("html")) {
+        QFile f(dosya);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(f.readAll());
+        QCOMPARE(html.count(QStringLiteral("<div class=\"s\"")), 3);  // the pages
+        static const QRegularExpression kutu(QStringLiteral("<span>(.*)</span></div>$"),
+                                             QRegularExpression::MultilineOption);
+        for (auto m = kutu.globalMatch(html); m.hasNext();)
+            *metinler << QTextDocumentFragment::fromHtml(m.next().captured(1)).toPlainText();
+    } else {
+        QString hata;
+        const QMap<QString, THucre> hucreler = XlsxHucreleri(dosya, &hata);
+        QVERIFY2(!hucreler.isEmpty(), qPrintable(hata));
+        for (const THucre& h : hucreler) *metinler << h.metin;
+        const QString nu = HucreBul(hucreler, QStringLiteral("Nu.:"));
+        if (!nu.isEmpty())
+            *metinler << QStringLiteral("Nu.: ") +
+                             hucreler.value(HucreAdi(SutunNo(nu) + 1, SatirNo(nu))).metin;
+    }
 }
 
 }  // namespace
@@ -291,9 +338,29 @@ class TstFormOnizleme : public QObject {
         if (!dosya.isEmpty() && QFileInfo(dosya).suffix().isEmpty())
             dosya += QLatin1Char('.') + eylem;
         if (yazildi) {
-            QFile f2(dosya);
-            QVERIFY(f2.open(QIODevice::ReadOnly));
-            QVERIFY(f2.readAll() != "eski");
+            // The quote is in the file: its number, its customer, a line of its second
+            // page, every line.
+            if (eylem == QLatin1String("pdf") && !PopplerVar())
+                QSKIP("pdftotext (poppler-utils) yok; scripts/setup kurar");
+            if (eylem == QLatin1String("xlsx") && !UnzipVar())
+                QSKIP("unzip yok: .xlsx dosyası okunamıyor; scripts/setup kurar");
+            QStringList metinler;
+            disariAktarilan(dosya, eylem, &metinler);
+            if (QTest::currentTestFailed()) return;
+            // A line of the PDF holds several boxes; a box or a cell holds one text.
+            auto uyar = [&](const QString& x, const QString& m) {
+                return eylem == QLatin1String("pdf") ? x.contains(m) : x == m;
+            };
+            for (const QString& m :
+                 {QStringLiteral("Nu.: 2011-00042"), QStringLiteral("Ege Makina Sanayi A.Ş."),
+                  QStringLiteral("Özel rulman")})
+                QVERIFY2(std::any_of(metinler.begin(), metinler.end(),
+                                     [&](const QString& x) { return uyar(x, m); }),
+                         qPrintable(m + QStringLiteral(" yok")));
+            QCOMPARE(
+                std::count_if(metinler.begin(), metinler.end(),
+                              [&](const QString& x) { return uyar(x, QStringLiteral("Kalem")); }),
+                59);
             QCOMPARE(acilanlar, QStringList{dosya});  // opened after the export
         } else {
             QVERIFY(acilanlar.isEmpty());
