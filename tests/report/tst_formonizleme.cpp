@@ -81,9 +81,12 @@ void sayfaYapisiSec(QPageSize::PageSizeId kagit, bool yatay, const QMarginsF& ke
     });
 }
 
-// Qt's page set-up dialog says so for a PDF printer, and works all the same.
+// Qt's page set-up dialog says so for a PDF printer (the one there is without a
+// print system), and works all the same.
 void pdfYaziciUyarisi() {
-    QTest::ignoreMessage(QtWarningMsg, "QPageSetupDialog: Cannot be used on non-native printers");
+    if (QPrinter(QPrinter::HighResolution).outputFormat() == QPrinter::PdfFormat)
+        QTest::ignoreMessage(QtWarningMsg,
+                             "QPageSetupDialog: Cannot be used on non-native printers");
 }
 
 // The texts of an exported file as its reader sees them, one per cell, box or line
