@@ -303,6 +303,16 @@ bool TGridBaslik::eventFilter(QObject* o, QEvent* e) {
     return QHeaderView::eventFilter(o, e);
 }
 
+void TGridBaslik::initStyleOptionForIndex(QStyleOptionHeader* o, int logicalIndex) const {
+    QHeaderView::initStyleOptionForIndex(o, logicalIndex);
+    // The header asks the style for an "up" arrow when descending (and the Fusion
+    // style draws it pointing up); the user reads the arrow as the rows' direction.
+    if (o->sortIndicator == QStyleOptionHeader::SortUp)
+        o->sortIndicator = QStyleOptionHeader::SortDown;
+    else if (o->sortIndicator == QStyleOptionHeader::SortDown)
+        o->sortIndicator = QStyleOptionHeader::SortUp;
+}
+
 QRect TGridBaslik::okAlani(int logicalIndex) const {
     const int x = sectionViewportPosition(logicalIndex) + sectionSize(logicalIndex) - kOkGenisligi;
     return QRect(x, 0, kOkGenisligi, etiketYuksekligi());

@@ -52,6 +52,8 @@ class TGridBaslik : public QHeaderView {
     void editorMetinleriniYenile();
     QLineEdit* editor(int sutun) const { return m_editorler.value(sutun); }
     int etiketYuksekligi() const;
+    // The sort arrow points the way the rows run: down for descending.
+    void initStyleOptionForIndex(QStyleOptionHeader* o, int logicalIndex) const override;
 
   protected:
     void paintSection(QPainter* p, const QRect& rect, int logicalIndex) const override;

@@ -91,6 +91,8 @@ class TstGrid : public QObject {
     void tabloModelindeAcilir();
     void ozetVeSutunlar();
     void stiller();
+    void siralamaOku_data();
+    void siralamaOku();
 };
 
 void TstGrid::kayitMiktari() {
@@ -526,6 +528,41 @@ void TstGrid::stiller() {
     QCOMPARE(p.grid->hucreGorunumu(i, false).zemin, QColor(255, 0, 0));
     QCOMPARE(p.grid->hucreGorunumu(p.grid->proxy()->index(1, cTutar), false).zemin,
              QColor(Qt::white));
+}
+
+void TstGrid::siralamaOku_data() {
+    QTest::addColumn<int>("yon");
+    QTest::addColumn<bool>("asagi");  // the arrow's point is at its bottom
+    QTest::newRow("descending") << int(Qt::DescendingOrder) << true;
+    QTest::newRow("ascending") << int(Qt::AscendingOrder) << false;
+}
+
+// The sort arrow as drawn: its widest row of dark pixels is at the top when it
+// points down.
+void TstGrid::siralamaOku() {
+    QFETCH(int, yon);
+    QFETCH(bool, asagi);
+    TPencere p;
+    p.grid->setModel(liste(&p.w));
+    GridAyarla(p.grid);
+    p.grid->setSutunBasligi(QStringLiteral("TEKLIF_TUTAR"), QStringLiteral("T"));
+    p.grid->sirala(QStringLiteral("TEKLIF_TUTAR"), Qt::SortOrder(yon));
+    p.w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&p.w));
+    auto* h = static_cast<TGridBaslik*>(p.grid->gorunum()->header());
+    const QImage resim = h->grab().toImage();
+    const int s = p.grid->sutun(QStringLiteral("TEKLIF_TUTAR"));
+    // Right of the caption, left of the filter list's drop-down strip.
+    const int sol = h->sectionViewportPosition(s) + 20;
+    const int sag = h->sectionViewportPosition(s) + h->sectionSize(s) - 16;
+    QList<int> genislik;  // dark pixels per row of the header's caption part
+    for (int y = 0; y < h->etiketYuksekligi(); ++y) {
+        int n = 0;
+        for (int x = sol; x < sag; ++x) n += qGray(resim.pixel(x, y)) < 140 ? 1 : 0;
+        if (n > 0) genislik << n;
+    }
+    QVERIFY2(genislik.size() >= 3, "no arrow drawn");
+    QCOMPARE(genislik.first() > genislik.last(), asagi);
 }
 
 QTEST_MAIN(TstGrid)
