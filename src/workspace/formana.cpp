@@ -329,12 +329,10 @@ TformAna::TformAna(QWidget* parent) : QMainWindow(parent) {
         const TSonuc s = f->YeniTeklif();
         const bool tamam = s && f->exec() == QDialog::Accepted;
         const bool yazdirildi = f && f->yazdirildi();
+        const int anahtar = f ? f->model()->teklif().anahtar() : 0;
         delete f;
         if (!s) HataGoster(this, s.mesaj());
-        if (tamam || yazdirildi) {
-            actionTekliflerYenileExecute();
-            m_yenilemeYeri.ilkSatir = true;
-        }
+        if (tamam || yazdirildi) TeklifKaydedildi(anahtar);
     });
     connect(actionParolaDegistir, &QAction::triggered, this,
             &TformAna::actionParolaDegistirExecute);
@@ -1066,9 +1064,15 @@ void TformAna::TeklifSuzgeciniUygula() {
     TeklifSatirlariniGoster();
 }
 
+void TformAna::TeklifKaydedildi(int anahtar) {
+    actionTekliflerYenileExecute();
+    m_yenilemeYeri.yeniTeklif = anahtar > 0 ? anahtar : -1;
+}
+
 void TformAna::actionTekliflerYenileExecute() {
-    // Where the user stands: put back once the rows are in place.
-    m_yenilemeYeri.ilkSatir = false;
+    // Where the user stands: put back once the rows are in place. A stored quote
+    // still waiting for its row keeps its claim through a refresh in between.
+    if (!TeklifListesiOkunuyor()) m_yenilemeYeri.yeniTeklif = 0;
     m_yenilemeYeri.odak = OdakTeklif();
     m_yenilemeYeri.secili.clear();
     for (const QModelIndex& i : gridTeklifler->seciliSatirlar())
@@ -1128,8 +1132,15 @@ void TformAna::TeklifListesiYerlestir() {
                          : gridTeklifler->gorunumIndeksi(teklifListesi->index(satir, 0));
     };
     QTreeView* tv = gridTeklifler->gorunum();
-    if (y.ilkSatir) {
-        gridTeklifler->ilkSatiraGit();
+    if (y.yeniTeklif != 0) {
+        // The stored quote wherever the sort puts it; the first row when the filter
+        // hides it.
+        const QModelIndex yeni = gorunen(y.yeniTeklif);
+        if (yeni.isValid())
+            gridTeklifler->odakla(gridTeklifler->kaynakIndeksi(yeni));
+        else
+            gridTeklifler->ilkSatiraGit();
+        m_yenilemeYeri.yeniTeklif = 0;
     } else if (y.odak > 0 && OdakTeklif() != y.odak) {
         if (gorunen(y.odak).isValid()) {
             gridTeklifler->odakla(teklifListesi->index(teklifListesi->satirBul(y.odak), 0));
@@ -1279,11 +1290,9 @@ bool TformAna::HazirTeklifiGoster(TTeklifBelgesi belge) {
     f->BelgeAta(std::move(belge), true);
     const bool tamam = f->exec() == QDialog::Accepted;
     const bool yazdirildi = f && f->yazdirildi();
+    const int anahtar = f ? f->model()->teklif().anahtar() : 0;
     delete f;
-    if (tamam || yazdirildi) {
-        actionTekliflerYenileExecute();
-        m_yenilemeYeri.ilkSatir = true;
-    }
+    if (tamam || yazdirildi) TeklifKaydedildi(anahtar);
     return tamam;
 }
 

@@ -163,6 +163,9 @@ class TformAna : public QMainWindow {
     void TeklifSatirlariniGoster();
     // A refresh reads in the background; true until its rows are in place.
     bool TeklifListesiOkunuyor() const;
+    // A quote was stored (by the editor, here or from another page): the list is
+    // read again and that quote focused once its row is in place.
+    void TeklifKaydedildi(int anahtar);
     // Where "Teklifi Outlook'a Görev Olarak Ekle" puts the task (tests put a stand-in).
     void setGorevEkleyici(std::unique_ptr<TGorevEkleyici> e);
     TGorevEkleyici* gorevEkleyici() const { return m_gorevEkleyici.get(); }
@@ -250,7 +253,9 @@ class TformAna : public QMainWindow {
         int odak = 0;
         QList<int> secili;
         int kaydirma = 0;
-        bool ilkSatir = false;  // after a new quote, a copy or a revision: the first row
+        // A quote just stored (new, copy, revision; -1 key unknown): focused once its
+        // row is in place.
+        int yeniTeklif = 0;
         // The focused row's place in view and the rows around it (nearest first), for
         // when it is gone: as many as may go with it.
         int sira = -1;

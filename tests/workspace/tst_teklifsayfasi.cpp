@@ -427,6 +427,63 @@ class TstTeklifSayfasi : public QObject {
         QVERIFY(f.actionTekliflerDegistir->isEnabled());
     }
 
+    // A quote just stored is the focused row once the list is read again, wherever
+    // the sort puts it: a copy made here, or a new quote stored from another page
+    // (the customers page's "Seçili Müşteri için Yeni Teklif Oluştur..."), also when
+    // the refresh timer reads the list in between.
+    void kaydedilenOdaklanir_data() {
+        QTest::addColumn<QString>("yol");
+        QTest::addColumn<int>("durumFiltresi");  // -2 none
+        QTest::addColumn<bool>("gorunur");       // else the first row is focused
+        QTest::newRow("kopya") << "kopya" << -2 << true;
+        QTest::newRow("başka sayfadan") << "dışarıdan" << -2 << true;
+        QTest::newRow("araya yenileme girer") << "yenileme" << -2 << true;
+        QTest::newRow("süzgeç gizler") << "dışarıdan" << 20 << false;
+    }
+    void kaydedilenOdaklanir() {
+        QFETCH(QString, yol);
+        QFETCH(int, durumFiltresi);
+        QFETCH(bool, gorunur);
+        TTestMesajlari m;
+        TformAna f;
+        // Sorted by customer: a new row lands in the middle, not on top.
+        f.gridTeklifler->sirala(M::SutunAdi(M::MUSTERI_AD), Qt::AscendingOrder);
+        emit f.durumSecildi(durumFiltresi);
+        odakla(f, 104);
+        int yeni = 0;
+        if (yol == QLatin1String("kopya")) {
+            QTimer bekle;
+            bekle.setInterval(20);
+            connect(&bekle, &QTimer::timeout, [&] {
+                auto* e = qobject_cast<TformTeklif*>(QApplication::activeModalWidget());
+                if (!e || !e->isVisible()) return;
+                bekle.stop();
+                e->buKaydetClick();
+                yeni = e->model()->teklif().anahtar();
+                if (e->isVisible()) e->reject();
+            });
+            bekle.start();
+            f.actionTekliflerKopyala->trigger();
+        } else {
+            // Stored as the editor opened from another page stores it.
+            yeni = 1000;
+            QVERIFY(teklif(yeni, QStringLiteral("T-1000"), bugun, bugun, 0, "admin"));
+            QVERIFY(sql(QStringLiteral("UPDATE TEKLIFLER SET MUSTERI_AD = 'Müşteri 1025' "
+                                       "WHERE PK_TEKLIFLER = ?"),
+                        {yeni}));
+            f.TeklifKaydedildi(yeni);
+            if (yol == QLatin1String("yenileme")) f.actionTekliflerYenile->trigger();
+        }
+        OKUNANA_KADAR(f);
+        QVERIFY2(m.hatalar.isEmpty(), qPrintable(m.hatalar.join('|')));
+        QVERIFY(yeni > 0);
+        const QList<int> l = gorunenAnahtarlar(f);
+        QCOMPARE(l.contains(yeni), gorunur);
+        if (gorunur) QVERIFY(l.indexOf(yeni) > 0);
+        QCOMPARE(f.OdakTeklif(), gorunur ? yeni : l.value(0));
+        QCOMPARE(f.gridTeklifler->seciliSatirSayisi(), 1);
+    }
+
     // F5 keeps the focused quote; a refresh that finds nothing new leaves the rows alone.
     void yenileOdagiKorur() {
         TformAna f;
