@@ -9,9 +9,12 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <climits>
+#include <memory>
 
 #include "core/dm1.h"
 #include "core/yetki.h"
@@ -207,6 +210,40 @@ class TCiftTiklama : public QObject {
   private:
     std::function<void()> m_islev;
 };
+
+// The main window's check, on a thread of its own: the window takes input while
+// the server answers (or does not), and the outcome comes back to the window's
+// thread as the notice. A check still running when the notice goes (the window
+// closes) is stopped and waited for.
+class TOtomatikKontrol : public QObject {
+  public:
+    TOtomatikKontrol(QLabel* bildirim, TGuncellemeAyarlari ayar, QString mevcut)
+        : QObject(bildirim) {
+        setObjectName(QStringLiteral("guncellemeKontrolu"));
+        auto durum = std::make_shared<TSurumDurumu>();
+        m_is = QThread::create([ayar = std::move(ayar), mevcut = std::move(mevcut), durum] {
+            TGuncelleyici g(ayar, QString(), QSqlDatabase(), nullptr);
+            *durum = g.SurumKontrol(mevcut);
+        });
+        connect(m_is, &QThread::finished, this, [this, bildirim, durum] {
+            if (durum->tur == TSurumDurumu::YeniSurum) {
+                bildirim->setToolTip(QStringLiteral("Yazılımın yeni sürümü var: ") +
+                                     durum->sunulan);
+                bildirim->show();
+            }
+            deleteLater();
+        });
+        m_is->start();
+    }
+    ~TOtomatikKontrol() override {
+        m_is->requestInterruption();
+        m_is->wait();
+        delete m_is;
+    }
+
+  private:
+    QThread* m_is;
+};
 }  // namespace
 
 void GuncellemeBildirimiKur(QTimer* timerGuncelle, QLabel* statusGuncelleme,
@@ -221,14 +258,11 @@ void GuncellemeBildirimiKur(QTimer* timerGuncelle, QLabel* statusGuncelleme,
     QObject::connect(actionGuncelle, &QAction::triggered, anaPencere, ac);
     statusGuncelleme->installEventFilter(new TCiftTiklama(statusGuncelleme, ac));
     QObject::connect(
-        timerGuncelle, &QTimer::timeout, anaPencere, [timerGuncelle, statusGuncelleme, anaPencere] {
+        timerGuncelle, &QTimer::timeout, anaPencere, [timerGuncelle, statusGuncelleme] {
             // Once, a minute after start.
             timerGuncelle->stop();
             if (!YoneticiMi()) return;
-            TformGuncelle f(anaPencere);
-            const QString surum = f.SurumKontrol();
-            if (surum.isEmpty()) return;
-            statusGuncelleme->setToolTip(QStringLiteral("Yazılımın yeni sürümü var: ") + surum);
-            statusGuncelleme->show();
+            new TOtomatikKontrol(statusGuncelleme, TGuncellemeAyarlari::Oku(dm1->reginifileOrtak()),
+                                 Tdm1::SurumNumarasi());
         });
 }

@@ -69,9 +69,11 @@ class TformGuncelle : public QDialog {
 };
 
 // The main window's update notice, for administrators: the first tick of
-// `timerGuncelle` checks the update server once (with a hidden update window) and
-// shows `statusGuncelleme` with the offered version as its hint; a double click on
-// the pane, like `actionGuncelle`, opens the update window. The caller starts the
-// timer only for an administrator; the tick and the window check again.
+// `timerGuncelle` checks the update server once, on a thread of its own while the
+// window stays usable, and shows `statusGuncelleme` with the offered version as
+// its hint; a double click on the pane, like `actionGuncelle`, opens the update
+// window. The caller starts the timer only for an administrator; the tick and the
+// window check again. While a check runs, the pane has a child object named
+// "guncellemeKontrolu".
 void GuncellemeBildirimiKur(QTimer* timerGuncelle, QLabel* statusGuncelleme,
                             QAction* actionGuncelle, QWidget* anaPencere);

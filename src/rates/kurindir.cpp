@@ -1,18 +1,13 @@
 #include "rates/kurindir.h"
 
+#include <QBuffer>
 #include <QDateTime>
-#include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkProxy>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTimer>
-#include <QUrl>
 
 #include "core/ayardosyasi.h"
 #include "core/dm1.h"
+#include "core/httpgetir.h"
 
 namespace {
 // A daily publication is a few kilobytes; anything far larger is not one.
@@ -56,65 +51,40 @@ QString TKurAyarlari::GununAdresi(const QDate& gun) const {
 }
 
 QByteArray TKurIndirici::Getir(const QString& adres) {
-    m_httpDurum = 0;
-    const QUrl url(adres, QUrl::StrictMode);
-    const QString sema = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty() ||
-        (sema != QLatin1String("http") && sema != QLatin1String("https"))) {
-        m_hata = QStringLiteral("Geçersiz kur adresi: %1").arg(adres);
-        return {};
-    }
-    // A manager per call: no cookies or connections carried over, no proxy.
-    QNetworkAccessManager nam;
-    nam.setProxy(QNetworkProxy::NoProxy);
-    nam.setCookieJar(nullptr);
-    QNetworkRequest istek(url);
-    istek.setRawHeader("Accept", "text/html, */*");
-    istek.setRawHeader("User-Agent", "Mozilla/3.0 (compatible; Indy Library)");
-    istek.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    istek.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    istek.setTransferTimeout(m_zamanAsimiMs);
-
-    QNetworkReply* yanit = nam.get(istek);
-    QEventLoop dongu;
-    QTimer sure;
-    sure.setSingleShot(true);
-    bool zamanDoldu = false;
-    bool cokBuyuk = false;
-    QObject::connect(yanit, &QNetworkReply::finished, &dongu, &QEventLoop::quit);
-    QObject::connect(yanit, &QNetworkReply::downloadProgress, &dongu, [&](qint64 alinan, qint64) {
-        if (alinan > kEnBuyukGovde) {
-            cokBuyuk = true;
-            yanit->abort();
-        }
-    });
-    QObject::connect(&sure, &QTimer::timeout, &dongu, [&] {
-        zamanDoldu = true;
-        yanit->abort();
-    });
-    sure.start(m_zamanAsimiMs + 1000);
-    // Windows keep repainting while the page comes; the user cannot start a second fetch meanwhile.
-    if (!yanit->isFinished()) dongu.exec(QEventLoop::ExcludeUserInputEvents);
-    sure.stop();
-
-    m_httpDurum = yanit->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     QByteArray govde;
-    if (cokBuyuk) {
-        m_hata = QStringLiteral("Kur sayfası beklenenden çok büyük.");
-    } else if (zamanDoldu || yanit->error() == QNetworkReply::OperationCanceledError ||
-               yanit->error() == QNetworkReply::TimeoutError) {
-        m_hata = QStringLiteral("Kur sayfası zamanında gelmedi: %1").arg(adres);
-    } else if (yanit->error() != QNetworkReply::NoError || m_httpDurum < 200 || m_httpDurum > 299) {
-        m_hata =
-            m_httpDurum
-                ? QStringLiteral("Kur sayfası alınamadı (HTTP %1): %2").arg(m_httpDurum).arg(adres)
-                : QStringLiteral("Kur sayfası alınamadı: %1").arg(yanit->errorString());
-    } else {
-        govde = yanit->readAll();
-        if (govde.isEmpty()) m_hata = QStringLiteral("Kur sayfası boş geldi: %1").arg(adres);
+    QBuffer tampon(&govde);
+    tampon.open(QIODevice::WriteOnly);
+    THttpIstegi istek;
+    istek.enBuyuk = kEnBuyukGovde;
+    istek.toplamSureMs = m_zamanAsimiMs;
+    const THttpSonucu r = HttpGetir(adres, tampon, istek);
+    m_httpDurum = r.httpDurumu;
+    switch (r.tur) {
+        case THttpSonucu::Tamam:
+            if (govde.isEmpty()) m_hata = QStringLiteral("Kur sayfası boş geldi: %1").arg(adres);
+            return govde;
+        case THttpSonucu::GecersizAdres:
+            m_hata = QStringLiteral("Geçersiz kur adresi: %1").arg(adres);
+            break;
+        case THttpSonucu::CokBuyuk:
+            m_hata = QStringLiteral("Kur sayfası beklenenden çok büyük.");
+            break;
+        case THttpSonucu::ZamanAsimi:
+            m_hata = QStringLiteral("Kur sayfası zamanında gelmedi: %1").arg(adres);
+            break;
+        case THttpSonucu::Durum:
+            m_hata =
+                QStringLiteral("Kur sayfası alınamadı (HTTP %1): %2").arg(r.httpDurumu).arg(adres);
+            break;
+        case THttpSonucu::Eksik:
+            m_hata = QStringLiteral("Kur sayfası eksik geldi: %1").arg(adres);
+            break;
+        case THttpSonucu::YazmaHatasi:
+        case THttpSonucu::AgHatasi:
+            m_hata = QStringLiteral("Kur sayfası alınamadı: %1").arg(r.ayrinti);
+            break;
     }
-    delete yanit;
-    return govde;
+    return {};
 }
 
 bool TKurIndirici::SayfayiYaz(const TKurSayfasi& sayfa) {

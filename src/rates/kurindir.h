@@ -11,7 +11,7 @@ class TAyarDosyasi;
 // settings file, section [KUR]:
 //   Site  = the rate site, "host" or "scheme://host[:port]" (default www.tcmb.gov.tr over https)
 //   Bicim = "xml" (the daily XML file, default) or "html" (the fixed-width page)
-//   ZamanAsimi = seconds a download may take (default 30)
+//   ZamanAsimi = seconds a download may take from its start to its last byte (default 30)
 struct TKurAyarlari {
     QString site;
     bool xml = true;

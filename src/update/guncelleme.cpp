@@ -1,25 +1,20 @@
 #include "update/guncelleme.h"
 
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QNetworkAccessManager>
-#include <QNetworkProxy>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QSysInfo>
 #include <QTemporaryFile>
 #include <QUrl>
-#include <memory>
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
 #endif
 
 #include "core/dm1.h"
 #include "core/hizmet.h"
+#include "core/httpgetir.h"
 #include "core/yetki.h"
 #include "core/yollar.h"
 #include "update/imza.h"
@@ -164,109 +159,41 @@ TDegerSonucu<QByteArray> TGuncellemeIndirici::Getir(const QString& adres, qint64
 
 TDegerSonucu<qint64> TGuncellemeIndirici::Indir(const QString& adres, QIODevice& hedef,
                                                 qint64 enBuyuk, const TIlerleme& ilerleme) {
-    const QUrl url(adres, QUrl::StrictMode);
-    const QString sema = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty() ||
-        (sema != QLatin1String("http") && sema != QLatin1String("https")))
-        return TDegerSonucu<qint64>::hata(QStringLiteral("Geçersiz adres: %1").arg(adres));
-
-    QNetworkAccessManager nam;
-    nam.setProxy(QNetworkProxy::NoProxy);
-    nam.setCookieJar(nullptr);
-    QNetworkRequest istek(url);
-    istek.setRawHeader("Accept", "text/html, */*");
-    istek.setRawHeader("User-Agent", "Mozilla/3.0 (compatible; Indy Library)");
-    istek.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    istek.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    // Never from https down to http.
-    istek.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                       QNetworkRequest::NoLessSafeRedirectPolicy);
-    // A large file may take long; only a transfer that stands still runs out of time.
-    istek.setTransferTimeout(m_zamanAsimiMs);
-
-    std::unique_ptr<QNetworkReply> yanit(nam.get(istek));
-    QEventLoop dongu;
-    qint64 alinan = 0;
-    qint64 beklenen = -1;
-    bool basladi = false, cokBuyuk = false, yazilamadi = false;
-    QString yazmaHatasi;
-    auto durumIyi = [&] {
-        const int d = yanit->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        return d >= 200 && d <= 299;
-    };
-    QObject::connect(yanit.get(), &QNetworkReply::metaDataChanged, &dongu, [&] {
-        const QVariant u = yanit->header(QNetworkRequest::ContentLengthHeader);
-        if (u.isValid()) beklenen = u.toLongLong();
-        if (durumIyi() && beklenen > enBuyuk) {
-            cokBuyuk = true;
-            yanit->abort();
-            return;
-        }
-        if (!basladi && durumIyi()) {
-            basladi = true;
-            if (ilerleme.basla) ilerleme.basla(beklenen);
-        }
-    });
-    QObject::connect(yanit.get(), &QNetworkReply::readyRead, &dongu, [&] {
-        if (!durumIyi() || cokBuyuk || yazilamadi) return;
-        const QByteArray parca = yanit->readAll();
-        if (alinan + parca.size() > enBuyuk) {
-            cokBuyuk = true;
-            yanit->abort();
-            return;
-        }
-        if (hedef.write(parca) != parca.size()) {
-            yazilamadi = true;
-            yazmaHatasi = hedef.errorString();
-            yanit->abort();
-            return;
-        }
-        alinan += parca.size();
-        if (ilerleme.ilerle) ilerleme.ilerle(alinan);
-    });
-    QObject::connect(yanit.get(), &QNetworkReply::finished, &dongu, &QEventLoop::quit);
-    // Windows keep repainting meanwhile; the user cannot start a second download.
-    if (!yanit->isFinished()) dongu.exec(QEventLoop::ExcludeUserInputEvents);
-    if (basladi && ilerleme.bitir) ilerleme.bitir();
-
-    const int durum = yanit->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (cokBuyuk)
-        return TDegerSonucu<qint64>::hata(
-            QStringLiteral("Dosya izin verilenden büyük (en çok %1 bayt): %2")
-                .arg(enBuyuk)
-                .arg(adres));
-    if (yazilamadi)
-        return TDegerSonucu<qint64>::hata(
-            QStringLiteral("İndirilen dosya yazılamadı: %1").arg(yazmaHatasi));
-    if (yanit->error() == QNetworkReply::OperationCanceledError ||
-        yanit->error() == QNetworkReply::TimeoutError)
-        return TDegerSonucu<qint64>::hata(
-            QStringLiteral("Sunucu zamanında cevap vermedi: %1").arg(adres));
-    if (durum != 0 && (durum < 200 || durum > 299))
-        return TDegerSonucu<qint64>::hata(
-            QStringLiteral("Sunucu dosyayı vermedi (HTTP %1): %2").arg(durum).arg(adres));
-    if (yanit->error() != QNetworkReply::NoError)
-        return TDegerSonucu<qint64>::hata(
-            QStringLiteral("Dosya alınamadı: %1 (%2)").arg(adres, yanit->errorString()));
-    // The rest of the body, if any came after the last readyRead.
-    const QByteArray kalan = yanit->readAll();
-    if (!kalan.isEmpty()) {
-        if (alinan + kalan.size() > enBuyuk)
-            return TDegerSonucu<qint64>::hata(
-                QStringLiteral("Dosya izin verilenden büyük (en çok %1 bayt): %2")
-                    .arg(enBuyuk)
-                    .arg(adres));
-        if (hedef.write(kalan) != kalan.size())
-            return TDegerSonucu<qint64>::hata(
-                QStringLiteral("İndirilen dosya yazılamadı: %1").arg(hedef.errorString()));
-        alinan += kalan.size();
+    THttpIstegi istek;
+    istek.enBuyuk = enBuyuk;
+    istek.toplamSureMs = m_toplamSureMs;
+    istek.durgunSureMs = m_durgunSureMs;
+    istek.basla = ilerleme.basla;
+    istek.ilerle = ilerleme.ilerle;
+    const THttpSonucu r = HttpGetir(adres, hedef, istek);
+    if (r.basladi && ilerleme.bitir) ilerleme.bitir();
+    auto hata = [](const QString& m) { return TDegerSonucu<qint64>::hata(m); };
+    switch (r.tur) {
+        case THttpSonucu::Tamam:
+            return r.alinan;
+        case THttpSonucu::GecersizAdres:
+            return hata(QStringLiteral("Geçersiz adres: %1").arg(adres));
+        case THttpSonucu::Durum:
+            return hata(QStringLiteral("Sunucu dosyayı vermedi (HTTP %1): %2")
+                            .arg(r.httpDurumu)
+                            .arg(adres));
+        case THttpSonucu::ZamanAsimi:
+            return hata(QStringLiteral("Sunucu zamanında cevap vermedi: %1").arg(adres));
+        case THttpSonucu::CokBuyuk:
+            return hata(QStringLiteral("Dosya izin verilenden büyük (en çok %1 bayt): %2")
+                            .arg(enBuyuk)
+                            .arg(adres));
+        case THttpSonucu::YazmaHatasi:
+            return hata(QStringLiteral("İndirilen dosya yazılamadı: %1").arg(r.ayrinti));
+        case THttpSonucu::Eksik:
+            return hata(QStringLiteral("Dosya eksik indi (%1 / %2 bayt): %3")
+                            .arg(r.alinan)
+                            .arg(r.beklenen)
+                            .arg(adres));
+        case THttpSonucu::AgHatasi:
+            break;
     }
-    if (beklenen >= 0 && alinan != beklenen)
-        return TDegerSonucu<qint64>::hata(QStringLiteral("Dosya eksik indi (%1 / %2 bayt): %3")
-                                              .arg(alinan)
-                                              .arg(beklenen)
-                                              .arg(adres));
-    return alinan;
+    return hata(QStringLiteral("Dosya alınamadı: %1 (%2)").arg(adres, r.ayrinti));
 }
 
 // ---------------------------------------------------------------- service
@@ -427,7 +354,9 @@ TSurumDurumu TGuncelleyici::SurumKontrol(const QString& mevcut) {
 TSonuc TGuncelleyici::indir(const QString& ad, TIndirilen& t) {
     t.ad = ad;
     const QString klasor = m_ayar.KlasorAdresi();
-    TGuncellemeIndirici indirici(m_ayar.zamanAsimiMs);
+    // The program file may take long, but not without end; the signature is small.
+    TGuncellemeIndirici indirici(m_ayar.indirmeSuresiMs, m_ayar.zamanAsimiMs);
+    TGuncellemeIndirici imzaIndirici(m_ayar.zamanAsimiMs);
     // Into a temporary file beside the program: nothing under a program name
     // until the whole file has come and its signature holds.
     QTemporaryFile gecici(
@@ -443,7 +372,7 @@ TSonuc TGuncelleyici::indir(const QString& ad, TIndirilen& t) {
     if (t.icerik.size() != *r)
         return TSonuc::hata(QStringLiteral("%1 okunamadı: %2").arg(ad, gecici.errorString()));
     const TDegerSonucu<QByteArray> imza =
-        indirici.Getir(klasor + Imza::ImzaDosyasiAdi(ad), kEnBuyukImza);
+        imzaIndirici.Getir(klasor + Imza::ImzaDosyasiAdi(ad), kEnBuyukImza);
     if (!imza)
         return TSonuc::hata(
             QStringLiteral("%1 reddedildi: imzası alınamadı (%2).").arg(ad, imza.mesaj()));

@@ -26,7 +26,10 @@ extern const TAyarAnahtari<QString> AcikAnahtar;
 struct TGuncellemeAyarlari {
     QString sunucu;
     QString acikAnahtar;
-    int zamanAsimiMs = 30000;  // per request without progress
+    // A small file (surum.xml, a signature) must come whole in zamanAsimiMs; a program
+    // file in indirmeSuresiMs, and it fails earlier when no byte came for zamanAsimiMs.
+    int zamanAsimiMs = 30000;
+    int indirmeSuresiMs = 30 * 60 * 1000;
 
     static TGuncellemeAyarlari Oku(const TAyarDosyasi& ini);
 
@@ -87,13 +90,16 @@ struct TIlerleme {
     std::function<void()> bitir;
 };
 
-// HTTP GET as the update server wants it: no cookies, no proxy, no authentication.
-// A reply other than 2xx, a transfer cut short (less than its Content-Length) or one
-// larger than `enBuyuk` is a failure with a Turkish reason. Blocks with a local
-// event loop that lets windows repaint but takes no user input.
+// HTTP GET as the update server wants it (HttpGetir: no cookies, no proxy, no
+// authentication). A reply other than 2xx (never read), a transfer cut short (less
+// than its Content-Length), one larger than `enBuyuk` or one that has not ended
+// within `toplamSureMs` is a failure with a Turkish reason; with `durgunSureMs`,
+// also one that stood still that long. Blocks with a local event loop that lets
+// windows repaint but takes no user input.
 class TGuncellemeIndirici {
   public:
-    explicit TGuncellemeIndirici(int zamanAsimiMs = 30000) : m_zamanAsimiMs(zamanAsimiMs) {}
+    explicit TGuncellemeIndirici(int toplamSureMs = 30000, int durgunSureMs = 0)
+        : m_toplamSureMs(toplamSureMs), m_durgunSureMs(durgunSureMs) {}
     TDegerSonucu<QByteArray> Getir(const QString& adres, qint64 enBuyuk,
                                    const TIlerleme& ilerleme = {});
     // Writes the body into `hedef` as it comes; answers its size.
@@ -101,7 +107,8 @@ class TGuncellemeIndirici {
                                const TIlerleme& ilerleme = {});
 
   private:
-    int m_zamanAsimiMs;
+    int m_toplamSureMs;
+    int m_durgunSureMs;
 };
 
 // Restarts a system service after its program file was replaced. Behind an

@@ -235,14 +235,37 @@ class TstKurIndir : public QObject {
         QCOMPARE(satirSayisi(), 0);
     }
 
-    void zamanAsimi() {
-        http.koy("/sessiz", THttpSunucu::Yanit{200, {}, "text/html", false, true});
+    // A server that never answers, one that trickles the page and one that answers
+    // an error with a body without end: each fetch ends within its limits, the
+    // server sees the client go, and nothing is stored.
+    void sinirlar_data() {
+        QTest::addColumn<QString>("tur");
+        QTest::addColumn<QString>("neden");
+        QTest::newRow("cevap yok") << "sessiz"
+                                   << "zamanında gelmedi";
+        QTest::newRow("damla damla") << "damla"
+                                     << "zamanında gelmedi";
+        QTest::newRow("500, ucu yok") << "sonsuz"
+                                      << "HTTP 500";
+    }
+    void sinirlar() {
+        QFETCH(QString, tur);
+        QFETCH(QString, neden);
+        THttpSunucu::Yanit y;
+        y.govde = sayfa();
+        y.sessiz = tur == QLatin1String("sessiz");
+        y.damlaMs = tur == QLatin1String("damla") ? 20 : 0;
+        y.sonsuz = tur == QLatin1String("sonsuz");
+        if (y.sonsuz) y.durum = 500;
+        http.koy("/yavas", y);
         TKurIndirici k(vt->dm());
-        k.setZamanAsimi(300);
-        QElapsedTimer t;
-        t.start();
-        QVERIFY(!k.KurlariIndir(adres("/sessiz")));
-        QVERIFY(t.elapsed() < 3000);
+        k.setZamanAsimi(1000);
+        QVERIFY(!k.KurlariIndir(adres("/yavas")));
+        QVERIFY2(k.sonHata().contains(neden), qPrintable(k.sonHata()));
+        if (!y.sessiz) {
+            QTRY_COMPARE(http.kesilen(), 1);
+            QVERIFY(http.gonderilen() < THttpSunucu::kEnCokSonsuz);
+        }
         QCOMPARE(satirSayisi(), 0);
     }
 

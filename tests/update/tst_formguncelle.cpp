@@ -28,6 +28,11 @@ void resim(QWidget* w, const QString& ad) {
 
 class TstFormGuncelle : public QObject {
     Q_OBJECT
+    // The main window's automatic check is still running.
+    static bool kontrolSuruyor(const TformAna& f) {
+        return f.statusGuncelleme->findChild<QObject*>(QStringLiteral("guncellemeKontrolu")) !=
+               nullptr;
+    }
     std::unique_ptr<TTestVeritabani> vt;
     std::unique_ptr<TGuncellemeDeposu> depo;
     std::unique_ptr<TProgramKlasoru> klasor;
@@ -202,9 +207,8 @@ class TstFormGuncelle : public QObject {
         // A tick now, not a minute later; for the others a tick forced all the same.
         f.timerGuncelle->setInterval(1);
         f.timerGuncelle->start();
-        QTest::qWait(50);
         QTRY_VERIFY(!f.timerGuncelle->isActive());
-        if (gorunur) QTRY_VERIFY(f.statusGuncelleme->isVisible());
+        QTRY_VERIFY(!kontrolSuruyor(f));
         QCOMPARE(f.statusGuncelleme->isVisible(), gorunur);
         QCOMPARE(depo->sunucu.sayi(TGuncellemeDeposu::yol(QStringLiteral("surum.xml"))),
                  gorunur ? 1 : 0);
@@ -237,11 +241,53 @@ class TstFormGuncelle : public QObject {
         f.timerGuncelle->setInterval(1);
         f.timerGuncelle->start();
         QTRY_VERIFY(!f.timerGuncelle->isActive());
-        QTest::qWait(50);
+        QTRY_VERIFY(!kontrolSuruyor(f));
         QVERIFY(f.statusGuncelleme->isHidden());
         QVERIFY(m.hepsi().isEmpty());
         m.cevaplar << true;
         f.close();
+    }
+
+    // The check runs beside the window: while the server holds its answer, the
+    // window's thread is free (the test itself runs on it); the notice comes when
+    // the answer does. A window closed during a check stops it.
+    void bildirimPencereyiBekletmez_data() {
+        QTest::addColumn<bool>("kapat");
+        QTest::newRow("cevap gelir") << false;
+        QTest::newRow("pencere kapanır") << true;
+    }
+    void bildirimPencereyiBekletmez() {
+        QFETCH(bool, kapat);
+        const QByteArray yol = TGuncellemeDeposu::yol(QStringLiteral("surum.xml"));
+        THttpSunucu::Yanit y;
+        y.govde = "<GUNCELLEME><SURUM>" + kSunulan.toUtf8() + "</SURUM></GUNCELLEME>\n";
+        y.tut = true;
+        depo->sunucu.koy(yol, y);
+        depo->sunucu.koy(TGuncellemeDeposu::yol(QStringLiteral("surum.imza")),
+                         depo->imza(y.govde).toLatin1());
+        auto f = std::make_unique<TformAna>();
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+        f->timerGuncelle->setInterval(1);
+        f->timerGuncelle->start();
+        QTRY_COMPARE(depo->sunucu.sayi(yol), 1);
+        // Here while the check still waits for the server.
+        QCOMPARE(depo->sunucu.tutulan(), 1);
+        QVERIFY(kontrolSuruyor(*f));
+        QVERIFY(f->statusGuncelleme->isHidden());
+        TTestMesajlari m;
+        m.cevaplar << true;
+        if (kapat) {
+            f->close();
+            f.reset();  // waits for the check, which ends without its answer
+            depo->sunucu.birak();
+            return;
+        }
+        depo->sunucu.birak();
+        QTRY_VERIFY(f->statusGuncelleme->isVisible());
+        QCOMPARE(f->statusGuncelleme->toolTip(),
+                 QStringLiteral("Yazılımın yeni sürümü var: ") + kSunulan);
+        f->close();
     }
 
     // The login replaces its own program file from the database only when the

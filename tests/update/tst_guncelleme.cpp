@@ -178,6 +178,8 @@ class TstGuncelleme : public QObject {
                                                   << "imzası geçersiz";
         QTest::newRow("yönetici değil") << "yönetici değil"
                                         << "yetkiniz yok";
+        QTest::newRow("program damla damla geliyor") << "damla"
+                                                     << "zamanında cevap vermedi";
     }
     void reddedilir() {
         QFETCH(QString, durum);
@@ -213,6 +215,15 @@ class TstGuncelleme : public QObject {
         if (durum == QStringLiteral("başka anahtar"))
             ayar.acikAnahtar = QString::fromLatin1(Imza::AnahtarUret().acik.toBase64());
         if (durum == QStringLiteral("yönetici değil")) vt->dm().OturumAc(QStringLiteral("ali"), 0);
+        if (durum == QStringLiteral("damla")) {
+            // A byte every 20 ms never stands still for zamanAsimiMs; the whole
+            // download still has its own deadline.
+            THttpSunucu::Yanit y;
+            y.govde = depo->yeniProgram;
+            y.damlaMs = 20;
+            depo->sunucu.koy(TGuncellemeDeposu::yol(p), y);
+            ayar.indirmeSuresiMs = 300;
+        }
 
         const QMap<QString, QByteArray> onceDosyalar = k.hepsi();
         const QVariantList onceSutunlar = guncellemeSutunlari(db());
@@ -225,6 +236,38 @@ class TstGuncelleme : public QObject {
         QCOMPARE(k.hepsi(), onceDosyalar);
         QCOMPARE(guncellemeSutunlari(db()), onceSutunlar);
         QVERIFY(hizmet.istenen.isEmpty());
+    }
+
+    // Whatever the server sends, a request ends within its limits: a status other
+    // than 2xx at its header (its body never read), a body over the cap when it
+    // passes it, a trickle at the total deadline. The server sees the client go.
+    void indiriciSinirlari_data() {
+        QTest::addColumn<int>("durum");
+        QTest::addColumn<bool>("sonsuz");  // else trickled, a byte every 20 ms
+        QTest::addColumn<QString>("neden");
+        QTest::newRow("500, ucu yok") << 500 << true << "HTTP 500";
+        QTest::newRow("404, ucu yok") << 404 << true << "HTTP 404";
+        QTest::newRow("200, ucu yok") << 200 << true << "izin verilenden büyük";
+        QTest::newRow("200, damla damla") << 200 << false << "zamanında cevap vermedi";
+    }
+    void indiriciSinirlari() {
+        QFETCH(int, durum);
+        QFETCH(bool, sonsuz);
+        QFETCH(QString, neden);
+        THttpSunucu::Yanit y;
+        y.durum = durum;
+        y.govde = QByteArray("<html>Sunucu hatası</html>\n").repeated(sonsuz ? 1 : 400);
+        y.sonsuz = sonsuz;
+        y.damlaMs = sonsuz ? 0 : 20;
+        depo->sunucu.koy("/dosya", y);
+        TGuncellemeIndirici indirici(2000);
+        const TDegerSonucu<QByteArray> r = indirici.Getir(
+            depo->sunucu.kok() + QStringLiteral("/dosya"), TGuncelleyici::kEnBuyukSurum);
+        QVERIFY(!r.basarili());
+        QVERIFY2(r.mesaj().contains(neden), qPrintable(r.mesaj()));
+        QTRY_COMPARE(depo->sunucu.kesilen(), 1);
+        QVERIFY2(depo->sunucu.gonderilen() < THttpSunucu::kEnCokSonsuz,
+                 qPrintable(QString::number(depo->sunucu.gonderilen())));
     }
 
     // A folder of the system package is never written; the package manager updates it.
