@@ -32,6 +32,13 @@ THttpSonucu HttpGetir(const QString& adres, QIODevice& hedef, const THttpIstegi&
         return r;
     }
 
+    const bool kendiIsParcacigi =
+        QCoreApplication::instance() &&
+        QThread::currentThread() != QCoreApplication::instance()->thread();
+    if (kendiIsParcacigi && QThread::currentThread()->isInterruptionRequested()) {
+        r.tur = THttpSonucu::ZamanAsimi;
+        return r;
+    }
     // A manager per call: no cookies or connections carried over, no proxy.
     QNetworkAccessManager nam;
     nam.setProxy(QNetworkProxy::NoProxy);
@@ -101,8 +108,7 @@ THttpSonucu HttpGetir(const QString& adres, QIODevice& hedef, const THttpIstegi&
     sure.start(istek.toplamSureMs);
     // A thread of its own is asked to stop when its window closes.
     QTimer durdurma;
-    if (QCoreApplication::instance() &&
-        QThread::currentThread() != QCoreApplication::instance()->thread()) {
+    if (kendiIsParcacigi) {
         QObject::connect(&durdurma, &QTimer::timeout, &dongu, [&] {
             if (QThread::currentThread()->isInterruptionRequested()) sureBitti();
         });
