@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -140,13 +141,48 @@ void salt(QWidget* w, bool saltOkunur) {
     if (auto* c = qobject_cast<QComboBox*>(w)) c->setEnabled(!saltOkunur);
     if (saltOkunur) {
         w->setFocusPolicy(Qt::NoFocus);
-        // Read-only fields take the content colour, so they do not look typeable.
+        // Read-only fields take the content colour, so they do not look typeable;
+        // a spin box's text field and a text box's page keep palettes of their own.
         if (!qobject_cast<QComboBox*>(w)) {
-            QPalette p = w->palette();
-            p.setColor(QPalette::Base, Kabuk::IkinciRenk);
-            w->setPalette(p);
+            QList<QWidget*> alanlar = {w};
+            if (qobject_cast<QAbstractSpinBox*>(w))
+                for (QLineEdit* e : w->findChildren<QLineEdit*>()) alanlar << e;
+            if (auto* a = qobject_cast<QAbstractScrollArea*>(w)) alanlar << a->viewport();
+            for (QWidget* a : alanlar) {
+                QPalette p = a->palette();
+                p.setColor(QPalette::Base, Kabuk::IkinciRenk);
+                a->setPalette(p);
+            }
         }
     }
+}
+
+// A printer: the style has no picture of one (the theme's is taken where there is one).
+QIcon yaziciSimgesi() {
+    QIcon simge;
+    for (const int b : {16, 24, 32}) {
+        QPixmap p(b, b);
+        p.fill(Qt::transparent);
+        QPainter c(&p);
+        c.setRenderHint(QPainter::Antialiasing);
+        c.scale(b / 32.0, b / 32.0);
+        c.setPen(QPen(QColor(70, 76, 86), 1.5));
+        c.setBrush(Qt::white);
+        c.drawRect(QRectF(9, 3, 14, 10));  // the sheet going in
+        c.setBrush(QColor(150, 158, 170));
+        c.drawRoundedRect(QRectF(3, 11, 26, 12), 2, 2);  // the body
+        c.setBrush(Qt::white);
+        c.drawRect(QRectF(8, 19, 16, 10));  // the printed sheet
+        c.setPen(QPen(QColor(120, 126, 136), 1.2));
+        c.drawLine(QPointF(11, 23), QPointF(21, 23));
+        c.drawLine(QPointF(11, 26), QPointF(19, 26));
+        c.setPen(Qt::NoPen);
+        c.setBrush(QColor(90, 180, 40));
+        c.drawEllipse(QPointF(25, 15), 1.5, 1.5);
+        c.end();
+        simge.addPixmap(p);
+    }
+    return QIcon::fromTheme(QStringLiteral("document-print"), simge);
 }
 
 // Status pictures by GORSEL_NU.
@@ -225,7 +261,7 @@ void TformTeklif::arayuzuKur() {
     auto* bandDuzen = static_cast<QHBoxLayout*>(band->layout());
     buYazdir = new QToolButton(band);
     buYazdir->setObjectName(QStringLiteral("buYazdir"));
-    buYazdir->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    buYazdir->setIcon(yaziciSimgesi());
     buYazdir->setToolTip(QStringLiteral("Yazdır"));
     buYazdir->setAutoRaise(true);
     buNotlar = new QToolButton(band);

@@ -83,9 +83,11 @@ void FormStilUygula(QWidget* pencere) {
                     "background:qlineargradient(x1:0,y1:0,x2:1,y2:0,stop:0 %2,stop:1 %1);}")
                     .arg(renk(Kabuk::KenarRengi), renk(Kabuk::IkinciRenk)));
         } else if (auto* t = qobject_cast<QTabWidget*>(w)) {
+            // A tab with a border of its own loses the style's side room: the padding
+            // gives it back, so the bold caption is not cut.
             t->setStyleSheet(
                 QStringLiteral("QTabBar::tab:selected{font-weight:bold;background:white;"
-                               "border-top:2px solid %1;}")
+                               "border-top:2px solid %1;padding:0 6px;}")
                     .arg(renk(Kabuk::Vurgu)));
             if (t->count() > 0) t->setCurrentIndex(0);
         } else if (auto* b = qobject_cast<QToolButton*>(w)) {

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStyleOptionComboBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextEdit>
@@ -32,6 +33,7 @@
 #include "quotes/teklifsutunlari.h"
 #include "testvt.h"
 #include "widgets/mesaj.h"
+#include "widgets/stiller.h"
 #include "widgets/tgrid.h"
 #include "widgets/zorunlu.h"
 #include "workspace/report/formonizleme.h"
@@ -540,6 +542,15 @@ class TstFormTeklif : public QObject {
             QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
         QVERIFY(f.comboPK_TEKLIF_DURUMLAR->isEnabled());
         QVERIFY(!f.memoTEKLIF_NOT->isReadOnly());
+        // Read-only fields are drawn in the content colour, not white as if typeable.
+        const QImage resim = f.grab().toImage();
+        for (QWidget* w : std::initializer_list<QWidget*>{
+                 f.edTEKLIF_NU, f.edTEKLIF_KONU, f.edTEKLIF_TARIH, f.edTeklifGun, f.edTEKLIF_MIAT,
+                 f.edMUSTERI_AD, f.memoMUSTERI_ADRES, f.edMUSTERI_WEB, f.edTEKLIF_INDIRIM_ORAN})
+            for (const QPoint ic : {QPoint(3, 3), QPoint(3, w->height() - 4)}) {
+                const QColor c = resim.pixelColor(w->mapTo(&f, ic) * resim.devicePixelRatio());
+                QVERIFY2(c == Kabuk::IkinciRenk, qPrintable(w->objectName() + ": " + c.name()));
+            }
         QVERIFY(!(f.model()->satirModeli()->flags(f.model()->satirModeli()->index(0, S::Miktar)) &
                   Qt::ItemIsEditable));
         QCOMPARE(f.tvTeklifUrunler->gorunum()->editTriggers(), QAbstractItemView::NoEditTriggers);
@@ -1032,6 +1043,45 @@ class TstFormTeklif : public QObject {
         QCOMPARE(f.buYenile->isEnabled(), musteriAcik);
         QCOMPARE(f.comboMUSTERI_ILGILI->isEnabled(), durum == 0);
         QCOMPARE(f.buEkle->isEnabled(), durum == 0);
+    }
+
+    // The current tab's bold caption has room on both sides ("Ürün ve Hizmetler"
+    // was cut), in the editor and in the product picker.
+    void sekmeEtiketleriSigar_data() {
+        QTest::addColumn<int>("pencere");
+        QTest::newRow("Teklif") << 0;
+        QTest::newRow("Ürün Seç") << 1;
+    }
+    void sekmeEtiketleriSigar() {
+        QFETCH(int, pencere);
+        TTestMesajlari m;
+        std::unique_ptr<QDialog> d;
+        QTabWidget* sekmeler = nullptr;
+        if (pencere == 0) {
+            auto* f = new TformTeklif;
+            d.reset(f);
+            QVERIFY(f->YeniTeklif());
+            sekmeler = f->pcSayfalar;
+        } else {
+            auto* u = new TformUrunSec;
+            d.reset(u);
+            sekmeler = u->pcSayfalar;
+        }
+        goster(d.get());
+        QTabBar* cubuk = sekmeler->tabBar();
+        for (int i = 0; i < cubuk->count(); ++i) {
+            if (!cubuk->isTabVisible(i)) continue;
+            sekmeler->setCurrentIndex(i);
+            QFont kalin = cubuk->font();
+            kalin.setBold(true);
+            const int yazi = QFontMetrics(kalin).horizontalAdvance(cubuk->tabText(i));
+            QVERIFY2(
+                cubuk->tabRect(i).width() >= yazi + 8,
+                qPrintable(cubuk->tabText(i) +
+                           QStringLiteral(": %1 / %2").arg(cubuk->tabRect(i).width()).arg(yazi)));
+        }
+        m.cevaplar << true;
+        d->close();
     }
 
     // Tab follows the layout: one stop per date, past the rates, through the
