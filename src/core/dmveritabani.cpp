@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 #include <QStringList>
+#include <iterator>
 #include <optional>
 
 #include "core/betik.h"
@@ -57,34 +58,6 @@ QString jeneratorVeTetik(const QString& tabloAd, const QString& kolon) {
 
 const char* const kDovizKodlari[] = {"USD", "EUR", "AUD", "DKK", "GBP", "CHF", "SEK", "CAD",
                                      "KWD", "NOK", "SAR", "JPY", "BGN", "RON", "RUB", "IRR"};
-
-QString ayarlarTablosu() {
-    return tablo(
-        QStringLiteral("AYARLAR"),
-        {QStringLiteral("TEKLIF_GUN INTEGER DEFAULT 5"),
-         QStringLiteral("TEKLIF_DOVIZ_TURU ") + vcEk(20, QStringLiteral("DEFAULT 'TL'")),
-         QStringLiteral("TEKLIF_KUR_TURU VARCHAR(20) CHARACTER SET WIN1254 DEFAULT 'DÖVİZ "
-                        "SATIŞ' COLLATE WIN1254"),
-         QStringLiteral("TEKLIF_NUMARA_SABLON VARCHAR(200) CHARACTER SET WIN1254 DEFAULT "
-                        "'%YYYY%-%TTTTT%' COLLATE WIN1254"),
-         QStringLiteral("TEKLIF_NUMARA_HERYIL SMALLINT DEFAULT 0"),
-         // Turkey's standard VAT since July 2023; databases made earlier keep
-         // the rate they have stored.
-         QStringLiteral("SATIS_KDV_ORAN FLOAT DEFAULT 20.0"), QStringLiteral("FIRMA_AD ") + vc(200),
-         QStringLiteral("FIRMA_TELEFON ") + vc(50), QStringLiteral("FIRMA_FAKS ") + vc(50),
-         QStringLiteral("FIRMA_EPOSTA ") + vc(50), QStringLiteral("FIRMA_WEB ") + vc(50),
-         QStringLiteral("FIRMA_ADRES ") + vc(200), QStringLiteral("FIRMA_VERGI_DAIRE ") + vc(50),
-         QStringLiteral("FIRMA_VERGI_NO ") + vc(50), QStringLiteral("FIRMA_LOGO ") + BLOB,
-         QStringLiteral("FIRMA_LOGO_CLASS ") + vcNone(20),
-         QStringLiteral("RAPOR_BANKA ") + vc(2000),
-         QStringLiteral("RAPOR_BANKA_STD SMALLINT DEFAULT 0"),
-         QStringLiteral("RAPOR_LISTE_ALT ") + vc(2000),
-         QStringLiteral("RAPOR_TEKLIF_ALT ") + vc(255),
-         QStringLiteral("RAPOR_URUN_KOD_STD SMALLINT DEFAULT 0"),
-         QStringLiteral("ODEME_SEKILLERI ") + vc(2000), QStringLiteral("UYG_1 ") + BLOB,
-         QStringLiteral("UYG_2 ") + BLOB, QStringLiteral("UYG_SURUMNU ") + vc(50),
-         QStringLiteral("VTSURUMNU INTEGER DEFAULT 0")});
-}
 
 const QString kAyarlarSatiri =
     QStringLiteral("INSERT INTO AYARLAR (FIRMA_AD) VALUES ('<FİRMA ADI>');\n");
@@ -154,380 +127,513 @@ QString ilBuyuk(const QString& ad) {
     return TurkceBuyukHarf(s);
 }
 
-QString adim(int n, const QString& yoneticiHash) {
-    switch (n) {
-        case 1:
-            return ayarlarTablosu() + kAyarlarSatiri;
-        case 2:
-            return QStringLiteral("DELETE FROM AYARLAR;\n") + kAyarlarSatiri;
-        case 3:
-            return tablo(
-                QStringLiteral("ALANLAR"),
-                {QStringLiteral("TABLO_AD ") + vcNone(100),
-                 QStringLiteral("ALAN_AD ") + vcNone(100), QStringLiteral("ALAN_BASLIK ") + vc(100),
-                 QStringLiteral("ALAN_ZORUNLU SMALLINT DEFAULT 0"),
-                 QStringLiteral("ALAN_SIRA SMALLINT DEFAULT 0")});
-        case 4: {
-            struct A {
-                const char* t;
-                const char* a;
-                const char* b;
-                int s;
-            };
-            const A satirlar[] = {
-                {"URUNLER", "URUN_KOD", "Ürün Kodu", 1},
-                {"URUNLER", "URUN_AD", "Ürün Adı", 2},
-                {"MUSTERILER", "MUSTERI_KOD", "Müşteri Kodu", 1},
-                {"MUSTERILER", "MUSTERI_AD", "Müşteri Adı", 2},
-                {"MUSTERILER", "MUSTERI_TELEFON1", "Telefon", 3},
-                {"MUSTERILER", "MUSTERI_FAKS", "Faks", 4},
-                {"MUSTERILER", "MUSTERI_EPOSTA", "E-Posta", 5},
-                {"MUSTERILER", "MUSTERI_WEB", "Web", 6},
-                {"MUSTERILER", "MUSTERI_ADRES", "Adres", 7},
-                {"MUSTERILER", "MUSTERI_VERGI_DAIRE", "Vergi Dairesi", 8},
-                {"MUSTERILER", "MUSTERI_VERGI_NO", "Vergi Numarası", 9},
-                {"MUSTERILER", "MUSTERI_KISILER", "İlgili Kişiler", 10},
-                {"TEKLIFLER", "TEKLIF_KONU", "Konu", 1},
-                {"TEKLIFLER", "MUSTERI_AD", "Müşteri Adı", 2},
-                {"TEKLIFLER", "MUSTERI_TELEFON1", "Telefon", 3},
-                {"TEKLIFLER", "MUSTERI_FAKS", "Faks", 4},
-                {"TEKLIFLER", "MUSTERI_EPOSTA", "E-posta", 5},
-                {"TEKLIFLER", "MUSTERI_WEB", "Web", 6},
-                {"TEKLIFLER", "MUSTERI_ADRES", "Adres", 7},
-                {"TEKLIFLER", "MUSTERI_ILGILI", "İlgili Kişi", 8},
-            };
-            QString s = QStringLiteral("DELETE FROM ALANLAR;\n");
-            for (const A& a : satirlar)
-                s += QStringLiteral("INSERT INTO ALANLAR VALUES (%1, %2, %3, 0, %4);\n")
-                         .arg(lit(QString::fromUtf8(a.t)), lit(QString::fromUtf8(a.a)),
-                              lit(QString::fromUtf8(a.b)))
-                         .arg(a.s);
-            return s;
-        }
-        case 5:
-            return tablo(
-                       QStringLiteral("DOVIZLER"),
-                       {QStringLiteral("PK_DOVIZLER ") + vcEk(20, QStringLiteral("NOT NULL"), true),
-                        QStringLiteral("DOVIZ_SEMBOL ") + vc(20),
-                        QStringLiteral("DOVIZ_AD ") + vc(50),
-                        QStringLiteral("KULLANILSIN SMALLINT DEFAULT 0")}) +
-                   anahtar(QStringLiteral("DOVIZLER"), QStringLiteral("PK_DOVIZLER"));
-        case 6: {
-            struct D {
-                const char* k;
-                const char* s;
-                const char* a;
-                int u;
-            };
-            const D satirlar[] = {
-                {"TL", "TL", "Türk Lirası", 1},       {"EUR", "€", "A.B. Eurosu", 1},
-                {"USD", "$", "A.B.D. Doları", 1},     {"AUD", "AUD", "Avustralya Doları", 0},
-                {"DKK", "DKK", "Danimarka Kronu", 0}, {"GBP", "£", "İngiliz Sterlini", 0},
-                {"CHF", "CHF", "İsviçre Frangı", 0},  {"SEK", "SEK", "İsveç Kronu", 0},
-                {"CAD", "CAD", "Kanada Dinarı", 0},   {"KWD", "KWD", "Kuveyt Dinarı", 0},
-                {"NOK", "NOK", "Norveç Kronu", 0},    {"SAR", "SAR", "Suudi Arabistan Riyali", 0},
-                {"JPY", "JPY", "Japon Yeni", 0},      {"BGN", "BGN", "Bulgar Levası", 0},
-                {"RON", "RON", "Rumen Leyi", 0},      {"RUB", "RUB", "Rus Rublesi", 0},
-                {"IRR", "IRR", "İran Riyali", 0},
-            };
-            QString s = QStringLiteral("DELETE FROM DOVIZLER;\n");
-            for (const D& d : satirlar)
-                s += QStringLiteral("INSERT INTO DOVIZLER VALUES (%1, %2, %3, %4);\n")
-                         .arg(lit(QString::fromUtf8(d.k)), lit(QString::fromUtf8(d.s)),
-                              lit(QString::fromUtf8(d.a)))
-                         .arg(d.u);
-            return s;
-        }
-        case 7:
-            return tablo(QStringLiteral("DOVIZ_KURLAR"),
-                         {QStringLiteral("KUR_TARIH DATE"), QStringLiteral("PK_DOVIZLER ") + vc(20),
-                          QStringLiteral("DOVIZ_ALIS FLOAT DEFAULT 0.0"),
-                          QStringLiteral("DOVIZ_SATIS FLOAT DEFAULT 0.0"),
-                          QStringLiteral("EFEKTIF_ALIS FLOAT DEFAULT 0.0"),
-                          QStringLiteral("EFEKTIF_SATIS FLOAT DEFAULT 0.0"),
-                          QStringLiteral("KAYNAK SMALLINT DEFAULT 0")});
-        case 8:
-            return tablo(QStringLiteral("ILLER"),
-                         {QStringLiteral("PK_ILLER INTEGER"),
-                          QStringLiteral("PLAKA_KOD ") + vcNone(2), QStringLiteral("IL ") + vc(50),
-                          QStringLiteral("IL_AD ") + vc(50), QStringLiteral("ALAN_KOD INTEGER")});
-        case 9: {
-            QString s = QStringLiteral("DELETE FROM ILLER;\n");
-            for (const Il& il : kIller) {
-                const QString ad = QString::fromUtf8(il.ad);
-                s += QStringLiteral("INSERT INTO ILLER VALUES (%1, '%2', %3, %4, %5);\n")
-                         .arg(il.no)
-                         .arg(il.no, 2, 10, QLatin1Char('0'))
-                         .arg(lit(ilBuyuk(ad)), lit(ad))
-                         .arg(il.alan);
-            }
-            return s;
-        }
-        case 10:
-            return tablo(QStringLiteral("METINLER"), {QStringLiteral("METIN_AD ") + vc(200),
-                                                      QStringLiteral("METIN_ACIKLAMA ") + vc(1000),
-                                                      QStringLiteral("METIN_GRUP ") + vc(100),
-                                                      QStringLiteral("METIN ") + BLOB});
-        case 11:
-            return tablo(QStringLiteral("MUSTERILER"),
-                         {QStringLiteral("PK_MUSTERILER INTEGER NOT NULL"),
-                          QStringLiteral("PK_REFERANS INTEGER DEFAULT 0"),
-                          QStringLiteral("MUSTERI_KOD ") + vc(50),
-                          QStringLiteral("MUSTERI_AD ") + vc(200),
-                          QStringLiteral("MUSTERI_TELEFON1 ") + vc(50),
-                          QStringLiteral("MUSTERI_FAKS ") + vc(50),
-                          QStringLiteral("MUSTERI_EPOSTA ") + vc(50),
-                          QStringLiteral("MUSTERI_WEB ") + vc(50),
-                          QStringLiteral("MUSTERI_ADRES ") + vc(200),
-                          QStringLiteral("ADRES_IL ") + vc(50),
-                          QStringLiteral("ADRES_ILCE ") + vc(50),
-                          QStringLiteral("ADRES_ULKE ") + vc(50),
-                          QStringLiteral("MUSTERI_VERGI_DAIRE ") + vc(50),
-                          QStringLiteral("MUSTERI_VERGI_NO ") + vc(50),
-                          QStringLiteral("MUSTERI_ACIKLAMA ") + vc(2000),
-                          QStringLiteral("MUSTERI_KISILER ") + vc(2000),
-                          QStringLiteral("OZEL_KOD1 ") + vc(50),
-                          QStringLiteral("OZEL_KOD2 ") + vc(50),
-                          QStringLiteral("KAYIT_TARIH DATE"),
-                          QStringLiteral("KAYIT_KULLANICI ") + vc(20),
-                          QStringLiteral("DEGISTIR_TARIH DATE"),
-                          QStringLiteral("DEGISTIR_KULLANICI ") + vc(20)}) +
-                   anahtar(QStringLiteral("MUSTERILER"), QStringLiteral("PK_MUSTERILER"));
-        case 12:
-            return jeneratorVeTetik(QStringLiteral("MUSTERILER"), QStringLiteral("PK_MUSTERILER"));
-        case 13: {
-            QStringList k = {QStringLiteral("PK_TEKLIFLER INTEGER NOT NULL"),
-                             QStringLiteral("TEKLIF_NU ") + vc(200),
-                             QStringLiteral("TEKLIF_TARIH DATE"),
-                             QStringLiteral("TEKLIF_MIAT DATE"),
-                             QStringLiteral("TEKLIF_KONU ") + vc(200),
-                             QStringLiteral("TEKLIF_KUR_BIRIM VARCHAR(20) CHARACTER SET WIN1254 "
-                                            "DEFAULT 'TL' COLLATE WIN1254")};
-            for (const char* kod : kDovizKodlari)
-                k << QStringLiteral("TEKLIF_KUR_") + QLatin1String(kod) +
-                         QStringLiteral(" FLOAT DEFAULT 0.0");
-            k << QStringLiteral("TEKLIF_TUTAR FLOAT DEFAULT 0.0")
-              << QStringLiteral("TEKLIF_INDIRIM_TUTAR FLOAT DEFAULT 0.0")
-              << QStringLiteral("TEKLIF_INDIRIM_ORAN FLOAT DEFAULT 0.0")
-              << QStringLiteral("TEKLIF_TUTAR_KDV FLOAT DEFAULT 0.0")
-              << QStringLiteral("TEKLIF_GENEL_TOPLAM FLOAT DEFAULT 0.0")
-              << QStringLiteral("TEKLIF_HAZIRLAYAN ") + vc(50)
-              << QStringLiteral("PK_TEKLIF_DURUMLAR INTEGER")
-              << QStringLiteral("TEKLIF_USTBILGI ") + BLOB
-              << QStringLiteral("TEKLIF_USTBILGI_SAYFA SMALLINT DEFAULT 0")
-              << QStringLiteral("TEKLIF_ALTBILGI ") + BLOB
-              << QStringLiteral("TEKLIF_ALTBILGI_SAYFA SMALLINT DEFAULT 0")
-              << QStringLiteral("TEKLIF_NOT ") + BLOB << QStringLiteral("PK_MUSTERILER INTEGER")
-              << QStringLiteral("MUSTERI_AD ") + vc(200)
-              << QStringLiteral("MUSTERI_TELEFON1 ") + vc(50)
-              << QStringLiteral("MUSTERI_FAKS ") + vc(50)
-              << QStringLiteral("MUSTERI_EPOSTA ") + vc(50)
-              << QStringLiteral("MUSTERI_WEB ") + vc(50)
-              << QStringLiteral("MUSTERI_ADRES ") + vc(200)
-              << QStringLiteral("MUSTERI_VERGI_DAIRE ") + vc(50)
-              << QStringLiteral("MUSTERI_VERGI_NO ") + vc(50)
-              << QStringLiteral("MUSTERI_ILGILI ") + vc(50)
-              << QStringLiteral("REVIZE SMALLINT DEFAULT 0")
-              << QStringLiteral("REVIZE_SIRA SMALLINT DEFAULT 0")
-              << QStringLiteral("REVIZE_ASLI INTEGER DEFAULT 0")
-              << QStringLiteral("RAPOR_BANKA_SATIR SMALLINT DEFAULT 0")
-              << QStringLiteral("RAPOR_TEKLIF_UST SMALLINT DEFAULT 0")
-              << QStringLiteral("RAPOR_TEKLIF_ALT SMALLINT DEFAULT 0")
-              << QStringLiteral("RAPOR_URUN_KOD SMALLINT DEFAULT 1")
-              << QStringLiteral("RAPOR_URUN_INDIRIM SMALLINT DEFAULT 1")
-              << QStringLiteral("ODEME_SEKLI ") + vc(1000)
-              << QStringLiteral("KAYIT_TARIH TIMESTAMP")
-              << QStringLiteral("KAYIT_KULLANICI ") + vc(20)
-              << QStringLiteral("DEGISTIR_TARIH TIMESTAMP")
-              << QStringLiteral("DEGISTIR_KULLANICI ") + vc(20);
-            return tablo(QStringLiteral("TEKLIFLER"), k) +
-                   anahtar(QStringLiteral("TEKLIFLER"), QStringLiteral("PK_TEKLIFLER"));
-        }
-        case 14:
-            return jeneratorVeTetik(QStringLiteral("TEKLIFLER"), QStringLiteral("PK_TEKLIFLER"));
-        case 15:
-            return tablo(QStringLiteral("TEKLIF_DURUMLAR"),
-                         {QStringLiteral("PK_TEKLIF_DURUMLAR INTEGER NOT NULL"),
-                          QStringLiteral("TEKLIF_DURUM_AD ") + vc(50),
-                          QStringLiteral("TEKLIF_DURUM_RENK INTEGER"),
-                          QStringLiteral("GORSEL_NU INTEGER DEFAULT -1")}) +
-                   anahtar(QStringLiteral("TEKLIF_DURUMLAR"), QStringLiteral("PK_TEKLIF_DURUMLAR"));
-        case 16:
-            return QStringLiteral(
-                "DELETE FROM TEKLIF_DURUMLAR;\n"
-                "INSERT INTO TEKLIF_DURUMLAR VALUES (0, 'Taslak', NULL, 0);\n"
-                "INSERT INTO TEKLIF_DURUMLAR VALUES (10, 'Beklemede', NULL, 1);\n"
-                "INSERT INTO TEKLIF_DURUMLAR VALUES (20, 'Kabul', NULL, 2);\n"
-                "INSERT INTO TEKLIF_DURUMLAR VALUES (30, 'Red', NULL, 3);\n");
-        case 17:
-            return tablo(QStringLiteral("TEKLIF_URUNLER"),
-                         {QStringLiteral("PK_TEKLIFLER INTEGER"),
-                          QStringLiteral("PK_URUNLER INTEGER"),
-                          QStringLiteral("URUN_SIMGE INTEGER DEFAULT 0"),
-                          QStringLiteral("URUN_KOD ") + vc(50),
-                          QStringLiteral("URUN_AD ") + vc(200),
-                          QStringLiteral("URUN_MARKA ") + vc(200),
-                          QStringLiteral("URUN_SATIS_BIRIM ") + vc(50),
-                          QStringLiteral("URUN_SATIS_KDV_ORAN FLOAT"),
-                          QStringLiteral("URUN_SATIS_FIYAT FLOAT"),
-                          QStringLiteral("URUN_SATIS_FIYAT_BIRIM ") + vc(10),
-                          QStringLiteral("URUN_ACIKLAMA ") + vc(2000),
-                          QStringLiteral("URUN_KDV_DAHIL SMALLINT"),
-                          QStringLiteral("TEKLIF_MIKTAR FLOAT"),
-                          QStringLiteral("TEKLIF_FIYAT FLOAT"),
-                          QStringLiteral("TEKLIF_TUTAR FLOAT"),
-                          QStringLiteral("TEKLIF_INDIRIM_ORAN FLOAT"),
-                          QStringLiteral("TEKLIF_NET_FIYAT FLOAT DEFAULT 0.0"),
-                          QStringLiteral("TEKLIF_KDV_TUTAR FLOAT"),
-                          QStringLiteral("TEKLIF_TOPLAM_TUTAR FLOAT"),
-                          QStringLiteral("SIRANU INTEGER")});
-        case 18:
-            return tablo(
-                       QStringLiteral("URUNLER"),
-                       {QStringLiteral("PK_URUNLER INTEGER NOT NULL"),
-                        QStringLiteral("PK_REFERANS INTEGER DEFAULT 0"),
-                        QStringLiteral("URUN_KOD ") + vc(50), QStringLiteral("URUN_AD ") + vc(200),
-                        QStringLiteral("URUN_MARKA ") + vc(200),
-                        QStringLiteral("URUN_SATIS_BIRIM ") + vc(20),
-                        QStringLiteral("URUN_SATIS_FIYAT FLOAT DEFAULT 0.0"),
-                        QStringLiteral("URUN_SATIS_FIYAT_BIRIM ") + vc(10),
-                        QStringLiteral("URUN_SATIS_KDV_ORAN FLOAT"),
-                        QStringLiteral("URUN_ACIKLAMA ") + vc(2000),
-                        QStringLiteral("KAYIT_TARIH DATE"),
-                        QStringLiteral("KAYIT_KULLANICI ") + vc(20),
-                        QStringLiteral("DEGISTIR_TARIH DATE"),
-                        QStringLiteral("DEGISTIR_KULLANICI ") + vc(20)}) +
-                   anahtar(QStringLiteral("URUNLER"), QStringLiteral("PK_URUNLER"));
-        case 19:
-            return jeneratorVeTetik(QStringLiteral("URUNLER"), QStringLiteral("PK_URUNLER"));
-        case 20:
-            return tablo(QStringLiteral("URUN_BIRIMLER"),
-                         {QStringLiteral("PK_BIRIM ") + vcEk(20, QStringLiteral("NOT NULL")),
-                          QStringLiteral("BIRIM_AD ") + vc(50)}) +
-                   anahtar(QStringLiteral("URUN_BIRIMLER"), QStringLiteral("PK_BIRIM"));
-        case 21:
-            return QStringLiteral(
-                "DELETE FROM URUN_BIRIMLER;\n"
-                "INSERT INTO URUN_BIRIMLER VALUES ('Ad.', 'Adet');\n"
-                "INSERT INTO URUN_BIRIMLER VALUES ('g', 'Gram');\n"
-                "INSERT INTO URUN_BIRIMLER VALUES ('kg', 'Kilogram');\n"
-                "INSERT INTO URUN_BIRIMLER VALUES ('mm', 'Milimetre');\n"
-                "INSERT INTO URUN_BIRIMLER VALUES ('m', 'Metre');\n"
-                "INSERT INTO URUN_BIRIMLER VALUES ('cm', 'Santimetre');\n"
-                "INSERT INTO URUN_BIRIMLER VALUES ('m²', 'Metre Kare');\n");
-        case 22:
-            return tablo(QStringLiteral("YETKILILER"),
-                         {QStringLiteral("PK_YETKILILER INTEGER NOT NULL"),
-                          QStringLiteral("KULLANICI_AD ") + vc(20),
-                          QStringLiteral("KULLANICI_TAMAD ") + vc(200),
-                          QStringLiteral("PAROLA ") + vc(20),
-                          QStringLiteral("YETKI SMALLINT DEFAULT 0"),
-                          QStringLiteral("ETKIN SMALLINT DEFAULT 1")}) +
-                   anahtar(QStringLiteral("YETKILILER"), QStringLiteral("PK_YETKILILER"));
-        case 23:
-            return jeneratorVeTetik(QStringLiteral("YETKILILER"), QStringLiteral("PK_YETKILILER"));
-        case 24:
-            // The stored form of a password is longer than the column first declared,
-            // so the column is widened before the administrator row is written.
-            return QStringLiteral(
-                       "ALTER TABLE YETKILILER ALTER COLUMN PAROLA TYPE VARCHAR(255) CHARACTER SET "
-                       "WIN1254;\n"
-                       "DELETE FROM YETKILILER;\n"
-                       "INSERT INTO YETKILILER VALUES (1, 'admin', 'YÖNETİCİ', ") +
-                   lit(yoneticiHash) + QStringLiteral(", 1, 1);\n");
-        case 25:
-            return {};
-        case 26:
-            return QStringLiteral(
-                "ALTER TABLE AYARLAR ADD KUR_GUNCELLE_OTO SMALLINT DEFAULT 0;\n"
-                "ALTER TABLE AYARLAR ADD KUR_GUNCELLE_SAAT TIME DEFAULT '08:00:00';\n");
-        case 27:
-            return QStringLiteral("ALTER TABLE DOVIZ_KURLAR ADD KAYIT_TARIH TIMESTAMP;\n");
-        case 28:
-            return QStringLiteral(
-                       "ALTER TABLE AYARLAR ADD RAPOR_USTBILGI_STD SMALLINT DEFAULT 0;\n"
-                       "ALTER TABLE AYARLAR ADD RAPOR_ALTBILGI_STD SMALLINT DEFAULT 0;\n"
-                       "ALTER TABLE AYARLAR ADD RAPOR_USTBILGI_SBASLAT_STD SMALLINT DEFAULT 0;\n"
-                       "ALTER TABLE AYARLAR ADD RAPOR_ALTBILGI_SBASLAT_STD SMALLINT DEFAULT 0;\n"
-                       "ALTER TABLE AYARLAR ADD RAPOR_USTBILGI_AD_STD ") +
-                   vc(200) + QStringLiteral(";\nALTER TABLE AYARLAR ADD RAPOR_ALTBILGI_AD_STD ") +
-                   vc(200) + QStringLiteral(";\n");
-        case 29:
-            // Databases that got their administrator row before the column was widened.
-            return QStringLiteral(
-                "ALTER TABLE YETKILILER ALTER COLUMN PAROLA TYPE VARCHAR(255) CHARACTER SET "
-                "WIN1254;\n");
-        case 30: {
-            // The administrator row is seeded with the key 1; the generators must never
-            // hand out a key that a row already holds.
-            QString s;
-            const char* const tablolar[][2] = {{"YETKILILER", "PK_YETKILILER"},
-                                               {"MUSTERILER", "PK_MUSTERILER"},
-                                               {"TEKLIFLER", "PK_TEKLIFLER"},
-                                               {"URUNLER", "PK_URUNLER"}};
-            for (const auto& t : tablolar) {
-                const QString tab = QLatin1String(t[0]), kol = QLatin1String(t[1]);
-                const QString gen = tab + QLatin1Char('_') + kol + QStringLiteral("_GEN");
-                s += QStringLiteral(
-                         "EXECUTE BLOCK AS\nDECLARE m BIGINT;\nBEGIN\n  SELECT COALESCE(MAX(") +
-                     kol + QStringLiteral("), 0) FROM ") + tab +
-                     QStringLiteral(" INTO :m;\n  IF (m > GEN_ID(") + gen +
-                     QStringLiteral(", 0)) THEN\n    EXECUTE STATEMENT 'SET GENERATOR ") + gen +
-                     QStringLiteral(" TO ' || m;\nEND;\n");
-            }
-            return s;
-        }
-        case 31: {
-            // Amounts, prices, rates and percentages in double precision: FLOAT keeps
-            // about seven digits and loses the cents of ordinary amounts.
-            QString s;
-            auto cift = [&](const QString& tab, const QString& kol) {
-                s += QStringLiteral("ALTER TABLE ") + tab + QStringLiteral(" ALTER COLUMN ") + kol +
-                     QStringLiteral(" TYPE DOUBLE PRECISION;\n");
-            };
-            for (const char* kod : kDovizKodlari)
-                cift(QStringLiteral("TEKLIFLER"),
-                     QStringLiteral("TEKLIF_KUR_") + QLatin1String(kod));
-            for (const char* k : {"TEKLIF_TUTAR", "TEKLIF_INDIRIM_TUTAR", "TEKLIF_INDIRIM_ORAN",
-                                  "TEKLIF_TUTAR_KDV", "TEKLIF_GENEL_TOPLAM"})
-                cift(QStringLiteral("TEKLIFLER"), QLatin1String(k));
-            for (const char* k : {"URUN_SATIS_KDV_ORAN", "URUN_SATIS_FIYAT", "TEKLIF_MIKTAR",
-                                  "TEKLIF_FIYAT", "TEKLIF_TUTAR", "TEKLIF_INDIRIM_ORAN",
-                                  "TEKLIF_NET_FIYAT", "TEKLIF_KDV_TUTAR", "TEKLIF_TOPLAM_TUTAR"})
-                cift(QStringLiteral("TEKLIF_URUNLER"), QLatin1String(k));
-            cift(QStringLiteral("URUNLER"), QStringLiteral("URUN_SATIS_FIYAT"));
-            cift(QStringLiteral("URUNLER"), QStringLiteral("URUN_SATIS_KDV_ORAN"));
-            for (const char* k : {"DOVIZ_ALIS", "DOVIZ_SATIS", "EFEKTIF_ALIS", "EFEKTIF_SATIS"})
-                cift(QStringLiteral("DOVIZ_KURLAR"), QLatin1String(k));
-            cift(QStringLiteral("AYARLAR"), QStringLiteral("SATIS_KDV_ORAN"));
-            return s;
-        }
-        case 32:
-            // A quote's lines and a day's rates are looked up by these columns.
-            return QStringLiteral(
-                "CREATE INDEX IX_TEKLIF_URUNLER_TEKLIF ON TEKLIF_URUNLER (PK_TEKLIFLER);\n"
-                "CREATE INDEX IX_DOVIZ_KURLAR_TARIH ON DOVIZ_KURLAR (KUR_TARIH, PK_DOVIZLER);\n"
-                "CREATE INDEX IX_TEKLIFLER_TARIH ON TEKLIFLER (TEKLIF_TARIH);\n");
-        case 33:
-            // Rows that programs lock to take turns (the schema upgrade). No step
-            // may change this table: the upgrade holds its row meanwhile.
-            // Its rows are made by the first program that takes a lock.
-            return QStringLiteral(
-                "CREATE TABLE VT_KILITLER (KILIT_AD VARCHAR(31) CHARACTER SET NONE NOT NULL "
-                "PRIMARY KEY);\n");
-        case 34:
-            // The signatures (Ed25519, base64) of the program files stored for the
-            // other computers: a login takes UYG_1 over only when its signature holds.
-            return QStringLiteral(
-                "ALTER TABLE AYARLAR ADD UYG_1_IMZA VARCHAR(100) CHARACTER SET NONE;\n"
-                "ALTER TABLE AYARLAR ADD UYG_2_IMZA VARCHAR(100) CHARACTER SET NONE;\n");
-        case 35:
-            // A customer's quotes are read at every focus change of the customers page.
-            return QStringLiteral(
-                "CREATE INDEX IX_TEKLIFLER_MUSTERI ON TEKLIFLER (PK_MUSTERILER);\n");
-        default:
-            return {};
+// ---- The steps, one function each, in version order ----
+
+QString ayarlarKur() {
+    return tablo(QStringLiteral("AYARLAR"),
+                 {QStringLiteral("TEKLIF_GUN INTEGER DEFAULT 5"),
+                  QStringLiteral("TEKLIF_DOVIZ_TURU ") + vcEk(20, QStringLiteral("DEFAULT 'TL'")),
+                  QStringLiteral("TEKLIF_KUR_TURU VARCHAR(20) CHARACTER SET WIN1254 DEFAULT 'DÖVİZ "
+                                 "SATIŞ' COLLATE WIN1254"),
+                  QStringLiteral("TEKLIF_NUMARA_SABLON VARCHAR(200) CHARACTER SET WIN1254 DEFAULT "
+                                 "'%YYYY%-%TTTTT%' COLLATE WIN1254"),
+                  QStringLiteral("TEKLIF_NUMARA_HERYIL SMALLINT DEFAULT 0"),
+                  // Turkey's standard VAT since July 2023; databases made earlier keep
+                  // the rate they have stored.
+                  QStringLiteral("SATIS_KDV_ORAN FLOAT DEFAULT 20.0"),
+                  QStringLiteral("FIRMA_AD ") + vc(200), QStringLiteral("FIRMA_TELEFON ") + vc(50),
+                  QStringLiteral("FIRMA_FAKS ") + vc(50), QStringLiteral("FIRMA_EPOSTA ") + vc(50),
+                  QStringLiteral("FIRMA_WEB ") + vc(50), QStringLiteral("FIRMA_ADRES ") + vc(200),
+                  QStringLiteral("FIRMA_VERGI_DAIRE ") + vc(50),
+                  QStringLiteral("FIRMA_VERGI_NO ") + vc(50), QStringLiteral("FIRMA_LOGO ") + BLOB,
+                  QStringLiteral("FIRMA_LOGO_CLASS ") + vcNone(20),
+                  QStringLiteral("RAPOR_BANKA ") + vc(2000),
+                  QStringLiteral("RAPOR_BANKA_STD SMALLINT DEFAULT 0"),
+                  QStringLiteral("RAPOR_LISTE_ALT ") + vc(2000),
+                  QStringLiteral("RAPOR_TEKLIF_ALT ") + vc(255),
+                  QStringLiteral("RAPOR_URUN_KOD_STD SMALLINT DEFAULT 0"),
+                  QStringLiteral("ODEME_SEKILLERI ") + vc(2000), QStringLiteral("UYG_1 ") + BLOB,
+                  QStringLiteral("UYG_2 ") + BLOB, QStringLiteral("UYG_SURUMNU ") + vc(50),
+                  QStringLiteral("VTSURUMNU INTEGER DEFAULT 0")}) +
+           kAyarlarSatiri;
+}
+
+QString ayarlarSatiriniYenile() {
+    return QStringLiteral("DELETE FROM AYARLAR;\n") + kAyarlarSatiri;
+}
+
+QString alanlarTablosu() {
+    return tablo(QStringLiteral("ALANLAR"), {QStringLiteral("TABLO_AD ") + vcNone(100),
+                                             QStringLiteral("ALAN_AD ") + vcNone(100),
+                                             QStringLiteral("ALAN_BASLIK ") + vc(100),
+                                             QStringLiteral("ALAN_ZORUNLU SMALLINT DEFAULT 0"),
+                                             QStringLiteral("ALAN_SIRA SMALLINT DEFAULT 0")});
+}
+
+QString alanBasliklari() {
+    struct A {
+        const char* t;
+        const char* a;
+        const char* b;
+        int s;
+    };
+    const A satirlar[] = {
+        {"URUNLER", "URUN_KOD", "Ürün Kodu", 1},
+        {"URUNLER", "URUN_AD", "Ürün Adı", 2},
+        {"MUSTERILER", "MUSTERI_KOD", "Müşteri Kodu", 1},
+        {"MUSTERILER", "MUSTERI_AD", "Müşteri Adı", 2},
+        {"MUSTERILER", "MUSTERI_TELEFON1", "Telefon", 3},
+        {"MUSTERILER", "MUSTERI_FAKS", "Faks", 4},
+        {"MUSTERILER", "MUSTERI_EPOSTA", "E-Posta", 5},
+        {"MUSTERILER", "MUSTERI_WEB", "Web", 6},
+        {"MUSTERILER", "MUSTERI_ADRES", "Adres", 7},
+        {"MUSTERILER", "MUSTERI_VERGI_DAIRE", "Vergi Dairesi", 8},
+        {"MUSTERILER", "MUSTERI_VERGI_NO", "Vergi Numarası", 9},
+        {"MUSTERILER", "MUSTERI_KISILER", "İlgili Kişiler", 10},
+        {"TEKLIFLER", "TEKLIF_KONU", "Konu", 1},
+        {"TEKLIFLER", "MUSTERI_AD", "Müşteri Adı", 2},
+        {"TEKLIFLER", "MUSTERI_TELEFON1", "Telefon", 3},
+        {"TEKLIFLER", "MUSTERI_FAKS", "Faks", 4},
+        {"TEKLIFLER", "MUSTERI_EPOSTA", "E-posta", 5},
+        {"TEKLIFLER", "MUSTERI_WEB", "Web", 6},
+        {"TEKLIFLER", "MUSTERI_ADRES", "Adres", 7},
+        {"TEKLIFLER", "MUSTERI_ILGILI", "İlgili Kişi", 8},
+    };
+    QString s = QStringLiteral("DELETE FROM ALANLAR;\n");
+    for (const A& a : satirlar)
+        s += QStringLiteral("INSERT INTO ALANLAR VALUES (%1, %2, %3, 0, %4);\n")
+                 .arg(lit(QString::fromUtf8(a.t)), lit(QString::fromUtf8(a.a)),
+                      lit(QString::fromUtf8(a.b)))
+                 .arg(a.s);
+    return s;
+}
+
+QString dovizlerTablosu() {
+    return tablo(QStringLiteral("DOVIZLER"),
+                 {QStringLiteral("PK_DOVIZLER ") + vcEk(20, QStringLiteral("NOT NULL"), true),
+                  QStringLiteral("DOVIZ_SEMBOL ") + vc(20), QStringLiteral("DOVIZ_AD ") + vc(50),
+                  QStringLiteral("KULLANILSIN SMALLINT DEFAULT 0")}) +
+           anahtar(QStringLiteral("DOVIZLER"), QStringLiteral("PK_DOVIZLER"));
+}
+
+QString dovizler() {
+    struct D {
+        const char* k;
+        const char* s;
+        const char* a;
+        int u;
+    };
+    const D satirlar[] = {
+        {"TL", "TL", "Türk Lirası", 1},       {"EUR", "€", "A.B. Eurosu", 1},
+        {"USD", "$", "A.B.D. Doları", 1},     {"AUD", "AUD", "Avustralya Doları", 0},
+        {"DKK", "DKK", "Danimarka Kronu", 0}, {"GBP", "£", "İngiliz Sterlini", 0},
+        {"CHF", "CHF", "İsviçre Frangı", 0},  {"SEK", "SEK", "İsveç Kronu", 0},
+        {"CAD", "CAD", "Kanada Dinarı", 0},   {"KWD", "KWD", "Kuveyt Dinarı", 0},
+        {"NOK", "NOK", "Norveç Kronu", 0},    {"SAR", "SAR", "Suudi Arabistan Riyali", 0},
+        {"JPY", "JPY", "Japon Yeni", 0},      {"BGN", "BGN", "Bulgar Levası", 0},
+        {"RON", "RON", "Rumen Leyi", 0},      {"RUB", "RUB", "Rus Rublesi", 0},
+        {"IRR", "IRR", "İran Riyali", 0},
+    };
+    QString s = QStringLiteral("DELETE FROM DOVIZLER;\n");
+    for (const D& d : satirlar)
+        s += QStringLiteral("INSERT INTO DOVIZLER VALUES (%1, %2, %3, %4);\n")
+                 .arg(lit(QString::fromUtf8(d.k)), lit(QString::fromUtf8(d.s)),
+                      lit(QString::fromUtf8(d.a)))
+                 .arg(d.u);
+    return s;
+}
+
+QString dovizKurlarTablosu() {
+    return tablo(QStringLiteral("DOVIZ_KURLAR"),
+                 {QStringLiteral("KUR_TARIH DATE"), QStringLiteral("PK_DOVIZLER ") + vc(20),
+                  QStringLiteral("DOVIZ_ALIS FLOAT DEFAULT 0.0"),
+                  QStringLiteral("DOVIZ_SATIS FLOAT DEFAULT 0.0"),
+                  QStringLiteral("EFEKTIF_ALIS FLOAT DEFAULT 0.0"),
+                  QStringLiteral("EFEKTIF_SATIS FLOAT DEFAULT 0.0"),
+                  QStringLiteral("KAYNAK SMALLINT DEFAULT 0")});
+}
+
+QString illerTablosu() {
+    return tablo(QStringLiteral("ILLER"),
+                 {QStringLiteral("PK_ILLER INTEGER"), QStringLiteral("PLAKA_KOD ") + vcNone(2),
+                  QStringLiteral("IL ") + vc(50), QStringLiteral("IL_AD ") + vc(50),
+                  QStringLiteral("ALAN_KOD INTEGER")});
+}
+
+QString iller() {
+    QString s = QStringLiteral("DELETE FROM ILLER;\n");
+    for (const Il& il : kIller) {
+        const QString ad = QString::fromUtf8(il.ad);
+        s += QStringLiteral("INSERT INTO ILLER VALUES (%1, '%2', %3, %4, %5);\n")
+                 .arg(il.no)
+                 .arg(il.no, 2, 10, QLatin1Char('0'))
+                 .arg(lit(ilBuyuk(ad)), lit(ad))
+                 .arg(il.alan);
     }
+    return s;
+}
+
+QString metinlerTablosu() {
+    return tablo(
+        QStringLiteral("METINLER"),
+        {QStringLiteral("METIN_AD ") + vc(200), QStringLiteral("METIN_ACIKLAMA ") + vc(1000),
+         QStringLiteral("METIN_GRUP ") + vc(100), QStringLiteral("METIN ") + BLOB});
+}
+
+QString musterilerTablosu() {
+    return tablo(QStringLiteral("MUSTERILER"), {QStringLiteral("PK_MUSTERILER INTEGER NOT NULL"),
+                                                QStringLiteral("PK_REFERANS INTEGER DEFAULT 0"),
+                                                QStringLiteral("MUSTERI_KOD ") + vc(50),
+                                                QStringLiteral("MUSTERI_AD ") + vc(200),
+                                                QStringLiteral("MUSTERI_TELEFON1 ") + vc(50),
+                                                QStringLiteral("MUSTERI_FAKS ") + vc(50),
+                                                QStringLiteral("MUSTERI_EPOSTA ") + vc(50),
+                                                QStringLiteral("MUSTERI_WEB ") + vc(50),
+                                                QStringLiteral("MUSTERI_ADRES ") + vc(200),
+                                                QStringLiteral("ADRES_IL ") + vc(50),
+                                                QStringLiteral("ADRES_ILCE ") + vc(50),
+                                                QStringLiteral("ADRES_ULKE ") + vc(50),
+                                                QStringLiteral("MUSTERI_VERGI_DAIRE ") + vc(50),
+                                                QStringLiteral("MUSTERI_VERGI_NO ") + vc(50),
+                                                QStringLiteral("MUSTERI_ACIKLAMA ") + vc(2000),
+                                                QStringLiteral("MUSTERI_KISILER ") + vc(2000),
+                                                QStringLiteral("OZEL_KOD1 ") + vc(50),
+                                                QStringLiteral("OZEL_KOD2 ") + vc(50),
+                                                QStringLiteral("KAYIT_TARIH DATE"),
+                                                QStringLiteral("KAYIT_KULLANICI ") + vc(20),
+                                                QStringLiteral("DEGISTIR_TARIH DATE"),
+                                                QStringLiteral("DEGISTIR_KULLANICI ") + vc(20)}) +
+           anahtar(QStringLiteral("MUSTERILER"), QStringLiteral("PK_MUSTERILER"));
+}
+
+QString musteriAnahtarlari() {
+    return jeneratorVeTetik(QStringLiteral("MUSTERILER"), QStringLiteral("PK_MUSTERILER"));
+}
+
+QString tekliflerTablosu() {
+    QStringList k = {QStringLiteral("PK_TEKLIFLER INTEGER NOT NULL"),
+                     QStringLiteral("TEKLIF_NU ") + vc(200),
+                     QStringLiteral("TEKLIF_TARIH DATE"),
+                     QStringLiteral("TEKLIF_MIAT DATE"),
+                     QStringLiteral("TEKLIF_KONU ") + vc(200),
+                     QStringLiteral("TEKLIF_KUR_BIRIM VARCHAR(20) CHARACTER SET WIN1254 "
+                                    "DEFAULT 'TL' COLLATE WIN1254")};
+    for (const char* kod : kDovizKodlari)
+        k << QStringLiteral("TEKLIF_KUR_") + QLatin1String(kod) +
+                 QStringLiteral(" FLOAT DEFAULT 0.0");
+    k << QStringLiteral("TEKLIF_TUTAR FLOAT DEFAULT 0.0")
+      << QStringLiteral("TEKLIF_INDIRIM_TUTAR FLOAT DEFAULT 0.0")
+      << QStringLiteral("TEKLIF_INDIRIM_ORAN FLOAT DEFAULT 0.0")
+      << QStringLiteral("TEKLIF_TUTAR_KDV FLOAT DEFAULT 0.0")
+      << QStringLiteral("TEKLIF_GENEL_TOPLAM FLOAT DEFAULT 0.0")
+      << QStringLiteral("TEKLIF_HAZIRLAYAN ") + vc(50)
+      << QStringLiteral("PK_TEKLIF_DURUMLAR INTEGER") << QStringLiteral("TEKLIF_USTBILGI ") + BLOB
+      << QStringLiteral("TEKLIF_USTBILGI_SAYFA SMALLINT DEFAULT 0")
+      << QStringLiteral("TEKLIF_ALTBILGI ") + BLOB
+      << QStringLiteral("TEKLIF_ALTBILGI_SAYFA SMALLINT DEFAULT 0")
+      << QStringLiteral("TEKLIF_NOT ") + BLOB << QStringLiteral("PK_MUSTERILER INTEGER")
+      << QStringLiteral("MUSTERI_AD ") + vc(200) << QStringLiteral("MUSTERI_TELEFON1 ") + vc(50)
+      << QStringLiteral("MUSTERI_FAKS ") + vc(50) << QStringLiteral("MUSTERI_EPOSTA ") + vc(50)
+      << QStringLiteral("MUSTERI_WEB ") + vc(50) << QStringLiteral("MUSTERI_ADRES ") + vc(200)
+      << QStringLiteral("MUSTERI_VERGI_DAIRE ") + vc(50)
+      << QStringLiteral("MUSTERI_VERGI_NO ") + vc(50) << QStringLiteral("MUSTERI_ILGILI ") + vc(50)
+      << QStringLiteral("REVIZE SMALLINT DEFAULT 0")
+      << QStringLiteral("REVIZE_SIRA SMALLINT DEFAULT 0")
+      << QStringLiteral("REVIZE_ASLI INTEGER DEFAULT 0")
+      << QStringLiteral("RAPOR_BANKA_SATIR SMALLINT DEFAULT 0")
+      << QStringLiteral("RAPOR_TEKLIF_UST SMALLINT DEFAULT 0")
+      << QStringLiteral("RAPOR_TEKLIF_ALT SMALLINT DEFAULT 0")
+      << QStringLiteral("RAPOR_URUN_KOD SMALLINT DEFAULT 1")
+      << QStringLiteral("RAPOR_URUN_INDIRIM SMALLINT DEFAULT 1")
+      << QStringLiteral("ODEME_SEKLI ") + vc(1000) << QStringLiteral("KAYIT_TARIH TIMESTAMP")
+      << QStringLiteral("KAYIT_KULLANICI ") + vc(20) << QStringLiteral("DEGISTIR_TARIH TIMESTAMP")
+      << QStringLiteral("DEGISTIR_KULLANICI ") + vc(20);
+    return tablo(QStringLiteral("TEKLIFLER"), k) +
+           anahtar(QStringLiteral("TEKLIFLER"), QStringLiteral("PK_TEKLIFLER"));
+}
+
+QString teklifAnahtarlari() {
+    return jeneratorVeTetik(QStringLiteral("TEKLIFLER"), QStringLiteral("PK_TEKLIFLER"));
+}
+
+QString teklifDurumlarTablosu() {
+    return tablo(QStringLiteral("TEKLIF_DURUMLAR"),
+                 {QStringLiteral("PK_TEKLIF_DURUMLAR INTEGER NOT NULL"),
+                  QStringLiteral("TEKLIF_DURUM_AD ") + vc(50),
+                  QStringLiteral("TEKLIF_DURUM_RENK INTEGER"),
+                  QStringLiteral("GORSEL_NU INTEGER DEFAULT -1")}) +
+           anahtar(QStringLiteral("TEKLIF_DURUMLAR"), QStringLiteral("PK_TEKLIF_DURUMLAR"));
+}
+
+QString teklifDurumlari() {
+    return QStringLiteral(
+        "DELETE FROM TEKLIF_DURUMLAR;\n"
+        "INSERT INTO TEKLIF_DURUMLAR VALUES (0, 'Taslak', NULL, 0);\n"
+        "INSERT INTO TEKLIF_DURUMLAR VALUES (10, 'Beklemede', NULL, 1);\n"
+        "INSERT INTO TEKLIF_DURUMLAR VALUES (20, 'Kabul', NULL, 2);\n"
+        "INSERT INTO TEKLIF_DURUMLAR VALUES (30, 'Red', NULL, 3);\n");
+}
+
+QString teklifUrunlerTablosu() {
+    return tablo(QStringLiteral("TEKLIF_URUNLER"),
+                 {QStringLiteral("PK_TEKLIFLER INTEGER"),
+                  QStringLiteral("PK_URUNLER INTEGER"),
+                  QStringLiteral("URUN_SIMGE INTEGER DEFAULT 0"),
+                  QStringLiteral("URUN_KOD ") + vc(50),
+                  QStringLiteral("URUN_AD ") + vc(200),
+                  QStringLiteral("URUN_MARKA ") + vc(200),
+                  QStringLiteral("URUN_SATIS_BIRIM ") + vc(50),
+                  QStringLiteral("URUN_SATIS_KDV_ORAN FLOAT"),
+                  QStringLiteral("URUN_SATIS_FIYAT FLOAT"),
+                  QStringLiteral("URUN_SATIS_FIYAT_BIRIM ") + vc(10),
+                  QStringLiteral("URUN_ACIKLAMA ") + vc(2000),
+                  QStringLiteral("URUN_KDV_DAHIL SMALLINT"),
+                  QStringLiteral("TEKLIF_MIKTAR FLOAT"),
+                  QStringLiteral("TEKLIF_FIYAT FLOAT"),
+                  QStringLiteral("TEKLIF_TUTAR FLOAT"),
+                  QStringLiteral("TEKLIF_INDIRIM_ORAN FLOAT"),
+                  QStringLiteral("TEKLIF_NET_FIYAT FLOAT DEFAULT 0.0"),
+                  QStringLiteral("TEKLIF_KDV_TUTAR FLOAT"),
+                  QStringLiteral("TEKLIF_TOPLAM_TUTAR FLOAT"),
+                  QStringLiteral("SIRANU INTEGER")});
+}
+
+QString urunlerTablosu() {
+    return tablo(
+               QStringLiteral("URUNLER"),
+               {QStringLiteral("PK_URUNLER INTEGER NOT NULL"),
+                QStringLiteral("PK_REFERANS INTEGER DEFAULT 0"),
+                QStringLiteral("URUN_KOD ") + vc(50), QStringLiteral("URUN_AD ") + vc(200),
+                QStringLiteral("URUN_MARKA ") + vc(200),
+                QStringLiteral("URUN_SATIS_BIRIM ") + vc(20),
+                QStringLiteral("URUN_SATIS_FIYAT FLOAT DEFAULT 0.0"),
+                QStringLiteral("URUN_SATIS_FIYAT_BIRIM ") + vc(10),
+                QStringLiteral("URUN_SATIS_KDV_ORAN FLOAT"),
+                QStringLiteral("URUN_ACIKLAMA ") + vc(2000), QStringLiteral("KAYIT_TARIH DATE"),
+                QStringLiteral("KAYIT_KULLANICI ") + vc(20), QStringLiteral("DEGISTIR_TARIH DATE"),
+                QStringLiteral("DEGISTIR_KULLANICI ") + vc(20)}) +
+           anahtar(QStringLiteral("URUNLER"), QStringLiteral("PK_URUNLER"));
+}
+
+QString urunAnahtarlari() {
+    return jeneratorVeTetik(QStringLiteral("URUNLER"), QStringLiteral("PK_URUNLER"));
+}
+
+QString urunBirimlerTablosu() {
+    return tablo(QStringLiteral("URUN_BIRIMLER"),
+                 {QStringLiteral("PK_BIRIM ") + vcEk(20, QStringLiteral("NOT NULL")),
+                  QStringLiteral("BIRIM_AD ") + vc(50)}) +
+           anahtar(QStringLiteral("URUN_BIRIMLER"), QStringLiteral("PK_BIRIM"));
+}
+
+QString urunBirimleri() {
+    return QStringLiteral(
+        "DELETE FROM URUN_BIRIMLER;\n"
+        "INSERT INTO URUN_BIRIMLER VALUES ('Ad.', 'Adet');\n"
+        "INSERT INTO URUN_BIRIMLER VALUES ('g', 'Gram');\n"
+        "INSERT INTO URUN_BIRIMLER VALUES ('kg', 'Kilogram');\n"
+        "INSERT INTO URUN_BIRIMLER VALUES ('mm', 'Milimetre');\n"
+        "INSERT INTO URUN_BIRIMLER VALUES ('m', 'Metre');\n"
+        "INSERT INTO URUN_BIRIMLER VALUES ('cm', 'Santimetre');\n"
+        "INSERT INTO URUN_BIRIMLER VALUES ('m²', 'Metre Kare');\n");
+}
+
+QString yetkililerTablosu() {
+    return tablo(QStringLiteral("YETKILILER"),
+                 {QStringLiteral("PK_YETKILILER INTEGER NOT NULL"),
+                  QStringLiteral("KULLANICI_AD ") + vc(20),
+                  QStringLiteral("KULLANICI_TAMAD ") + vc(200), QStringLiteral("PAROLA ") + vc(20),
+                  QStringLiteral("YETKI SMALLINT DEFAULT 0"),
+                  QStringLiteral("ETKIN SMALLINT DEFAULT 1")}) +
+           anahtar(QStringLiteral("YETKILILER"), QStringLiteral("PK_YETKILILER"));
+}
+
+QString yetkiliAnahtarlari() {
+    return jeneratorVeTetik(QStringLiteral("YETKILILER"), QStringLiteral("PK_YETKILILER"));
+}
+
+// The stored form of a password is longer than the column first declared, so the
+// column is widened before the administrator row is written.
+QString yoneticiSatiri(const QString& yoneticiHash) {
+    return QStringLiteral(
+               "ALTER TABLE YETKILILER ALTER COLUMN PAROLA TYPE VARCHAR(255) CHARACTER SET "
+               "WIN1254;\n"
+               "DELETE FROM YETKILILER;\n"
+               "INSERT INTO YETKILILER VALUES (1, 'admin', 'YÖNETİCİ', ") +
+           lit(yoneticiHash) + QStringLiteral(", 1, 1);\n");
+}
+
+// Runs no statement; the step only advances the version.
+QString bosAdim() {
+    return {};
+}
+
+QString kurGuncellemeAyarlari() {
+    return QStringLiteral(
+        "ALTER TABLE AYARLAR ADD KUR_GUNCELLE_OTO SMALLINT DEFAULT 0;\n"
+        "ALTER TABLE AYARLAR ADD KUR_GUNCELLE_SAAT TIME DEFAULT '08:00:00';\n");
+}
+
+QString kurKayitTarihi() {
+    return QStringLiteral("ALTER TABLE DOVIZ_KURLAR ADD KAYIT_TARIH TIMESTAMP;\n");
+}
+
+QString raporBilgiAyarlari() {
+    return QStringLiteral(
+               "ALTER TABLE AYARLAR ADD RAPOR_USTBILGI_STD SMALLINT DEFAULT 0;\n"
+               "ALTER TABLE AYARLAR ADD RAPOR_ALTBILGI_STD SMALLINT DEFAULT 0;\n"
+               "ALTER TABLE AYARLAR ADD RAPOR_USTBILGI_SBASLAT_STD SMALLINT DEFAULT 0;\n"
+               "ALTER TABLE AYARLAR ADD RAPOR_ALTBILGI_SBASLAT_STD SMALLINT DEFAULT 0;\n"
+               "ALTER TABLE AYARLAR ADD RAPOR_USTBILGI_AD_STD ") +
+           vc(200) + QStringLiteral(";\nALTER TABLE AYARLAR ADD RAPOR_ALTBILGI_AD_STD ") + vc(200) +
+           QStringLiteral(";\n");
+}
+
+// Databases that got their administrator row before the column was widened.
+QString parolaSutunuGenis() {
+    return QStringLiteral(
+        "ALTER TABLE YETKILILER ALTER COLUMN PAROLA TYPE VARCHAR(255) CHARACTER SET "
+        "WIN1254;\n");
+}
+
+// The administrator row is seeded with the key 1; the generators must never hand
+// out a key that a row already holds.
+QString ureteclerSatirlarinOtesinde() {
+    QString s;
+    const char* const tablolar[][2] = {{"YETKILILER", "PK_YETKILILER"},
+                                       {"MUSTERILER", "PK_MUSTERILER"},
+                                       {"TEKLIFLER", "PK_TEKLIFLER"},
+                                       {"URUNLER", "PK_URUNLER"}};
+    for (const auto& t : tablolar) {
+        const QString tab = QLatin1String(t[0]), kol = QLatin1String(t[1]);
+        const QString gen = tab + QLatin1Char('_') + kol + QStringLiteral("_GEN");
+        s += QStringLiteral("EXECUTE BLOCK AS\nDECLARE m BIGINT;\nBEGIN\n  SELECT COALESCE(MAX(") +
+             kol + QStringLiteral("), 0) FROM ") + tab +
+             QStringLiteral(" INTO :m;\n  IF (m > GEN_ID(") + gen +
+             QStringLiteral(", 0)) THEN\n    EXECUTE STATEMENT 'SET GENERATOR ") + gen +
+             QStringLiteral(" TO ' || m;\nEND;\n");
+    }
+    return s;
+}
+
+// Amounts, prices, rates and percentages in double precision: FLOAT keeps about
+// seven digits and loses the cents of ordinary amounts.
+QString tutarlarCiftDuyarlikli() {
+    QString s;
+    auto cift = [&](const QString& tab, const QString& kol) {
+        s += QStringLiteral("ALTER TABLE ") + tab + QStringLiteral(" ALTER COLUMN ") + kol +
+             QStringLiteral(" TYPE DOUBLE PRECISION;\n");
+    };
+    for (const char* kod : kDovizKodlari)
+        cift(QStringLiteral("TEKLIFLER"), QStringLiteral("TEKLIF_KUR_") + QLatin1String(kod));
+    for (const char* k : {"TEKLIF_TUTAR", "TEKLIF_INDIRIM_TUTAR", "TEKLIF_INDIRIM_ORAN",
+                          "TEKLIF_TUTAR_KDV", "TEKLIF_GENEL_TOPLAM"})
+        cift(QStringLiteral("TEKLIFLER"), QLatin1String(k));
+    for (const char* k : {"URUN_SATIS_KDV_ORAN", "URUN_SATIS_FIYAT", "TEKLIF_MIKTAR",
+                          "TEKLIF_FIYAT", "TEKLIF_TUTAR", "TEKLIF_INDIRIM_ORAN", "TEKLIF_NET_FIYAT",
+                          "TEKLIF_KDV_TUTAR", "TEKLIF_TOPLAM_TUTAR"})
+        cift(QStringLiteral("TEKLIF_URUNLER"), QLatin1String(k));
+    cift(QStringLiteral("URUNLER"), QStringLiteral("URUN_SATIS_FIYAT"));
+    cift(QStringLiteral("URUNLER"), QStringLiteral("URUN_SATIS_KDV_ORAN"));
+    for (const char* k : {"DOVIZ_ALIS", "DOVIZ_SATIS", "EFEKTIF_ALIS", "EFEKTIF_SATIS"})
+        cift(QStringLiteral("DOVIZ_KURLAR"), QLatin1String(k));
+    cift(QStringLiteral("AYARLAR"), QStringLiteral("SATIS_KDV_ORAN"));
+    return s;
+}
+
+// A quote's lines and a day's rates are looked up by these columns.
+QString aramaDizinleri() {
+    return QStringLiteral(
+        "CREATE INDEX IX_TEKLIF_URUNLER_TEKLIF ON TEKLIF_URUNLER (PK_TEKLIFLER);\n"
+        "CREATE INDEX IX_DOVIZ_KURLAR_TARIH ON DOVIZ_KURLAR (KUR_TARIH, PK_DOVIZLER);\n"
+        "CREATE INDEX IX_TEKLIFLER_TARIH ON TEKLIFLER (TEKLIF_TARIH);\n");
+}
+
+// Rows that programs lock to take turns (the schema upgrade). No step may change
+// this table: the upgrade holds its row meanwhile. Its rows are made by the first
+// program that takes a lock.
+QString kilitTablosu() {
+    return QStringLiteral(
+        "CREATE TABLE VT_KILITLER (KILIT_AD VARCHAR(31) CHARACTER SET NONE NOT NULL "
+        "PRIMARY KEY);\n");
+}
+
+// The signatures (Ed25519, base64) of the program files stored for the other
+// computers: a login takes UYG_1 over only when its signature holds.
+QString programImzalari() {
+    return QStringLiteral(
+        "ALTER TABLE AYARLAR ADD UYG_1_IMZA VARCHAR(100) CHARACTER SET NONE;\n"
+        "ALTER TABLE AYARLAR ADD UYG_2_IMZA VARCHAR(100) CHARACTER SET NONE;\n");
+}
+
+// A customer's quotes are read at every focus change of the customers page.
+QString musteriTeklifDizini() {
+    return QStringLiteral("CREATE INDEX IX_TEKLIFLER_MUSTERI ON TEKLIFLER (PK_MUSTERILER);\n");
+}
+
+// ---- The step table ----
+
+struct TSemaAdimi {
+    int surum;
+    QString (*betik)();
+    // Instead of betik: a step that writes the administrator's stored password.
+    QString (*yoneticiBetigi)(const QString& yoneticiHash) = nullptr;
+};
+
+// Step n brings a database from version n-1 to n; the upgrade walks this table from
+// the stored version. To add a step: write its function above and append
+// {next version, function} at the end. Never change or reorder an entry that has
+// shipped: stored databases have run it and are recorded at its version.
+constexpr TSemaAdimi kAdimlar[] = {
+    {1, ayarlarKur},
+    {2, ayarlarSatiriniYenile},
+    {3, alanlarTablosu},
+    {4, alanBasliklari},
+    {5, dovizlerTablosu},
+    {6, dovizler},
+    {7, dovizKurlarTablosu},
+    {8, illerTablosu},
+    {9, iller},
+    {10, metinlerTablosu},
+    {11, musterilerTablosu},
+    {12, musteriAnahtarlari},
+    {13, tekliflerTablosu},
+    {14, teklifAnahtarlari},
+    {15, teklifDurumlarTablosu},
+    {16, teklifDurumlari},
+    {17, teklifUrunlerTablosu},
+    {18, urunlerTablosu},
+    {19, urunAnahtarlari},
+    {20, urunBirimlerTablosu},
+    {21, urunBirimleri},
+    {22, yetkililerTablosu},
+    {23, yetkiliAnahtarlari},
+    {24, nullptr, yoneticiSatiri},
+    {25, bosAdim},
+    {26, kurGuncellemeAyarlari},
+    {27, kurKayitTarihi},
+    {28, raporBilgiAyarlari},
+    {29, parolaSutunuGenis},
+    {30, ureteclerSatirlarinOtesinde},
+    {31, tutarlarCiftDuyarlikli},
+    {32, aramaDizinleri},
+    {33, kilitTablosu},
+    {34, programImzalari},
+    {35, musteriTeklifDizini},
+};
+
+constexpr bool surumlerSirali() {
+    int beklenen = 1;
+    for (const TSemaAdimi& a : kAdimlar)
+        if (a.surum != beklenen++ || (a.betik == nullptr) == (a.yoneticiBetigi == nullptr))
+            return false;
+    return true;
+}
+static_assert(surumlerSirali(), "the step table runs 1, 2, 3, … with one script each");
+
+const TSemaAdimi* adimBul(int n) {
+    if (n < 1 || n > int(std::size(kAdimlar))) return nullptr;
+    return &kAdimlar[n - 1];
 }
 
 }  // namespace
@@ -536,20 +642,20 @@ TdmVeritabani::TdmVeritabani(QString yoneticiParolasi)
     : m_yoneticiParolasi(std::move(yoneticiParolasi)) {}
 
 int TdmVeritabani::SonSurum() {
-    return 35;
+    return std::end(kAdimlar)[-1].surum;
 }
 
 QString TdmVeritabani::SurumBetigi(int n) const {
-    if (n < 1 || n > SonSurum()) return {};
-    if (n == 24) {
-        if (!BetikHazirMi(24)) return {};
-        return adim(24, ParolaSakla(m_yoneticiParolasi));
-    }
-    return adim(n, {});
+    const TSemaAdimi* adim = adimBul(n);
+    if (!adim || !BetikHazirMi(n)) return {};
+    // The password is stored slowly on purpose: only for the step that writes it.
+    if (adim->yoneticiBetigi) return adim->yoneticiBetigi(ParolaSakla(m_yoneticiParolasi));
+    return adim->betik();
 }
 
 bool TdmVeritabani::BetikHazirMi(int n) const {
-    return n != 24 || !m_yoneticiParolasi.isEmpty();
+    const TSemaAdimi* adim = adimBul(n);
+    return !adim || !adim->yoneticiBetigi || !m_yoneticiParolasi.isEmpty();
 }
 
 namespace {
@@ -626,34 +732,63 @@ class TSurumKilidi {
 };
 }  // namespace
 
+namespace {
+
+void hataVer(QString* hata, const QString& m) {
+    if (hata) *hata = m;
+}
+
+// The stored version; an empty database has no settings table yet: version 0.
+bool surumOku(int* surum, QString* hata) {
+    const TDegerSonucu<QVariant> v =
+        dm1->SorguDeger(QStringLiteral("SELECT VTSURUMNU FROM AYARLAR"));
+    if (!v) {
+        if (dm1->SorguVarMi(QStringLiteral(
+                "SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'AYARLAR'"))) {
+            hataVer(hata, QStringLiteral("Veritabanı sürümü okunamadı: ") + v.mesaj());
+            return false;
+        }
+        *surum = 0;
+        return true;
+    }
+    *surum = v->isNull() ? 0 : v->toInt();
+    return true;
+}
+
+// Each statement commits on its own (a table must exist before rows go in), but the
+// step's last statement and the new version number commit together: a step is never
+// recorded without its end, nor its end left without the record.
+bool adimiCalistir(int n, const QString& betik, QString* h) {
+    const QStringList komutlar = BetikBol(betik);
+    for (qsizetype i = 0; i + 1 < komutlar.size(); ++i)
+        if (!dm1->Calistir(komutlar[i], {}, h)) return false;
+    TIslem islem(dm1->baglanti());
+    if (!islem.basladi()) {
+        *h = islem.hata();
+        return false;
+    }
+    if (!komutlar.isEmpty() && !dm1->Calistir(komutlar.last(), {}, h)) return false;
+    QSqlQuery q(dm1->baglanti());
+    if (!SorguCalistir(q, QStringLiteral("UPDATE AYARLAR SET VTSURUMNU = ?"), {n}, h)) return false;
+    // Before step 2 seeds it there is no settings row to write to.
+    if (q.numRowsAffected() < 1 && n > 1) {
+        *h = QStringLiteral("ayarlar satırı yok.");
+        return false;
+    }
+    return islem.commit(h);
+}
+
+}  // namespace
+
 int TdmVeritabani::Guncelle(int hedef, QString* hata) {
-    auto hataVer = [&](const QString& m) {
-        if (hata) *hata = m;
-    };
     try {
         if (!dm1 || !dm1->BagliMi()) {
-            hataVer(QStringLiteral("Veritabanına bağlı değil."));
+            hataVer(hata, QStringLiteral("Veritabanına bağlı değil."));
             return 0;
         }
         const int enYeni = hedef > 0 ? qMin(hedef, SonSurum()) : SonSurum();
-        auto surumOku = [&](int* surum) {
-            const TDegerSonucu<QVariant> v =
-                dm1->SorguDeger(QStringLiteral("SELECT VTSURUMNU FROM AYARLAR"));
-            // An empty database has no settings table yet: version 0.
-            if (!v) {
-                if (dm1->SorguVarMi(QStringLiteral(
-                        "SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'AYARLAR'"))) {
-                    hataVer(QStringLiteral("Veritabanı sürümü okunamadı: ") + v.mesaj());
-                    return false;
-                }
-                *surum = 0;
-                return true;
-            }
-            *surum = v->isNull() ? 0 : v->toInt();
-            return true;
-        };
         int simdiki = 0;
-        if (!surumOku(&simdiki)) return 0;
+        if (!surumOku(&simdiki, hata)) return 0;
         if (simdiki >= enYeni) return simdiki;  // up to date: one statement, nothing written
 
         // Two programs signing in at once must not both run a step.
@@ -661,58 +796,34 @@ int TdmVeritabani::Guncelle(int hedef, QString* hata) {
         if (simdiki > 0) {
             kilit.emplace(dm1->baglanti(), m_kilitBekleme);
             if (!kilit->tamam()) {
-                hataVer(QStringLiteral("Veritabanı güncellenemedi: ") + kilit->hata());
+                hataVer(hata, QStringLiteral("Veritabanı güncellenemedi: ") + kilit->hata());
                 return simdiki;
             }
-            if (!surumOku(&simdiki)) return 0;  // the other one may have done it
+            if (!surumOku(&simdiki, hata)) return 0;  // the other one may have done it
             if (simdiki >= enYeni) return simdiki;
         }
-
-        int ulasilan = simdiki;
-        for (int n = simdiki + 1; n <= enYeni; ++n) {
-            if (!BetikHazirMi(n)) {
-                hataVer(QStringLiteral("Yöneticinin ilk parolası kurulum ayarlarında yok; "
-                                       "veritabanı %1. adımda durdu.")
-                            .arg(n));
-                return n - 1;
-            }
-            // Each statement commits on its own (a table must exist before rows go
-            // in), but the step's last statement and the new version number commit
-            // together: a step is never recorded without its end, nor its end left
-            // without the record.
-            const QStringList komutlar = BetikBol(SurumBetigi(n));
-            QString h;
-            bool ok = true;
-            for (qsizetype i = 0; ok && i + 1 < komutlar.size(); ++i)
-                ok = dm1->Calistir(komutlar[i], {}, &h);
-            if (ok) {
-                TIslem islem(dm1->baglanti());
-                ok = islem.basladi();
-                if (!ok) h = islem.hata();
-                if (ok && !komutlar.isEmpty()) ok = dm1->Calistir(komutlar.last(), {}, &h);
-                if (ok) {
-                    QSqlQuery q(dm1->baglanti());
-                    ok = SorguCalistir(q, QStringLiteral("UPDATE AYARLAR SET VTSURUMNU = ?"), {n},
-                                       &h);
-                    // Before step 2 seeds it there is no settings row to write to.
-                    if (ok && q.numRowsAffected() < 1 && n > 1) {
-                        ok = false;
-                        h = QStringLiteral("ayarlar satırı yok.");
-                    }
-                }
-                if (ok) ok = islem.commit(&h);
-            }
-            if (!ok) {
-                hataVer(QStringLiteral("Veritabanı %1. adımda durdu: %2").arg(n).arg(h));
-                return n - 1;
-            }
-            ulasilan = n;
-        }
-        return ulasilan;
+        return AdimlariCalistir(simdiki, enYeni, hata);
     } catch (...) {
-        hataVer(QStringLiteral("Veritabanı güncellenirken beklenmeyen hata."));
+        hataVer(hata, QStringLiteral("Veritabanı güncellenirken beklenmeyen hata."));
         return 0;
     }
+}
+
+int TdmVeritabani::AdimlariCalistir(int simdiki, int enYeni, QString* hata) {
+    for (int n = simdiki + 1; n <= enYeni; ++n) {
+        if (!BetikHazirMi(n)) {
+            hataVer(hata, QStringLiteral("Yöneticinin ilk parolası kurulum ayarlarında yok; "
+                                         "veritabanı %1. adımda durdu.")
+                              .arg(n));
+            return n - 1;
+        }
+        QString h;
+        if (!adimiCalistir(n, SurumBetigi(n), &h)) {
+            hataVer(hata, QStringLiteral("Veritabanı %1. adımda durdu: %2").arg(n).arg(h));
+            return n - 1;
+        }
+    }
+    return enYeni;
 }
 
 int VeritabaniniGuncelle(QString* hata) {

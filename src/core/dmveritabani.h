@@ -1,8 +1,9 @@
 #pragma once
 #include <QString>
 
-// The schema steps. Step n's script brings a database from version n-1 to n;
-// VeritabaniniGuncelle runs the missing steps in order on the shared connection.
+// The schema steps. Step n's script brings a database from version n-1 to n (the
+// step table in dmveritabani.cpp); VeritabaniniGuncelle runs the missing steps in
+// order on the shared connection.
 class TdmVeritabani {
   public:
     // yoneticiParolasi: the installation's initial administrator password, needed by
@@ -26,6 +27,9 @@ class TdmVeritabani {
     void setKilitBekleme(int ms) { m_kilitBekleme = ms; }
 
   private:
+    // Runs steps simdiki+1 … enYeni in order (the lock held); answers the version reached.
+    int AdimlariCalistir(int simdiki, int enYeni, QString* hata);
+
     QString m_yoneticiParolasi;
     int m_kilitBekleme = 120000;
 };
