@@ -103,6 +103,7 @@ TformAyarlar::TformAyarlar(QWidget* parent) : QDialog(parent) {
         edFIRMA_AD = new QLineEdit;
         edFIRMA_AD->setMaxLength(200);
         edFIRMA_ADRES = new QPlainTextEdit;
+        edFIRMA_ADRES->setTabChangesFocus(true);
         edFIRMA_ADRES->setFixedHeight(70);
         edFIRMA_VERGI_DAIRE = new QLineEdit;
         edFIRMA_VERGI_NO = new QLineEdit;

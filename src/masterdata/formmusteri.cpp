@@ -73,6 +73,7 @@ TformMusteri::TformMusteri(QWidget* ust) : QDialog(ust) {
     auto memo = [this](const char* ad, const QString& sutun, const QString& ipucu, int uzunluk) {
         auto* m = new QPlainTextEdit(this);
         m->setObjectName(QLatin1String(ad));
+        m->setTabChangesFocus(true);  // Tab walks the form; Enter makes a new line
         if (!ipucu.isEmpty()) {
             m->setProperty("alan", sutun);
             m->setToolTip(ipucu);

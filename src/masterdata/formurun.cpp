@@ -91,6 +91,7 @@ TformUrun::TformUrun(QWidget* ust) : QDialog(ust) {
     edURUN_AD = satirEd("edURUN_AD", URUN_AD, QStringLiteral("Tanım"));
     memoURUN_ACIKLAMA = new QPlainTextEdit(this);
     memoURUN_ACIKLAMA->setObjectName(QStringLiteral("memoURUN_ACIKLAMA"));
+    memoURUN_ACIKLAMA->setTabChangesFocus(true);
     memoURUN_ACIKLAMA->setProperty("alan", QString(URUN_ACIKLAMA));
     memoURUN_ACIKLAMA->setToolTip(QStringLiteral("Açıklama"));
     MemoSiniri(memoURUN_ACIKLAMA, 2000);

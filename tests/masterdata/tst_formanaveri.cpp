@@ -317,6 +317,28 @@ class TstFormAnaVeri : public QObject {
         QCOMPARE(f.listKisiler->palette().color(QPalette::Base), QColor(Qt::white));
     }
 
+    // Tab in an address or description leaves the field (a keyboard user walks the
+    // form); it never types a tab character into the text.
+    void tabCokSatirliAlandanCikar() {
+        TformMusteri m;
+        m.YeniMusteri();
+        TformUrun u;
+        u.YeniUrun(*TUrunDeposu().YeniUrun());
+        for (QPlainTextEdit* e :
+             {m.memoMUSTERI_ADRES, m.memoMUSTERI_ACIKLAMA, u.memoURUN_ACIKLAMA}) {
+            QWidget* w = e->window();
+            w->show();
+            QApplication::setActiveWindow(w);
+            e->setFocus();
+            QTRY_VERIFY(e->hasFocus());
+            QTest::keyClicks(e, QStringLiteral("a"));
+            QTest::keyClick(e, Qt::Key_Tab);
+            QCOMPARE(e->toPlainText(), QStringLiteral("a"));
+            QVERIFY2(!e->hasFocus(), qPrintable(e->objectName()));
+            w->hide();
+        }
+    }
+
     void erpUrunSaltOkunur() {
         const int pk = urun(QStringLiteral("Logo Ürünü"), 10, QStringLiteral("TL"), 9);
         TformUrun f;
