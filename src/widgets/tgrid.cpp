@@ -17,6 +17,7 @@
 #include <QProgressDialog>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTextDocument>
 #include <QTextLayout>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -449,12 +450,30 @@ QSize TGridHucre::sizeHint(const QStyleOptionViewItem& o, const QModelIndex& i) 
     return QSize(w, qMax(qMax(tek, 20), r.height() + 4));
 }
 
+namespace {
+// Plain text as a hint that keeps its line breaks and wraps long lines (a plain
+// hint grows as wide as its longest line).
+QString satirliIpucu(const QString& metin) {
+    return QStringLiteral("<p style='white-space:pre-wrap'>") + metin.toHtmlEscaped() +
+           QStringLiteral("</p>");
+}
+// A cell's text as the plain text it is, also when it looks like HTML ("<Ltd>").
+QString duzIpucu(const QString& metin) {
+    return Qt::mightBeRichText(metin) ? satirliIpucu(metin) : metin;
+}
+}  // namespace
+
 bool TGridHucre::helpEvent(QHelpEvent* e, QAbstractItemView* v, const QStyleOptionViewItem& o,
                            const QModelIndex& i) {
     // Cell hints: the whole text, only when the cell cuts it.
     if (e->type() != QEvent::ToolTip || !i.isValid())
         return QStyledItemDelegate::helpEvent(e, v, o, i);
-    const QString tip = i.data(Qt::ToolTipRole).toString();
+    QString tip;
+    if (m_grid->m_ipucu) {
+        const QString t = m_grid->m_ipucu(m_grid->kaynaktan(i).siblingAtColumn(i.column()));
+        if (!t.isEmpty()) tip = satirliIpucu(t);
+    }
+    if (tip.isEmpty()) tip = i.data(Qt::ToolTipRole).toString();
     if (!tip.isEmpty()) {
         QToolTip::showText(e->globalPos(), tip, v);
         return true;
@@ -469,7 +488,7 @@ bool TGridHucre::helpEvent(QHelpEvent* e, QAbstractItemView* v, const QStyleOpti
                   r.height()
             : fm.horizontalAdvance(metin) > r.width() || metin.contains(QLatin1Char('\n'));
     if (kesik)
-        QToolTip::showText(e->globalPos(), metin, v);
+        QToolTip::showText(e->globalPos(), duzIpucu(metin), v);
     else
         QToolTip::hideText();
     return true;

@@ -14,6 +14,7 @@
 //   grid->ozetEkle("TEKLIF_TUTAR", TOzetTuru::Toplam, ",0.00");
 //   grid->ozetEkle("TEKLIF_NU", TOzetTuru::Adet, "0 adet");
 //   grid->setHucreBoyayici([](const QModelIndex& kaynak, THucreGorunumu& g) { ... });
+//   grid->setIpucuSaglayici([](const QModelIndex& kaynak) { return QString(...); });
 //   grid->setAltSeviye(revizyonModeli, "REVIZE_ASLI", "REVIZE_ASLI");  // rows under a row
 //   grid->sayacBagla(paToplamTeklifler);   // keeps "Kayıt Miktarı: x / y" up to date
 //   connect(grid, &TGrid::satirCiftTiklandi, ...);
@@ -55,6 +56,9 @@ struct THucreGorunumu {
     bool secili = false;  // read-only for the callback: the row is selected
 };
 using THucreBoyayici = std::function<void(const QModelIndex& kaynak, THucreGorunumu& g)>;
+// The hint of a cell (plain text), asked only when the mouse rests on it: it may read
+// what the rows do not carry. Empty: the cell's usual hint.
+using TIpucuSaglayici = std::function<QString(const QModelIndex& kaynak)>;
 
 class TGrid : public QWidget {
     Q_OBJECT
@@ -108,6 +112,7 @@ class TGrid : public QWidget {
     void setSatirGostergesi(bool g);
     void setStiller(const TStil& zemin, const TStil& secim);
     void setHucreBoyayici(THucreBoyayici b);
+    void setIpucuSaglayici(TIpucuSaglayici s) { m_ipucu = std::move(s); }
 
     // Footer summaries.
     void ozetEkle(const QString& ad, TOzetTuru tur, const QString& bicim = {});
@@ -212,6 +217,7 @@ class TGrid : public QWidget {
     bool m_altStilVar = false;
     TStil m_altStil;
     THucreBoyayici m_boyayici;
+    TIpucuSaglayici m_ipucu;
     QList<QPointer<QLabel>> m_sayaclar;
     int m_tiklananSutun = -1;
     friend class TGridGorunum;

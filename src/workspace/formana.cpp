@@ -923,10 +923,18 @@ void TformAna::gridTekliflerKur() {
     g->setSutunBicimi(M::SutunAdi(M::TEKLIF_MIAT), QStringLiteral("dd.MM.yyyy"));
     g->setSutunBicimi(M::SutunAdi(M::TEKLIF_GENEL_TOPLAM), QStringLiteral(",0.00"));
     g->setSutunHizalama(M::SutunAdi(M::PK_TEKLIF_DURUMLAR), Qt::AlignLeft | Qt::AlignVCenter);
-    // The note itself is read with the quote; the list marks the quotes that have one.
+    // The list marks the quotes that have a note; the note itself is the mark's hint,
+    // read for that row alone when the mouse rests on it.
     g->setSutunDegerListesi(M::SutunAdi(M::NOT_VAR),
                             {{1, QStringLiteral("…"), QIcon()}, {0, QString(), QIcon()}});
     g->setSutunHizalama(M::SutunAdi(M::NOT_VAR), Qt::AlignCenter);
+    g->setIpucuSaglayici([this](const QModelIndex& k) {
+        auto* m = qobject_cast<const TTeklifListeModeli*>(k.model());
+        if (k.column() != M::NOT_VAR || (m != teklifListesi && m != revizeListesi))
+            return QString();
+        const TDegerSonucu<QString> r = m->NotOku(k.row());
+        return r ? *r : r.mesaj();
+    });
 
     g->setHucreBoyayici([this](const QModelIndex& k, THucreGorunumu& h) {
         if (!k.isValid() || k.model() != teklifListesi) return;

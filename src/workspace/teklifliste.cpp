@@ -448,6 +448,40 @@ TDegerSonucu<QList<TTeklifDurumu>> TTeklifListeModeli::DurumlariOku() {
     return l;
 }
 
+TDegerSonucu<QString> TTeklifListeModeli::NotOku(int satir) const {
+    const int k = anahtar(satir);
+    if (k <= 0 || deger(satir, NOT_VAR).toInt() != 1) return QString();
+    const qint64 surum = deger(satir, SURUM).toLongLong();
+    if (k == m_notAnahtari && surum == m_notSurumu) return m_not;
+    QSqlQuery q(baglanti());
+    q.setForwardOnly(true);
+    QString hata;
+    // One row's note, never more than a hint shows: a note may be of any size.
+    if (!SorguCalistir(q,
+                       QStringLiteral("SELECT SUBSTRING(TEKLIF_NOT FROM 1 FOR %1) FROM TEKLIFLER "
+                                      "WHERE PK_TEKLIFLER = ?")
+                           .arg(kNotBaytlari),
+                       {k}, &hata))
+        return TSonuc::hata(hata);
+    const QByteArray bayt = q.next() ? q.value(0).toByteArray() : QByteArray();
+    // Stored as UTF-8, as the editor writes it; a cut may split the last character.
+    QString metin = QString::fromUtf8(bayt).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    bool kesik = bayt.size() >= kNotBaytlari;
+    if (kesik)
+        while (metin.endsWith(QChar::ReplacementCharacter)) metin.chop(1);
+    QStringList satirlar = metin.split(QLatin1Char('\n'));
+    if (satirlar.size() > kNotSatiri) {
+        satirlar.resize(kNotSatiri);
+        kesik = true;
+    }
+    metin = satirlar.join(QLatin1Char('\n'));
+    if (kesik) metin += QStringLiteral("…");
+    m_notAnahtari = k;
+    m_notSurumu = surum;
+    m_not = metin;
+    return metin;
+}
+
 int TTeklifListeModeli::anahtar(int satir) const {
     return satir >= 0 && satir < m_satirlar.size() ? m_satirlar[satir][PK_TEKLIFLER].toInt() : 0;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The rows of the quotes page: the columns the list shows and carries hidden, read
 // in one query without the blob columns (notes, header and footer texts come with
-// the quote when it is opened). Rows are in key order, newest first.
+// the quote when it is opened; a row's note is read alone when asked). Rows are in
+// key order, newest first.
 #include <QAbstractTableModel>
 #include <QDate>
 #include <QHash>
@@ -135,6 +136,13 @@ class TTeklifListeModeli : public QAbstractTableModel {
     // The status values below 90 in key order.
     TDegerSonucu<QList<TTeklifDurumu>> DurumlariOku();
 
+    // The note of a row's quote, read when asked (the rows never carry notes), cut to
+    // the first kNotSatiri lines of at most kNotBaytlari bytes, "…" marking a cut. The
+    // answer is kept while the row keeps its record version. Empty without a note.
+    static constexpr int kNotSatiri = 25;
+    static constexpr int kNotBaytlari = 4000;
+    TDegerSonucu<QString> NotOku(int satir) const;
+
     int anahtar(int satir) const;
     int satirBul(int anahtar) const;  // -1 when not loaded
     QVariant deger(int satir, Sutun s) const;
@@ -168,4 +176,8 @@ class TTeklifListeModeli : public QAbstractTableModel {
     bool m_bekleyen = false;
     TTeklifListeKosulu m_bekleyenKosul;
     std::optional<TTeklifSayilari> m_sayilar;
+    // The note read last: its quote, the row's record version then, the text.
+    mutable int m_notAnahtari = 0;
+    mutable qint64 m_notSurumu = 0;
+    mutable QString m_not;
 };

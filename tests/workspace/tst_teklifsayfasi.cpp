@@ -11,7 +11,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QTimer>
+#include <QToolTip>
 #include <QTreeView>
 #include <QtTest>
 
@@ -827,13 +829,74 @@ class TstTeklifSayfasi : public QObject {
         QCOMPARE(nu, QStringLiteral("T-101"));
     }
 
-    // The list never reads the note itself; the column only marks it.
+    // The list never reads a note; the "Not" column marks it and shows it as the hint
+    // of the mark, read for that row when the mouse rests on it, cut to a hint's size.
+    void notSutunu_data() {
+        QTest::addColumn<QString>("notMetni");  // null: no note
+        QTest::addColumn<QString>("sonra");     // stored after the list was read
+        QTest::addColumn<QString>("beklenen");  // the hint's text; empty: none
+        const QString uzunSatir = QStringLiteral("abc") + QStringLiteral("ş ").repeated(2000);
+        QStringList satirlar;
+        for (int i = 1; i <= 40; ++i) satirlar << QStringLiteral("satır %1").arg(i);
+        QTest::newRow("çok satırlı")
+            << QStringLiteral("<b>KDV</b> hariç & \"net\"\nTeslim: 2 hafta\r\nÖdeme: peşin")
+            << QString()
+            << QStringLiteral("<b>KDV</b> hariç & \"net\"\nTeslim: 2 hafta\nÖdeme: peşin");
+        QTest::newRow("notsuz") << QString() << QString() << QString();
+        QTest::newRow("sonradan değişen")
+            << QStringLiteral("eski") << QStringLiteral("yeni") << QStringLiteral("yeni");
+        QTest::newRow("çok satır") << satirlar.join(QLatin1Char('\n')) << QString()
+                                   << satirlar.mid(0, 25).join(QLatin1Char('\n')) + u'…';
+        // 4000 bytes end inside a two-byte letter: the broken half is dropped.
+        QTest::newRow("uzun satır")
+            << uzunSatir << QString() << uzunSatir.left(3 + 2 * 1332) + u'…';
+    }
     void notSutunu() {
-        QVERIFY(sql(QStringLiteral("UPDATE TEKLIFLER SET TEKLIF_NOT = ? WHERE PK_TEKLIFLER = 104"),
-                    {QStringLiteral("bir not")}));
+        QFETCH(QString, notMetni);
+        QFETCH(QString, sonra);
+        QFETCH(QString, beklenen);
+        if (!notMetni.isNull())
+            QVERIFY(sql(QStringLiteral("UPDATE TEKLIFLER SET TEKLIF_NOT = ? WHERE PK_TEKLIFLER "
+                                       "= 104"),
+                        {notMetni.toUtf8()}));
+        TTestMesajlari m;
         TformAna f;
-        QCOMPARE(f.teklifListesi->deger(f.teklifListesi->satirBul(104), M::NOT_VAR).toInt(), 1);
+        f.resize(1000, 700);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        const int satir = f.teklifListesi->satirBul(104);
+        QCOMPARE(f.teklifListesi->deger(satir, M::NOT_VAR).toInt(), notMetni.isNull() ? 0 : 1);
         QCOMPARE(f.teklifListesi->deger(f.teklifListesi->satirBul(103), M::NOT_VAR).toInt(), 0);
+        // The hint as the user reads it (plain text, also where it looks like a tag);
+        // empty when none is shown.
+        auto ipucu = [&]() -> QString {
+            QToolTip::hideText();
+            if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); })) return QStringLiteral("?");
+            QTreeView* tv = f.gridTeklifler->gorunum();
+            const QPoint nokta = tv->visualRect(proxyIndeksi(f, 104, M::NOT_VAR)).center();
+            QHelpEvent e(QEvent::ToolTip, nokta, tv->viewport()->mapToGlobal(nokta));
+            QApplication::sendEvent(tv->viewport(), &e);
+            if (!QToolTip::isVisible()) return QString();
+            QTextDocument gorulen;
+            if (Qt::mightBeRichText(QToolTip::text()))
+                gorulen.setHtml(QToolTip::text());
+            else
+                gorulen.setPlainText(QToolTip::text());
+            return gorulen.toPlainText();
+        };
+        if (!sonra.isEmpty()) {
+            // Changed after it was shown: the list read again shows the new note.
+            QCOMPARE(ipucu(), notMetni);
+            QVERIFY(sql(QStringLiteral("UPDATE TEKLIFLER SET TEKLIF_NOT = ? WHERE PK_TEKLIFLER "
+                                       "= 104"),
+                        {sonra.toUtf8()}));
+            f.actionTekliflerYenile->trigger();
+            OKUNANA_KADAR(f);
+        }
+        QCOMPARE(ipucu(), beklenen);
+        QVERIFY(m.hepsi().isEmpty());
+        m.cevaplar << true;
+        f.close();
     }
 };
 
