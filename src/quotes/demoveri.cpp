@@ -101,7 +101,7 @@ struct TUrun {
 
 struct TMusteri {
     int pk;
-    QString ad, tel, faks, eposta, web, adres, vd, vno, kisi;
+    QString ad, il, tel, faks, eposta, web, adres, vd, vno, kisi, kisiler;
 };
 
 bool hazirla(QSqlQuery& q, const QString& sql, QString* hata) {
@@ -132,333 +132,418 @@ QVariant metin(const QString& s) {
     return s.isNull() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(s);
 }
 
-}  // namespace
+// The INSERT of every listed column, one parameter each.
+QString ekleSql(const QString& tablo, const QStringList& sutunlar) {
+    return QStringLiteral("INSERT INTO ") + tablo + QStringLiteral(" (") +
+           sutunlar.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+           QStringList(sutunlar.size(), QStringLiteral("?")).join(QStringLiteral(", ")) +
+           QLatin1Char(')');
+}
 
-bool DemoVeriOlustur(QSqlDatabase db, const TDemoAyarlari& ayar, TDemoSonucu* sonuc, QString* hata,
-                     const std::function<void(int, int)>& ilerleme) {
-    TDemoSonucu s;
-    if (!db.isOpen()) {
-        if (hata) *hata = QStringLiteral("Veritabanına bağlı değil.");
-        return false;
+// A record's values in the order of the columns; an empty text stays empty, a null
+// text is stored as NULL.
+template <typename TKayit>
+QVariantList degerler(const TKayit& kayit, const QStringList& sutunlar) {
+    QVariantList p;
+    for (const QString& c : sutunlar) {
+        const QVariant v = kayit.deger(c);
+        p << (v.typeId() == QMetaType::QString ? metin(v.toString()) : v);
     }
-    const int N = qMax(0, ayar.teklifSayisi);
-    const QDate bugun = ayar.bugun.isValid() ? ayar.bugun : QDate::currentDate();
-    TZar zar(ayar.tohum);
+    return p;
+}
 
-    // Each batch is one transaction (joining the caller's when one is open).
-    std::optional<TIslem> islem;
-    auto islemBaslat = [&] {
-        islem.emplace(db);
-        if (islem->basladi()) return true;
-        if (hata) *hata = islem->hata();
-        return false;
-    };
-    auto islemBitir = [&](bool ok) {
-        if (ok && islem->commit(hata)) return true;
-        islem->rollback();
-        return false;
-    };
+void musteriyiYaz(TTeklif& t, const TMusteri& m) {
+    t.setDeger(QStringLiteral("PK_MUSTERILER"), m.pk);
+    t.setDeger(QStringLiteral("MUSTERI_AD"), m.ad);
+    t.setDeger(QStringLiteral("MUSTERI_TELEFON1"), m.tel);
+    t.setDeger(QStringLiteral("MUSTERI_FAKS"), m.faks);
+    t.setDeger(QStringLiteral("MUSTERI_EPOSTA"), m.eposta);
+    t.setDeger(QStringLiteral("MUSTERI_WEB"), m.web);
+    t.setDeger(QStringLiteral("MUSTERI_ADRES"), m.adres);
+    t.setDeger(QStringLiteral("MUSTERI_VERGI_DAIRE"), m.vd);
+    t.setDeger(QStringLiteral("MUSTERI_VERGI_NO"), m.vno);
+    t.setDeger(QStringLiteral("MUSTERI_ILGILI"), m.kisi);
+}
 
-    // --- settings the numbering needs
-    QString sablon = QStringLiteral("%YYYY%-%TTTTT%");
-    bool heryil = false;
-    {
-        if (!islemBaslat()) return false;
-        QSqlQuery q(db);
-        if (!SorguCalistir(
-                q, QStringLiteral("SELECT TEKLIF_NUMARA_SABLON, TEKLIF_NUMARA_HERYIL FROM AYARLAR"),
-                {}, hata))
-            return false;
-        if (q.next()) {
-            if (!q.value(0).toString().isEmpty()) sablon = q.value(0).toString();
-            heryil = q.value(1).toInt() == 1;
-        }
-        if (!islemBitir(true)) return false;
-    }
+// Writes the demo data step by step. Every value comes from one sequence of draws,
+// so the steps run in a fixed order and draw in a fixed order within each step:
+// the same seed and day give the same data.
+class TDemoYazici {
+  public:
+    TDemoYazici(QSqlDatabase db, const TDemoAyarlari& ayar, QString* hata)
+        : m_db(std::move(db)),
+          m_ayar(ayar),
+          m_hata(hata),
+          m_toplam(qMax(0, ayar.teklifSayisi)),
+          m_bugun(ayar.bugun.isValid() ? ayar.bugun : QDate::currentDate()),
+          m_zar(ayar.tohum) {}
 
-    // --- rates of the last 30 days
+    bool NumaralamaAyarlariniOku();
+    bool KurlariYaz();
+    bool MusterileriYaz();
+    bool UrunleriYaz();
+    bool YillikSayaclariOku();
+    bool TeklifleriYaz(const std::function<void(int, int)>& ilerleme);
+    const TDemoSonucu& sonuc() const { return m_sonuc; }
+
+  private:
+    bool islemBaslat();
+    bool islemBitir(bool ok);
+
+    TMusteri musteriCek(int pk);
+    TUrun urunCek(int pk);
+    QList<TTeklifBelgesi> partiCek(int yapilan);
+    TTeklifBelgesi teklifCek(int* durum);
+    int durumCek(int gunOnce);
+    void satirlariCek(TTeklifBelgesi& b);
+    void revizyonCek(QList<TTeklifBelgesi>& belgeler, int durum, int yapilan);
+
+    bool partiyiYaz(QList<TTeklifBelgesi>& belgeler);
+    void numaraVer(QList<TTeklifBelgesi>& belgeler, int i, int pk);
+
+    QSqlDatabase m_db;
+    const TDemoAyarlari& m_ayar;
+    QString* m_hata;
+    const int m_toplam;  // quote rows asked for
+    const QDate m_bugun;
+    TZar m_zar;
+    std::optional<TIslem> m_islem;  // the open batch
+    TDemoSonucu m_sonuc;
+
+    QString m_sablon = QStringLiteral("%YYYY%-%TTTTT%");
+    bool m_heryil = false;
+    QMap<int, qint64> m_yilSayaci;  // numbered quotes per year, for yearly numbering
+    QList<TMusteri> m_musteriler;
+    QList<TUrun> m_urunler;
+};
+
+// Each batch is one transaction (joining the caller's when one is open).
+bool TDemoYazici::islemBaslat() {
+    m_islem.emplace(m_db);
+    if (m_islem->basladi()) return true;
+    if (m_hata) *m_hata = m_islem->hata();
+    return false;
+}
+
+bool TDemoYazici::islemBitir(bool ok) {
+    if (ok && m_islem->commit(m_hata)) return true;
+    m_islem->rollback();
+    return false;
+}
+
+// The settings the numbering needs.
+bool TDemoYazici::NumaralamaAyarlariniOku() {
     if (!islemBaslat()) return false;
-    {
-        QSqlQuery q(db);
-        bool ok =
-            hazirla(q,
-                    QStringLiteral(
-                        "UPDATE OR INSERT INTO DOVIZ_KURLAR (KUR_TARIH, PK_DOVIZLER, DOVIZ_ALIS, "
-                        "DOVIZ_SATIS, EFEKTIF_ALIS, EFEKTIF_SATIS, KAYNAK, KAYIT_TARIH) "
-                        "VALUES (?, ?, ?, ?, ?, ?, 1, ?) MATCHING (KUR_TARIH, PK_DOVIZLER)"),
-                    hata);
-        for (int g = 29; ok && g >= 0; --g) {
-            const QDate gun = bugun.addDays(-g);
-            if (gun.dayOfWeek() > 5) continue;  // the bank publishes on working days
-            for (const QString& kod : Doviz::Kodlar()) {
-                const double k = demoKur(kod, g, ayar.tohum);
-                ok = calistir(
-                    q,
-                    {gun, kod, k * 0.998, k, k * 0.9965, k * 1.0035, QDateTime(gun, QTime(15, 31))},
-                    hata);
-                if (!ok) break;
-                ++s.kur;
-            }
-        }
-        if (!islemBitir(ok)) return false;
+    QSqlQuery q(m_db);
+    if (!SorguCalistir(
+            q, QStringLiteral("SELECT TEKLIF_NUMARA_SABLON, TEKLIF_NUMARA_HERYIL FROM AYARLAR"), {},
+            m_hata))
+        return false;
+    if (q.next()) {
+        if (!q.value(0).toString().isEmpty()) m_sablon = q.value(0).toString();
+        m_heryil = q.value(1).toInt() == 1;
     }
+    return islemBitir(true);
+}
 
-    // --- customers
-    const int musteriSayisi = qMax(5, N / 10);
-    QList<TMusteri> musteriler;
+// The rates of the last 30 days.
+bool TDemoYazici::KurlariYaz() {
     if (!islemBaslat()) return false;
-    {
-        const qint64 ilk =
-            anahtarAyir(db, QStringLiteral("MUSTERILER_PK_MUSTERILER_GEN"), musteriSayisi, hata);
-        QSqlQuery q(db);
-        bool ok =
-            ilk > 0 &&
-            hazirla(
-                q,
+    QSqlQuery q(m_db);
+    bool ok = hazirla(
+        q,
+        QStringLiteral("UPDATE OR INSERT INTO DOVIZ_KURLAR (KUR_TARIH, PK_DOVIZLER, DOVIZ_ALIS, "
+                       "DOVIZ_SATIS, EFEKTIF_ALIS, EFEKTIF_SATIS, KAYNAK, KAYIT_TARIH) "
+                       "VALUES (?, ?, ?, ?, ?, ?, 1, ?) MATCHING (KUR_TARIH, PK_DOVIZLER)"),
+        m_hata);
+    for (int g = 29; ok && g >= 0; --g) {
+        const QDate gun = m_bugun.addDays(-g);
+        if (gun.dayOfWeek() > 5) continue;  // the bank publishes on working days
+        for (const QString& kod : Doviz::Kodlar()) {
+            const double k = demoKur(kod, g, m_ayar.tohum);
+            ok = calistir(
+                q, {gun, kod, k * 0.998, k, k * 0.9965, k * 1.0035, QDateTime(gun, QTime(15, 31))},
+                m_hata);
+            if (!ok) break;
+            ++m_sonuc.kur;
+        }
+    }
+    return islemBitir(ok);
+}
+
+TMusteri TDemoYazici::musteriCek(int pk) {
+    TMusteri m;
+    m.pk = pk;
+    // One draw per statement: the order of operands of + is not fixed.
+    const QString on = m_zar.sec(kFirmaOn);
+    const QString is = m_zar.sec(kFirmaIs);
+    m.ad = on + QLatin1Char(' ') + is + QLatin1Char(' ') + m_zar.sec(kFirmaTur);
+    const QString il = m_zar.sec(kIller);
+    m.il = il;
+    m.tel = QStringLiteral("0(%1) %2 %3 %4")
+                .arg(m_zar.aralik(212, 488))
+                .arg(m_zar.aralik(200, 999))
+                .arg(m_zar.aralik(10, 99))
+                .arg(m_zar.aralik(10, 99));
+    m.faks = m.tel.left(m.tel.size() - 2) + QStringLiteral("00");
+    const QString alan = QStringLiteral("firma%1").arg(m.pk);
+    m.eposta = QStringLiteral("satinalma@") + alan + QStringLiteral(".com.tr");
+    m.web = QStringLiteral("www.") + alan + QStringLiteral(".com.tr");
+    m.adres = QStringLiteral("Sanayi Mah. %1. Sok. No:%2 %3")
+                  .arg(m_zar.aralik(1, 120))
+                  .arg(m_zar.aralik(1, 80))
+                  .arg(il);
+    m.vd = il + QStringLiteral(" Vergi Dairesi");
+    m.vno = QString::number(1000000000LL + m_zar.tam(899999999));
+    const QString k1 = m_zar.sec(kKisiler), k2 = m_zar.sec(kKisiler);
+    m.kisi = k1;
+    m.kisiler = VirgulListesiYaz({k1, k2});
+    return m;
+}
+
+bool TDemoYazici::MusterileriYaz() {
+    const int musteriSayisi = qMax(5, m_toplam / 10);
+    if (!islemBaslat()) return false;
+    const qint64 ilk =
+        anahtarAyir(m_db, QStringLiteral("MUSTERILER_PK_MUSTERILER_GEN"), musteriSayisi, m_hata);
+    QSqlQuery q(m_db);
+    bool ok =
+        ilk > 0 &&
+        hazirla(q,
                 QStringLiteral(
                     "INSERT INTO MUSTERILER (PK_MUSTERILER, PK_REFERANS, MUSTERI_KOD, MUSTERI_AD, "
                     "MUSTERI_TELEFON1, MUSTERI_FAKS, MUSTERI_EPOSTA, MUSTERI_WEB, MUSTERI_ADRES, "
                     "ADRES_IL, ADRES_ULKE, MUSTERI_VERGI_DAIRE, MUSTERI_VERGI_NO, MUSTERI_KISILER) "
                     "VALUES (?, 0, ?, ?, ?, ?, ?, ?, ?, ?, 'Türkiye', ?, ?, ?)"),
-                hata);
-        for (int i = 0; ok && i < musteriSayisi; ++i) {
-            TMusteri m;
-            m.pk = static_cast<int>(ilk + i);
-            // One draw per statement: the order of operands of + is not fixed.
-            const QString on = zar.sec(kFirmaOn);
-            const QString is = zar.sec(kFirmaIs);
-            m.ad = on + QLatin1Char(' ') + is + QLatin1Char(' ') + zar.sec(kFirmaTur);
-            const QString il = zar.sec(kIller);
-            m.tel = QStringLiteral("0(%1) %2 %3 %4")
-                        .arg(zar.aralik(212, 488))
-                        .arg(zar.aralik(200, 999))
-                        .arg(zar.aralik(10, 99))
-                        .arg(zar.aralik(10, 99));
-            m.faks = m.tel.left(m.tel.size() - 2) + QStringLiteral("00");
-            const QString alan = QStringLiteral("firma%1").arg(m.pk);
-            m.eposta = QStringLiteral("satinalma@") + alan + QStringLiteral(".com.tr");
-            m.web = QStringLiteral("www.") + alan + QStringLiteral(".com.tr");
-            m.adres = QStringLiteral("Sanayi Mah. %1. Sok. No:%2 %3")
-                          .arg(zar.aralik(1, 120))
-                          .arg(zar.aralik(1, 80))
-                          .arg(il);
-            m.vd = il + QStringLiteral(" Vergi Dairesi");
-            m.vno = QString::number(1000000000LL + zar.tam(899999999));
-            const QString k1 = zar.sec(kKisiler), k2 = zar.sec(kKisiler);
-            m.kisi = k1;
-            ok = calistir(
-                q,
-                {m.pk, QStringLiteral("M%1").arg(m.pk, 5, 10, QLatin1Char('0')), m.ad, m.tel,
-                 m.faks, m.eposta, m.web, m.adres, il, m.vd, m.vno, VirgulListesiYaz({k1, k2})},
-                hata);
-            musteriler << m;
-            ++s.musteri;
-        }
-        if (!islemBitir(ok)) return false;
+                m_hata);
+    for (int i = 0; ok && i < musteriSayisi; ++i) {
+        const TMusteri m = musteriCek(static_cast<int>(ilk + i));
+        ok = calistir(q,
+                      {m.pk, QStringLiteral("M%1").arg(m.pk, 5, 10, QLatin1Char('0')), m.ad, m.tel,
+                       m.faks, m.eposta, m.web, m.adres, m.il, m.vd, m.vno, m.kisiler},
+                      m_hata);
+        m_musteriler << m;
+        ++m_sonuc.musteri;
     }
+    return islemBitir(ok);
+}
 
-    // --- products
-    const int urunSayisi = qBound(20, N / 5, 2000);
-    QList<TUrun> urunler;
+TUrun TDemoYazici::urunCek(int pk) {
+    static const QList<double> kdvler = {20, 20, 20, 10, 1};
+    TUrun u;
+    TUrunBilgisi& b = u.bilgi;
+    b.pkUrunler = pk;
+    b.urunKod = QStringLiteral("U%1").arg(b.pkUrunler, 5, 10, QLatin1Char('0'));
+    const QString tur = m_zar.sec(kUrunler);
+    const int olcu = m_zar.aralik(1, 40) * 5;
+    b.urunAd = tur + QStringLiteral(" %1").arg(olcu) +
+               (m_zar.olasilik(0.5) ? QStringLiteral(" mm") : QStringLiteral(" tip"));
+    b.urunMarka = m_zar.sec(kMarkalar);
+    b.urunSatisBirim = m_zar.sec(kBirimler);
+    const int para = m_zar.tam(10);
+    b.urunSatisFiyatBirim =
+        para < 6 ? Doviz::TL : (para < 8 ? QStringLiteral("USD") : QStringLiteral("EUR"));
+    // Prices with cents, as price lists have them.
+    b.urunSatisFiyat = m_zar.aralik(100, 250000) / 100.0;
+    b.urunSatisKdvOran = m_zar.sec(kdvler);
+    b.urunAciklama = m_zar.olasilik(0.6) ? m_zar.sec(kOzellik) : QString();
+    return u;
+}
+
+bool TDemoYazici::UrunleriYaz() {
+    const int urunSayisi = qBound(20, m_toplam / 5, 2000);
     if (!islemBaslat()) return false;
-    {
-        const qint64 ilk =
-            anahtarAyir(db, QStringLiteral("URUNLER_PK_URUNLER_GEN"), urunSayisi, hata);
-        QSqlQuery q(db);
-        bool ok =
-            ilk > 0 &&
-            hazirla(
-                q,
+    const qint64 ilk =
+        anahtarAyir(m_db, QStringLiteral("URUNLER_PK_URUNLER_GEN"), urunSayisi, m_hata);
+    QSqlQuery q(m_db);
+    bool ok =
+        ilk > 0 &&
+        hazirla(q,
                 QStringLiteral(
                     "INSERT INTO URUNLER (PK_URUNLER, PK_REFERANS, URUN_KOD, URUN_AD, URUN_MARKA, "
                     "URUN_SATIS_BIRIM, URUN_SATIS_FIYAT, URUN_SATIS_FIYAT_BIRIM, "
                     "URUN_SATIS_KDV_ORAN, URUN_ACIKLAMA) VALUES (?, 0, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                hata);
-        static const QList<double> kdvler = {20, 20, 20, 10, 1};
-        for (int i = 0; ok && i < urunSayisi; ++i) {
-            TUrun u;
-            TUrunBilgisi& b = u.bilgi;
-            b.pkUrunler = static_cast<int>(ilk + i);
-            b.urunKod = QStringLiteral("U%1").arg(b.pkUrunler, 5, 10, QLatin1Char('0'));
-            const QString tur = zar.sec(kUrunler);
-            const int olcu = zar.aralik(1, 40) * 5;
-            b.urunAd = tur + QStringLiteral(" %1").arg(olcu) +
-                       (zar.olasilik(0.5) ? QStringLiteral(" mm") : QStringLiteral(" tip"));
-            b.urunMarka = zar.sec(kMarkalar);
-            b.urunSatisBirim = zar.sec(kBirimler);
-            const int para = zar.tam(10);
-            b.urunSatisFiyatBirim =
-                para < 6 ? Doviz::TL : (para < 8 ? QStringLiteral("USD") : QStringLiteral("EUR"));
-            // Prices with cents, as price lists have them.
-            b.urunSatisFiyat = zar.aralik(100, 250000) / 100.0;
-            b.urunSatisKdvOran = zar.sec(kdvler);
-            b.urunAciklama = zar.olasilik(0.6) ? zar.sec(kOzellik) : QString();
-            ok = calistir(
-                q,
-                {b.pkUrunler, b.urunKod, b.urunAd, b.urunMarka, b.urunSatisBirim, b.urunSatisFiyat,
-                 b.urunSatisFiyatBirim, b.urunSatisKdvOran, metin(b.urunAciklama)},
-                hata);
-            urunler << u;
-            ++s.urun;
-        }
-        if (!islemBitir(ok)) return false;
+                m_hata);
+    for (int i = 0; ok && i < urunSayisi; ++i) {
+        const TUrun u = urunCek(static_cast<int>(ilk + i));
+        const TUrunBilgisi& b = u.bilgi;
+        ok = calistir(
+            q,
+            {b.pkUrunler, b.urunKod, b.urunAd, b.urunMarka, b.urunSatisBirim, b.urunSatisFiyat,
+             b.urunSatisFiyatBirim, b.urunSatisKdvOran, metin(b.urunAciklama)},
+            m_hata);
+        m_urunler << u;
+        ++m_sonuc.urun;
     }
+    return islemBitir(ok);
+}
 
-    // --- quotes, in batches of one transaction each
-    QMap<int, qint64> yilSayaci;  // numbered quotes per year, for yearly numbering
-    if (heryil) {
-        if (!islemBaslat()) return false;
-        QSqlQuery q(db);
-        if (!SorguCalistir(q,
-                           QStringLiteral("SELECT EXTRACT(YEAR FROM TEKLIF_TARIH), COUNT(*) FROM "
-                                          "TEKLIFLER WHERE TEKLIF_NU <> '' "
-                                          "AND COALESCE(REVIZE, 0) <> 1 GROUP BY 1"),
-                           {}, hata))
-            return false;
-        while (q.next()) yilSayaci[q.value(0).toInt()] = q.value(1).toLongLong();
-        if (!islemBitir(true)) return false;
-    }
-    const QStringList& tSutun = TTeklif::Sutunlar();
-    const QStringList& sSutun = TTeklifSatiri::Sutunlar();
-    const QString teklifSql =
-        QStringLiteral("INSERT INTO TEKLIFLER (") + tSutun.join(QStringLiteral(", ")) +
-        QStringLiteral(") VALUES (") +
-        QStringList(tSutun.size(), QStringLiteral("?")).join(QStringLiteral(", ")) +
-        QLatin1Char(')');
-    const QString satirSql =
-        QStringLiteral("INSERT INTO TEKLIF_URUNLER (") + sSutun.join(QStringLiteral(", ")) +
-        QStringLiteral(") VALUES (") +
-        QStringList(sSutun.size(), QStringLiteral("?")).join(QStringLiteral(", ")) +
-        QLatin1Char(')');
-    const int parti = qMax(1, ayar.partiBoyu);
+// With yearly numbering a quote's number counts on from the year's numbered quotes.
+bool TDemoYazici::YillikSayaclariOku() {
+    if (!m_heryil) return true;
+    if (!islemBaslat()) return false;
+    QSqlQuery q(m_db);
+    if (!SorguCalistir(q,
+                       QStringLiteral("SELECT EXTRACT(YEAR FROM TEKLIF_TARIH), COUNT(*) FROM "
+                                      "TEKLIFLER WHERE TEKLIF_NU <> '' "
+                                      "AND COALESCE(REVIZE, 0) <> 1 GROUP BY 1"),
+                       {}, m_hata))
+        return false;
+    while (q.next()) m_yilSayaci[q.value(0).toInt()] = q.value(1).toLongLong();
+    return islemBitir(true);
+}
+
+// The quotes, in batches of one transaction each.
+bool TDemoYazici::TeklifleriYaz(const std::function<void(int, int)>& ilerleme) {
     int yapilan = 0;
-    while (yapilan < N) {
-        // Build the batch in memory: a revised quote gives two rows.
-        QList<TTeklifBelgesi> belgeler;
-        while (yapilan + belgeler.size() < N && belgeler.size() < parti) {
-            TTeklifBelgesi b;
-            TTeklif& t = b.teklif;
-            const int gunOnce = zar.tam(730);
-            const QDate tarih = bugun.addDays(-gunOnce);
-            const int gecerlilik = zar.sec(QList<int>{5, 7, 15, 30});
-            const TMusteri& m = zar.sec(musteriler);
-            int durum;
-            if (gunOnce < 10)
-                durum = zar.sec(QList<int>{0, 0, 10, 10, 20});
-            else if (gunOnce < 60)
-                durum = zar.sec(QList<int>{0, 10, 10, 20, 30});
-            else
-                durum = zar.sec(QList<int>{10, 20, 20, 30, 30});
-            t.setDeger(QStringLiteral("TEKLIF_TARIH"), tarih);
-            t.setDeger(QStringLiteral("TEKLIF_MIAT"), tarih.addDays(gecerlilik));
-            b.gecerlilikGun = gecerlilik;
-            t.setDeger(QStringLiteral("TEKLIF_KONU"), zar.sec(kKonular));
-            const int para = zar.tam(10);
-            const QString kur =
-                para < 7 ? Doviz::TL : (para < 9 ? QStringLiteral("USD") : QStringLiteral("EUR"));
-            t.setDeger(QStringLiteral("TEKLIF_KUR_BIRIM"), kur);
-            for (const QString& kod : Doviz::Kodlar())
-                t.setKur(kod, demoKur(kod, qMin(gunOnce, 29), ayar.tohum));
-            t.setDeger(QStringLiteral("PK_TEKLIF_DURUMLAR"), durum);
-            t.setDeger(QStringLiteral("TEKLIF_HAZIRLAYAN"), QStringLiteral("YÖNETİCİ"));
-            t.setDeger(QStringLiteral("PK_MUSTERILER"), m.pk);
-            t.setDeger(QStringLiteral("MUSTERI_AD"), m.ad);
-            t.setDeger(QStringLiteral("MUSTERI_TELEFON1"), m.tel);
-            t.setDeger(QStringLiteral("MUSTERI_FAKS"), m.faks);
-            t.setDeger(QStringLiteral("MUSTERI_EPOSTA"), m.eposta);
-            t.setDeger(QStringLiteral("MUSTERI_WEB"), m.web);
-            t.setDeger(QStringLiteral("MUSTERI_ADRES"), m.adres);
-            t.setDeger(QStringLiteral("MUSTERI_VERGI_DAIRE"), m.vd);
-            t.setDeger(QStringLiteral("MUSTERI_VERGI_NO"), m.vno);
-            t.setDeger(QStringLiteral("MUSTERI_ILGILI"), m.kisi);
-            t.setDeger(QStringLiteral("ODEME_SEKLI"), zar.sec(kOdemeler));
-            const int saat = zar.aralik(8, 17);
-            const QDateTime kayit(tarih, QTime(saat, zar.tam(60)));
-            t.setDeger(QStringLiteral("KAYIT_TARIH"), kayit);
-            t.setDeger(QStringLiteral("KAYIT_KULLANICI"), QStringLiteral("admin"));
-            t.setDeger(QStringLiteral("DEGISTIR_TARIH"), kayit.addSecs(zar.tam(3600)));
-            t.setDeger(QStringLiteral("DEGISTIR_KULLANICI"), QStringLiteral("admin"));
-            t.setDeger(QStringLiteral("TEKLIF_INDIRIM_ORAN"),
-                       zar.sec(QList<double>{0, 0, 0, 0, 2.5, 5, 10}));
-            if (ayar.satirlarla) {
-                const int n = zar.aralik(1, 12);
-                for (int i = 0; i < n; ++i) {
-                    const TUrun& u = zar.sec(urunler);
-                    const double miktar =
-                        zar.olasilik(0.2) ? zar.aralik(1, 400) / 4.0 : zar.aralik(1, 50);
-                    TTeklifSatiri satir = b.StokluUrunSatiri(u.bilgi, miktar);
-                    satir.teklifIndirimOran = zar.sec(QList<double>{0, 0, 0, 5, 10, 15});
-                    b.SatirEkle(satir);
-                }
-            }
-            b.ToplamlariHesapla();
-            belgeler << b;
-            // Now and then the customer asked for a change: the row above becomes
-            // the replaced first version and a revision follows it.
-            if (durum != 0 && zar.olasilik(0.05) && yapilan + belgeler.size() < N) {
-                TTeklifBelgesi r = b;
-                r.teklif.setDeger(QStringLiteral("PK_TEKLIF_DURUMLAR"),
-                                  zar.sec(QList<int>{0, 10, 20}));
-                r.teklif.setDeger(QStringLiteral("REVIZE_SIRA"), 1);
-                if (!r.satirlar.isEmpty()) {
-                    r.satirlar[0].teklifMiktar += 1;
-                    r.TumunuHesapla();
-                }
-                belgeler.last().teklif.setDeger(QStringLiteral("REVIZE"), 1);
-                belgeler.last().teklif.setDeger(QStringLiteral("PK_TEKLIF_DURUMLAR"),
-                                                TeklifDurumu::Revize);
-                belgeler.last().teklif.setDeger(QStringLiteral("REVIZE_SIRA"), 0);
-                belgeler << r;
-            }
-        }
-
-        if (!islemBaslat()) return false;
-        const qint64 ilk = anahtarAyir(db, QStringLiteral("TEKLIFLER_PK_TEKLIFLER_GEN"),
-                                       static_cast<int>(belgeler.size()), hata);
-        QSqlQuery qt(db), qs(db);
-        bool ok = ilk > 0 && hazirla(qt, teklifSql, hata) && hazirla(qs, satirSql, hata);
-        for (int i = 0; ok && i < belgeler.size(); ++i) {
-            TTeklifBelgesi& b = belgeler[i];
-            TTeklif& t = b.teklif;
-            const int pk = static_cast<int>(ilk + i);
-            t.setDeger(QStringLiteral("PK_TEKLIFLER"), pk);
-            const bool revizyon = t.tamsayi(QStringLiteral("REVIZE_SIRA")) == 1;
-            if (revizyon) {
-                const TTeklif& onceki = belgeler[i - 1].teklif;
-                t.setDeger(QStringLiteral("REVIZE_ASLI"), onceki.anahtar());
-                t.setDeger(QStringLiteral("TEKLIF_NU"), RevizeNumarasi(onceki.numara(), 0, 1));
-            } else {
-                qint64 sira = pk;
-                if (heryil) sira = ++yilSayaci[t.tarih().year()];
-                t.setDeger(QStringLiteral("TEKLIF_NU"),
-                           TeklifNumarasiOlustur(sablon, t.tarih(), sira,
-                                                 t.tamsayi(QStringLiteral("PK_MUSTERILER"))));
-                if (t.tamsayi(QStringLiteral("REVIZE")) == 1)
-                    t.setDeger(QStringLiteral("REVIZE_ASLI"), pk);
-            }
-            QVariantList p;
-            for (const QString& c : tSutun) {
-                const QVariant v = t.deger(c);
-                p << (v.typeId() == QMetaType::QString ? metin(v.toString()) : v);
-            }
-            ok = calistir(qt, p, hata);
-            for (int j = 0; ok && j < b.satirlar.size(); ++j) {
-                TTeklifSatiri& satir = b.satirlar[j];
-                satir.pkTeklifler = pk;
-                QVariantList sp;
-                for (const QString& c : sSutun) {
-                    const QVariant v = satir.deger(c);
-                    sp << (v.typeId() == QMetaType::QString ? metin(v.toString()) : v);
-                }
-                ok = calistir(qs, sp, hata);
-                ++s.satir;
-            }
-            ++s.teklif;
-        }
-        if (!islemBitir(ok)) return false;
+    while (yapilan < m_toplam) {
+        QList<TTeklifBelgesi> belgeler = partiCek(yapilan);
+        if (!partiyiYaz(belgeler)) return false;
         yapilan += static_cast<int>(belgeler.size());
-        if (ilerleme) ilerleme(yapilan, N);
+        if (ilerleme) ilerleme(yapilan, m_toplam);
     }
-    if (sonuc) *sonuc = s;
     return true;
+}
+
+// One batch built in memory: a revised quote gives two rows.
+QList<TTeklifBelgesi> TDemoYazici::partiCek(int yapilan) {
+    const int parti = qMax(1, m_ayar.partiBoyu);
+    QList<TTeklifBelgesi> belgeler;
+    while (yapilan + belgeler.size() < m_toplam && belgeler.size() < parti) {
+        int durum = 0;
+        belgeler << teklifCek(&durum);
+        revizyonCek(belgeler, durum, yapilan);
+    }
+    return belgeler;
+}
+
+TTeklifBelgesi TDemoYazici::teklifCek(int* durum) {
+    TTeklifBelgesi b;
+    TTeklif& t = b.teklif;
+    const int gunOnce = m_zar.tam(730);
+    const QDate tarih = m_bugun.addDays(-gunOnce);
+    const int gecerlilik = m_zar.sec(QList<int>{5, 7, 15, 30});
+    const TMusteri& m = m_zar.sec(m_musteriler);
+    *durum = durumCek(gunOnce);
+    t.setDeger(QStringLiteral("TEKLIF_TARIH"), tarih);
+    t.setDeger(QStringLiteral("TEKLIF_MIAT"), tarih.addDays(gecerlilik));
+    b.gecerlilikGun = gecerlilik;
+    t.setDeger(QStringLiteral("TEKLIF_KONU"), m_zar.sec(kKonular));
+    const int para = m_zar.tam(10);
+    const QString kur =
+        para < 7 ? Doviz::TL : (para < 9 ? QStringLiteral("USD") : QStringLiteral("EUR"));
+    t.setDeger(QStringLiteral("TEKLIF_KUR_BIRIM"), kur);
+    for (const QString& kod : Doviz::Kodlar())
+        t.setKur(kod, demoKur(kod, qMin(gunOnce, 29), m_ayar.tohum));
+    t.setDeger(QStringLiteral("PK_TEKLIF_DURUMLAR"), *durum);
+    t.setDeger(QStringLiteral("TEKLIF_HAZIRLAYAN"), QStringLiteral("YÖNETİCİ"));
+    musteriyiYaz(t, m);
+    t.setDeger(QStringLiteral("ODEME_SEKLI"), m_zar.sec(kOdemeler));
+    const int saat = m_zar.aralik(8, 17);
+    const QDateTime kayit(tarih, QTime(saat, m_zar.tam(60)));
+    t.setDeger(QStringLiteral("KAYIT_TARIH"), kayit);
+    t.setDeger(QStringLiteral("KAYIT_KULLANICI"), QStringLiteral("admin"));
+    t.setDeger(QStringLiteral("DEGISTIR_TARIH"), kayit.addSecs(m_zar.tam(3600)));
+    t.setDeger(QStringLiteral("DEGISTIR_KULLANICI"), QStringLiteral("admin"));
+    t.setDeger(QStringLiteral("TEKLIF_INDIRIM_ORAN"),
+               m_zar.sec(QList<double>{0, 0, 0, 0, 2.5, 5, 10}));
+    if (m_ayar.satirlarla) satirlariCek(b);
+    b.ToplamlariHesapla();
+    return b;
+}
+
+// Recent quotes are mostly still open; old ones mostly decided.
+int TDemoYazici::durumCek(int gunOnce) {
+    if (gunOnce < 10) return m_zar.sec(QList<int>{0, 0, 10, 10, 20});
+    if (gunOnce < 60) return m_zar.sec(QList<int>{0, 10, 10, 20, 30});
+    return m_zar.sec(QList<int>{10, 20, 20, 30, 30});
+}
+
+void TDemoYazici::satirlariCek(TTeklifBelgesi& b) {
+    const int n = m_zar.aralik(1, 12);
+    for (int i = 0; i < n; ++i) {
+        const TUrun& u = m_zar.sec(m_urunler);
+        const double miktar =
+            m_zar.olasilik(0.2) ? m_zar.aralik(1, 400) / 4.0 : m_zar.aralik(1, 50);
+        TTeklifSatiri satir = b.StokluUrunSatiri(u.bilgi, miktar);
+        satir.teklifIndirimOran = m_zar.sec(QList<double>{0, 0, 0, 5, 10, 15});
+        b.SatirEkle(satir);
+    }
+}
+
+// Now and then the customer asked for a change: the last quote becomes the replaced
+// first version and a revision follows it.
+void TDemoYazici::revizyonCek(QList<TTeklifBelgesi>& belgeler, int durum, int yapilan) {
+    if (durum == 0 || !m_zar.olasilik(0.05) || yapilan + belgeler.size() >= m_toplam) return;
+    TTeklifBelgesi r = belgeler.last();
+    r.teklif.setDeger(QStringLiteral("PK_TEKLIF_DURUMLAR"), m_zar.sec(QList<int>{0, 10, 20}));
+    r.teklif.setDeger(QStringLiteral("REVIZE_SIRA"), 1);
+    if (!r.satirlar.isEmpty()) {
+        r.satirlar[0].teklifMiktar += 1;
+        r.TumunuHesapla();
+    }
+    belgeler.last().teklif.setDeger(QStringLiteral("REVIZE"), 1);
+    belgeler.last().teklif.setDeger(QStringLiteral("PK_TEKLIF_DURUMLAR"), TeklifDurumu::Revize);
+    belgeler.last().teklif.setDeger(QStringLiteral("REVIZE_SIRA"), 0);
+    belgeler << r;
+}
+
+bool TDemoYazici::partiyiYaz(QList<TTeklifBelgesi>& belgeler) {
+    static const QString teklifSql = ekleSql(QStringLiteral("TEKLIFLER"), TTeklif::Sutunlar());
+    static const QString satirSql =
+        ekleSql(QStringLiteral("TEKLIF_URUNLER"), TTeklifSatiri::Sutunlar());
+    if (!islemBaslat()) return false;
+    const qint64 ilk = anahtarAyir(m_db, QStringLiteral("TEKLIFLER_PK_TEKLIFLER_GEN"),
+                                   static_cast<int>(belgeler.size()), m_hata);
+    QSqlQuery qt(m_db), qs(m_db);
+    bool ok = ilk > 0 && hazirla(qt, teklifSql, m_hata) && hazirla(qs, satirSql, m_hata);
+    for (int i = 0; ok && i < belgeler.size(); ++i) {
+        TTeklifBelgesi& b = belgeler[i];
+        const int pk = static_cast<int>(ilk + i);
+        numaraVer(belgeler, i, pk);
+        ok = calistir(qt, degerler(b.teklif, TTeklif::Sutunlar()), m_hata);
+        for (int j = 0; ok && j < b.satirlar.size(); ++j) {
+            TTeklifSatiri& satir = b.satirlar[j];
+            satir.pkTeklifler = pk;
+            ok = calistir(qs, degerler(satir, TTeklifSatiri::Sutunlar()), m_hata);
+            ++m_sonuc.satir;
+        }
+        ++m_sonuc.teklif;
+    }
+    return islemBitir(ok);
+}
+
+// The key, the number and the revision links of quote i, whose key is pk; a
+// revision follows the version it replaces.
+void TDemoYazici::numaraVer(QList<TTeklifBelgesi>& belgeler, int i, int pk) {
+    TTeklif& t = belgeler[i].teklif;
+    t.setDeger(QStringLiteral("PK_TEKLIFLER"), pk);
+    if (t.tamsayi(QStringLiteral("REVIZE_SIRA")) == 1) {
+        const TTeklif& onceki = belgeler[i - 1].teklif;
+        t.setDeger(QStringLiteral("REVIZE_ASLI"), onceki.anahtar());
+        t.setDeger(QStringLiteral("TEKLIF_NU"), RevizeNumarasi(onceki.numara(), 0, 1));
+        return;
+    }
+    qint64 sira = pk;
+    if (m_heryil) sira = ++m_yilSayaci[t.tarih().year()];
+    t.setDeger(QStringLiteral("TEKLIF_NU"),
+               TeklifNumarasiOlustur(m_sablon, t.tarih(), sira,
+                                     t.tamsayi(QStringLiteral("PK_MUSTERILER"))));
+    if (t.tamsayi(QStringLiteral("REVIZE")) == 1) t.setDeger(QStringLiteral("REVIZE_ASLI"), pk);
+}
+
+}  // namespace
+
+bool DemoVeriOlustur(QSqlDatabase db, const TDemoAyarlari& ayar, TDemoSonucu* sonuc, QString* hata,
+                     const std::function<void(int, int)>& ilerleme) {
+    if (!db.isOpen()) {
+        if (hata) *hata = QStringLiteral("Veritabanına bağlı değil.");
+        return false;
+    }
+    TDemoYazici yazici(db, ayar, hata);
+    const bool ok = yazici.NumaralamaAyarlariniOku() && yazici.KurlariYaz() &&
+                    yazici.MusterileriYaz() && yazici.UrunleriYaz() &&
+                    yazici.YillikSayaclariOku() && yazici.TeklifleriYaz(ilerleme);
+    if (ok && sonuc) *sonuc = yazici.sonuc();
+    return ok;
 }
