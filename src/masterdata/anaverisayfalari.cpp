@@ -351,10 +351,11 @@ void TMusteriSayfasi::actionMusterilerYeniTeklifExecute() {
     f->model()->MusteriAta(*m);
     const bool tamam = f->exec() == QDialog::Accepted;
     const bool yazdirildi = f && f->yazdirildi();
+    const int anahtar = f ? f->model()->teklif().anahtar() : 0;
     delete f;
     if (tamam || yazdirildi) {
-        m_ana->actionTekliflerYenile->trigger();
-        m_ana->gridTeklifler->ilkSatiraGit();
+        // The quotes page focuses the new quote once its row is read.
+        m_ana->TeklifKaydedildi(anahtar);
         MusteriTeklifleriniOku();
     }
 }

@@ -29,11 +29,13 @@
 #include "masterdata/formbirimler.h"
 #include "masterdata/formmusteri.h"
 #include "masterdata/formurun.h"
+#include "quotes/formteklif.h"
 #include "testvt.h"
 #include "widgets/mesaj.h"
 #include "widgets/tgrid.h"
 #include "widgets/zorunlu.h"
 #include "workspace/formana.h"
+#include "workspace/teklifliste.h"
 
 namespace {
 template <typename T>
@@ -731,6 +733,37 @@ class TstFormAnaVeri : public QObject {
         if (!g->odakSatir().isValid()) g->ilkSatiraGit();
         QCOMPARE(acikMi(), QList<bool>(satirIsteyenler.size(), true));
         f.hide();
+    }
+
+    // A new quote made from the customers page is the focused row of the quotes page
+    // once it is stored, wherever the sort puts it (not the row focused before).
+    void yeniTeklifOdaklanir() {
+        TTestMesajlari m;
+        const int a = musteri(QStringLiteral("Akın A.Ş."));
+        const int z = musteri(QStringLiteral("Zirve"));
+        for (int k : {900, 901})
+            QVERIFY(sql(QStringLiteral("INSERT INTO TEKLIFLER (PK_TEKLIFLER, TEKLIF_NU, "
+                                       "PK_MUSTERILER, MUSTERI_AD, PK_TEKLIF_DURUMLAR, "
+                                       "TEKLIF_KUR_BIRIM) VALUES (?, ?, ?, 'Zirve', 0, 'TL')"),
+                        {k, QStringLiteral("T-%1").arg(k), z}));
+        TformAna f;
+        f.show();
+        QTRY_VERIFY_WITH_TIMEOUT(!f.TeklifListesiOkunuyor(), 10000);
+        f.SayfaGoster(TformAna::SayfaMusteriler);
+        TAnaVeriListesi* l = f.musteriSayfasi->liste();
+        f.tvMusteriler->odakla(l->index(l->satirBul(a), 0));
+        int yeni = 0;
+        modaldaCalistir<TformTeklif>([&](TformTeklif* e) {
+            e->edTEKLIF_KONU->setText(QStringLiteral("Pompa"));
+            e->buKaydetClick();
+            yeni = e->model()->teklif().anahtar();
+        });
+        f.musteriSayfasi->actionMusterilerYeniTeklif->trigger();
+        QVERIFY2(m.hatalar.isEmpty(), qPrintable(m.hatalar.join('|')));
+        QVERIFY(yeni > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.TeklifListesiOkunuyor(), 10000);
+        QCOMPARE(f.OdakTeklif(), yeni);
+        QCOMPARE(f.musteriSayfasi->teklifler()->rowCount(), 1);
     }
 
     // The customers page: first visit, counts, delete, refresh, new customer.
