@@ -1,6 +1,6 @@
 #include <QApplication>
 
-#include "access/formlogin.h"
+#include "access/ui/formlogin.h"
 #include "core/dm1.h"
 #include "widgets/gorunum.h"
 #include "workspace/formana.h"

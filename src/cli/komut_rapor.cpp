@@ -3,7 +3,7 @@
 #include <QDir>
 
 #include "cli/cli.h"
-#include "workspace/report/raporteklif.h"
+#include "report/raporteklif.h"
 
 namespace {
 

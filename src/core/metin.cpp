@@ -100,3 +100,28 @@ QStringList VirgulListesiOku(const QString& metin) {
     }
     return sonuc;
 }
+
+namespace {
+const QLocale kTurkce(QLocale::Turkish, QLocale::Turkey);
+}
+
+std::optional<double> SayiMetni(const QString& metin) {
+    QString s = metin.trimmed();
+    s.remove(QLatin1Char('%')).remove(QLatin1Char(' '));
+    if (s.isEmpty()) return std::nullopt;
+    bool ok = false;
+    double d = kTurkce.toDouble(s, &ok);
+    if (!ok) d = QLocale::c().toDouble(s, &ok);
+    if (!ok) return std::nullopt;
+    return d;
+}
+
+QString SayiYaz(double x) {
+    QLocale l = kTurkce;
+    l.setNumberOptions(QLocale::OmitGroupSeparator);
+    QString s = l.toString(x, 'f', 4);
+    while (s.contains(QLatin1Char(',')) &&
+           (s.endsWith(QLatin1Char('0')) || s.endsWith(QLatin1Char(','))))
+        s.chop(1);
+    return s;
+}

@@ -2,6 +2,7 @@
 #include <QLocale>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // Turkish upper-casing: ı→I, ğ→Ğ, ü→Ü, ş→Ş, i→İ, ö→Ö, ç→Ç, then a–z to A–Z.
 QString TurkceBuyukHarf(const QString& metin);
@@ -19,3 +20,8 @@ QString TutarMetni(double tutar, const QString& kod = {},
 // The comma list: the text form of a list of short texts stored in one column.
 QString VirgulListesiYaz(const QStringList& liste);
 QStringList VirgulListesiOku(const QString& metin);
+
+// A number typed in a field: Turkish ("1.234,5") or with a point; empty → nullopt.
+std::optional<double> SayiMetni(const QString& metin);
+// The value the way the field shows it (Turkish, no grouping, up to 4 decimals).
+QString SayiYaz(double x);

@@ -145,6 +145,26 @@ TLogoSatiri urunSatiri(const QSqlQuery& q, const QHash<QString, int>& i) {
     return s;
 }
 
+// A local row that came from Logo.
+struct TYerel {
+    int anahtar, ref;
+};
+
+// The statements of the update pass: a row's columns by its key, a new row.
+QString guncellemeSql(const THedefTablo& h) {
+    QStringList atamalar;
+    for (const QString& s : h.sutunlar) atamalar << s + QStringLiteral(" = ?");
+    return QStringLiteral("UPDATE ") + h.tablo + QStringLiteral(" SET ") +
+           atamalar.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + h.anahtar +
+           QStringLiteral(" = ?");
+}
+QString eklemeSql(const THedefTablo& h) {
+    const QStringList yerTutucular(h.sutunlar.size(), QStringLiteral("?"));
+    return QStringLiteral("INSERT INTO ") + h.tablo + QStringLiteral(" (") +
+           h.sutunlar.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+           yerTutucular.join(QStringLiteral(", ")) + QStringLiteral(") RETURNING ") + h.anahtar;
+}
+
 QString odbcDegeri(const QString& s) {
     QString t = s;
     t.replace(QLatin1Char('}'), QStringLiteral("}}"));
@@ -235,300 +255,304 @@ void TLogoEsitleme::ilerlet(int deger, int enCok, const QString& metin) {
     emit sayacMetni(metin);
 }
 
+// One run's tables and rows.
+struct TLogoEsitleme::TCalisma {
+    TEsitlemeTuru tur = TEsitlemeTuru::Musteriler;
+    THedefTablo h;
+    QString sql;  // the Logo query with the table code in place
+    QList<TYerel> yereller;
+    QHash<int, int> refAnahtar;  // PK_REFERANS -> key of the first such row
+    QList<int> genislik;         // per column of h: its text width, 0 when not a text
+    QList<TLogoSatiri> logo;
+};
+
+// One pass over rows [0, adet) in batches of one transaction each.
+struct TLogoEsitleme::TGecis {
+    int adet = 0;
+    // Prepares the pass's statements inside each batch's transaction: a statement
+    // prepared outside one would run in a transaction of its own.
+    std::function<bool(QString*)> hazirla;
+    std::function<bool(int, QString*)> satir;  // stores row i
+    std::function<void()> geriAl = [] {};      // forgets what a rolled-back batch did
+    std::function<void()> kalici = [] {};      // keeps what a committed batch stored
+    std::function<QString(int)> ad;            // row i as a message names it
+    std::function<QString()> sayacMetni;
+};
+
 TSonuc TLogoEsitleme::esitle(TEsitlemeTuru tur, const QString& tabloKodu) {
     m_sayac = {};
-    const THedefTablo h = hedefTablo(tur);
-
-    if (tabloKodu.isEmpty()) {
-        emit gunluk(kKodBos);
-        return TSonuc::hata(kKodBos);
-    }
+    TCalisma c;
+    c.tur = tur;
+    c.h = hedefTablo(tur);
+    if (tabloKodu.isEmpty()) return durus(kKodBos);
     // The code becomes part of the table names: one that is refused there is no table.
     const TDegerSonucu<QString> sql = LogoSorgulari::TabloKodunuKoy(
         tur == TEsitlemeTuru::Musteriler ? LogoSorgulari::MusteriSorgusu()
                                          : LogoSorgulari::UrunSorgusu(),
         tabloKodu);
-    if (!sql) {
-        emit gunluk(kTabloYok);
-        return TSonuc::hata(kTabloYok);
-    }
+    if (!sql) return durus(kTabloYok);
+    c.sql = sql.deger();
 
-    // The local rows that came from Logo, and the widths of the text columns.
-    struct TYerel {
-        int anahtar, ref;
-    };
-    QList<TYerel> yereller;
-    QHash<int, int> refAnahtar;  // PK_REFERANS -> key of the first such row
-    QList<int> genislik(h.sutunlar.size(), 0);
-    {
-        QSqlQuery q(m_hedef);
-        q.setForwardOnly(true);
-        QString hata;
-        if (!SorguCalistir(q,
-                           QStringLiteral("SELECT ") + h.anahtar +
-                               QStringLiteral(", PK_REFERANS FROM ") + h.tablo +
-                               QStringLiteral(" WHERE PK_REFERANS > 0 ORDER BY ") + h.anahtar,
-                           {}, &hata)) {
-            emit gunluk(hata);
-            return TSonuc::hata(hata);
-        }
-        while (q.next()) {
-            const TYerel y{q.value(0).toInt(), q.value(1).toInt()};
-            yereller << y;
-            if (!refAnahtar.contains(y.ref)) refAnahtar.insert(y.ref, y.anahtar);
-        }
-        if (!SorguCalistir(
-                q,
-                QStringLiteral(
-                    "SELECT TRIM(RF.RDB$FIELD_NAME), F.RDB$CHARACTER_LENGTH "
-                    "FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = "
-                    "RF.RDB$FIELD_SOURCE WHERE RF.RDB$RELATION_NAME = ? AND "
-                    "F.RDB$CHARACTER_LENGTH IS NOT NULL"),
-                {h.tablo}, &hata)) {
-            emit gunluk(hata);
-            return TSonuc::hata(hata);
-        }
-        while (q.next()) {
-            const int i = int(h.sutunlar.indexOf(q.value(0).toString()));
-            if (i >= 0) genislik[i] = q.value(1).toInt();
-        }
-    }
-
-    // All Logo rows before anything is stored: the deletion pass needs the whole set.
-    // Each row is cut to the columns as it is read.
-    if (iptalIstendi()) {
-        emit gunluk(kIptal);
-        return TSonuc::hata(kIptal);
-    }
-    QList<TLogoSatiri> logo;
-    {
-        const int belgeSiniri = LogoSorgulari::BelgeSiniri(
-            genislik.value(int(h.sutunlar.indexOf(QStringLiteral("MUSTERI_ACIKLAMA")))));
-        QSqlQuery q(m_kaynak);
-        q.setForwardOnly(true);
-        if (!SorguCalistir(
-                q, sql.deger(),
-                tur == TEsitlemeTuru::Musteriler ? QVariantList{belgeSiniri} : QVariantList{})) {
-            emit gunluk(kTabloYok);
-            return TSonuc::hata(kTabloYok);
-        }
-        QHash<QString, int> sira;
-        const QSqlRecord r = q.record();
-        for (int i = 0; i < r.count(); ++i) sira.insert(r.fieldName(i).toUpper(), i);
-        while (q.next()) {
-            if (iptalIstendi()) {
-                emit gunluk(kIptal);
-                return TSonuc::hata(kIptal);
-            }
-            TLogoSatiri s = tur == TEsitlemeTuru::Musteriler ? musteriSatiri(q, sira, belgeSiniri)
-                                                             : urunSatiri(q, sira);
-            kes(s, genislik);
-            logo << std::move(s);
-        }
-        if (q.lastError().isValid()) {
-            const QString hata =
-                QStringLiteral("Logo kayıtları okunamadı: %1").arg(Tdm1::HataMetni(q.lastError()));
-            emit gunluk(hata);
-            return TSonuc::hata(hata);
-        }
-    }
-    m_sayac.logoKayit = int(logo.size());
-
-    emit gunluk(h.baslik);
+    if (TSonuc s = yerelleriOku(c); !s) return s;
+    if (TSonuc s = genislikleriOku(c); !s) return s;
+    if (TSonuc s = logoyuOku(c); !s) return s;
+    emit gunluk(c.h.baslik);
     emit gunluk(QString(28, QLatin1Char('-')));
-    if (logo.isEmpty()) {
+    if (c.logo.isEmpty()) {
         emit gunluk(kKayitYok);
         return {};
     }
-
-    // Runs rows [bas, son) of a pass in one transaction; on failure *hataliSatir is
-    // the row that failed (-1: the commit) and nothing of them is stored.
-    // The statements are prepared inside the transaction: a statement prepared
-    // outside one would run in a transaction of its own.
-    std::function<bool(QString*)> hazirla;
-    auto parca = [&](int bas, int son, const std::function<bool(int, QString*)>& satir,
-                     int* hataliSatir, QString* hata) {
-        *hataliSatir = -1;
-        TIslem islem(m_hedef);
-        if (!islem.basladi()) {
-            *hata = islem.hata();
-            *hataliSatir = bas;
-            return false;
-        }
-        if (!hazirla(hata)) {
-            *hataliSatir = bas;
-            return false;
-        }
-        for (int i = bas; i < son; ++i)
-            if (!satir(i, hata)) {
-                *hataliSatir = i;
-                islem.rollback();
-                return false;
-            }
-        if (!islem.commit(hata)) return false;
-        return true;
-    };
-    // A pass in batches. A failing row ends it: the batch is rolled back and its rows
-    // before the failing one are stored again, so that every row before it stays.
-    // geriAl forgets what the rolled-back batch did, kalici keeps what a commit stored.
-    auto gecis = [&](int adet, const std::function<bool(int, QString*)>& satir,
-                     const std::function<void()>& geriAl, const std::function<void()>& kalici,
-                     const std::function<QString(int)>& ad,
-                     const std::function<QString()>& sayacMetni) -> TSonuc {
-        m_sonIlerleme = -1;
-        ilerlet(0, adet, sayacMetni());
-        for (int bas = 0; bas < adet; bas += m_toplama) {
-            // A cancel stops between batches, as a failing row does.
-            if (iptalIstendi()) {
-                emit gunluk(sayacMetni());
-                emit gunluk(kIptal);
-                return TSonuc::hata(kIptal);
-            }
-            const int son = qMin(adet, bas + m_toplama);
-            const TEsitlemeSayaclari once = m_sayac;
-            int hatali = -1;
-            QString hata;
-            if (!parca(bas, son, satir, &hatali, &hata)) {
-                m_sayac = once;
-                geriAl();
-                if (hatali > bas) {
-                    int ikinci = -1;
-                    QString hata2;
-                    if (parca(bas, hatali, satir, &ikinci, &hata2)) {
-                        kalici();
-                    } else {
-                        m_sayac = once;
-                        geriAl();
-                        hatali = ikinci < 0 ? bas : ikinci;
-                        hata = hata2;
-                    }
-                }
-                const QString mesaj =
-                    hatali < 0 ? QStringLiteral("%1–%2. kayıtlar saklanamadı: %3")
-                                     .arg(bas + 1)
-                                     .arg(son)
-                                     .arg(hata)
-                               : QStringLiteral("%1 saklanamadı: %2").arg(ad(hatali), hata);
-                ilerlet(hatali < 0 ? bas : hatali, adet, sayacMetni());
-                emit gunluk(sayacMetni());
-                emit gunluk(mesaj);
-                return TSonuc::hata(mesaj);
-            }
-            kalici();
-            for (int i = bas; i < son; ++i) ilerlet(i + 1, adet, sayacMetni());
-        }
-        return {};
-    };
-
-    // Deletion pass.
-    emit gunluk(QStringLiteral("Eşleşmeyen kayıtları silme işlemi..."));
-    QSet<int> logoRefler;
-    for (const TLogoSatiri& s : logo) logoRefler.insert(s.ref);
-    {
-        std::optional<QSqlQuery> silme;
-        hazirla = [&](QString* hata) {
-            silme.emplace(m_hedef);
-            return SorguHazirla(*silme,
-                                QStringLiteral("DELETE FROM ") + h.tablo +
-                                    QStringLiteral(" WHERE ") + h.anahtar + QStringLiteral(" = ?"),
-                                hata);
-        };
-        const TSonuc s = gecis(
-            int(yereller.size()),
-            [&](int i, QString* hata) {
-                // A card of Logo keeps its first row; a second row of the same card
-                // (left by an earlier run) is deleted like a card gone from Logo.
-                if (logoRefler.contains(yereller[i].ref) &&
-                    refAnahtar.value(yereller[i].ref) == yereller[i].anahtar)
-                    return true;
-                if (!HazirSorguCalistir(*silme, {yereller[i].anahtar}, hata)) return false;
-                ++m_sayac.silinen;
-                return true;
-            },
-            [] {}, [] {},
-            [&](int i) {
-                return QStringLiteral("%1 anahtarlı kayıt (Logo kaydı %2)")
-                    .arg(yereller[i].anahtar)
-                    .arg(yereller[i].ref);
-            },
-            [&] { return SilinenMetni(m_sayac.silinen); });
-        if (!s) return s;
-        emit gunluk(SilinenMetni(m_sayac.silinen));
-    }
-
-    // Update pass over the rows already read.
-    emit gunluk(QStringLiteral("Eşitleme işlemi..."));
-    emit gunluk(QStringLiteral("Eşitlenecek Kayıt Miktarı: %1").arg(logo.size()));
-    {
-        QStringList atamalar, yerTutucular;
-        for (const QString& s : h.sutunlar) {
-            atamalar << s + QStringLiteral(" = ?");
-            yerTutucular << QStringLiteral("?");
-        }
-        std::optional<QSqlQuery> guncelle, ekle;
-        const QString guncelleSql = QStringLiteral("UPDATE ") + h.tablo + QStringLiteral(" SET ") +
-                                    atamalar.join(QStringLiteral(", ")) +
-                                    QStringLiteral(" WHERE ") + h.anahtar + QStringLiteral(" = ?");
-        const QString ekleSql =
-            QStringLiteral("INSERT INTO ") + h.tablo + QStringLiteral(" (") +
-            h.sutunlar.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
-            yerTutucular.join(QStringLiteral(", ")) + QStringLiteral(") RETURNING ") + h.anahtar;
-        hazirla = [&](QString* hata) {
-            guncelle.emplace(m_hedef);
-            ekle.emplace(m_hedef);
-            return SorguHazirla(*guncelle, guncelleSql, hata) && SorguHazirla(*ekle, ekleSql, hata);
-        };
-        // Cards added in the open batch: known to the rows after them in the batch, and
-        // to refAnahtar once the batch is committed (forgotten if it is rolled back).
-        QHash<int, int> parcadaEklenenler;
-        const TSonuc s = gecis(
-            int(logo.size()),
-            [&](int i, QString* hata) {
-                if (m_hataliSatir > 0 && i + 1 == m_hataliSatir) {
-                    *hata = QStringLiteral("deneme hatası");
-                    return false;
-                }
-                const TLogoSatiri& l = logo[i];
-                QVariantList d = l.degerler;
-                m_sayac.kisaltilan += l.kisaltilan;
-                // Keys come from a generator and are never 0.
-                const int anahtar = refAnahtar.value(l.ref, parcadaEklenenler.value(l.ref));
-                if (anahtar != 0) {
-                    d << anahtar;
-                    if (!HazirSorguCalistir(*guncelle, d, hata)) return false;
-                    ++m_sayac.guncellenen;
-                } else {
-                    if (!HazirSorguCalistir(*ekle, d, hata)) return false;
-                    if (!ekle->next()) {
-                        *hata = QStringLiteral("Yeni kaydın anahtarı okunamadı.");
-                        return false;
-                    }
-                    parcadaEklenenler.insert(l.ref, ekle->value(0).toInt());
-                    ekle->finish();
-                    ++m_sayac.eklenen;
-                }
-                return true;
-            },
-            [&] { parcadaEklenenler.clear(); },
-            [&] {
-                refAnahtar.insert(parcadaEklenenler);
-                parcadaEklenenler.clear();
-            },
-            [&](int i) {
-                return QStringLiteral("%1. kayıt (Logo kaydı %2, kodu \"%3\")")
-                    .arg(i + 1)
-                    .arg(logo[i].ref)
-                    .arg(logo[i].kod);
-            },
-            [&] { return EklenenGuncellenenMetni(m_sayac.eklenen, m_sayac.guncellenen); });
-        if (!s) return s;
-    }
+    if (TSonuc s = silmeGecisi(c); !s) return s;
+    if (TSonuc s = guncellemeGecisi(c); !s) return s;
     emit gunluk(EklenenGuncellenenMetni(m_sayac.eklenen, m_sayac.guncellenen));
     if (m_sayac.kisaltilan > 0)
         emit gunluk(QStringLiteral("Sütun genişliğini aşan %1 alan kısaltılarak saklandı.")
                         .arg(m_sayac.kisaltilan));
     emit gunluk(QStringLiteral("Bitti."));
     return {};
+}
+
+TSonuc TLogoEsitleme::durus(const QString& mesaj) {
+    emit gunluk(mesaj);
+    return TSonuc::hata(mesaj);
+}
+
+// The local rows that came from Logo.
+TSonuc TLogoEsitleme::yerelleriOku(TCalisma& c) {
+    QSqlQuery q(m_hedef);
+    q.setForwardOnly(true);
+    QString hata;
+    if (!SorguCalistir(q,
+                       QStringLiteral("SELECT ") + c.h.anahtar +
+                           QStringLiteral(", PK_REFERANS FROM ") + c.h.tablo +
+                           QStringLiteral(" WHERE PK_REFERANS > 0 ORDER BY ") + c.h.anahtar,
+                       {}, &hata))
+        return durus(hata);
+    while (q.next()) {
+        const TYerel y{q.value(0).toInt(), q.value(1).toInt()};
+        c.yereller << y;
+        if (!c.refAnahtar.contains(y.ref)) c.refAnahtar.insert(y.ref, y.anahtar);
+    }
+    return {};
+}
+
+// The widths of the local text columns, that a Logo row is cut to.
+TSonuc TLogoEsitleme::genislikleriOku(TCalisma& c) {
+    c.genislik = QList<int>(c.h.sutunlar.size(), 0);
+    QSqlQuery q(m_hedef);
+    q.setForwardOnly(true);
+    QString hata;
+    if (!SorguCalistir(
+            q,
+            QStringLiteral("SELECT TRIM(RF.RDB$FIELD_NAME), F.RDB$CHARACTER_LENGTH "
+                           "FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = "
+                           "RF.RDB$FIELD_SOURCE WHERE RF.RDB$RELATION_NAME = ? AND "
+                           "F.RDB$CHARACTER_LENGTH IS NOT NULL"),
+            {c.h.tablo}, &hata))
+        return durus(hata);
+    while (q.next()) {
+        const int i = int(c.h.sutunlar.indexOf(q.value(0).toString()));
+        if (i >= 0) c.genislik[i] = q.value(1).toInt();
+    }
+    return {};
+}
+
+// All Logo rows before anything is stored: the deletion pass needs the whole set.
+// Each row is cut to the columns as it is read.
+TSonuc TLogoEsitleme::logoyuOku(TCalisma& c) {
+    if (iptalIstendi()) return durus(kIptal);
+    const int belgeSiniri = LogoSorgulari::BelgeSiniri(
+        c.genislik.value(int(c.h.sutunlar.indexOf(QStringLiteral("MUSTERI_ACIKLAMA")))));
+    const bool musteri = c.tur == TEsitlemeTuru::Musteriler;
+    QSqlQuery q(m_kaynak);
+    q.setForwardOnly(true);
+    if (!SorguCalistir(q, c.sql, musteri ? QVariantList{belgeSiniri} : QVariantList{}))
+        return durus(kTabloYok);
+    QHash<QString, int> sira;
+    const QSqlRecord r = q.record();
+    for (int i = 0; i < r.count(); ++i) sira.insert(r.fieldName(i).toUpper(), i);
+    while (q.next()) {
+        if (iptalIstendi()) return durus(kIptal);
+        TLogoSatiri s = musteri ? musteriSatiri(q, sira, belgeSiniri) : urunSatiri(q, sira);
+        kes(s, c.genislik);
+        c.logo << std::move(s);
+    }
+    if (q.lastError().isValid())
+        return durus(
+            QStringLiteral("Logo kayıtları okunamadı: %1").arg(Tdm1::HataMetni(q.lastError())));
+    m_sayac.logoKayit = int(c.logo.size());
+    return {};
+}
+
+// Deletes the local rows whose card is gone from Logo.
+TSonuc TLogoEsitleme::silmeGecisi(const TCalisma& c) {
+    emit gunluk(QStringLiteral("Eşleşmeyen kayıtları silme işlemi..."));
+    QSet<int> logoRefler;
+    for (const TLogoSatiri& s : c.logo) logoRefler.insert(s.ref);
+    std::optional<QSqlQuery> silme;
+    TGecis g;
+    g.adet = int(c.yereller.size());
+    g.hazirla = [&](QString* hata) {
+        silme.emplace(m_hedef);
+        return SorguHazirla(*silme,
+                            QStringLiteral("DELETE FROM ") + c.h.tablo + QStringLiteral(" WHERE ") +
+                                c.h.anahtar + QStringLiteral(" = ?"),
+                            hata);
+    };
+    g.satir = [&](int i, QString* hata) {
+        const TYerel& y = c.yereller[i];
+        // A card of Logo keeps its first row; a second row of the same card (left by
+        // an earlier run) is deleted like a card gone from Logo.
+        if (logoRefler.contains(y.ref) && c.refAnahtar.value(y.ref) == y.anahtar) return true;
+        if (!HazirSorguCalistir(*silme, {y.anahtar}, hata)) return false;
+        ++m_sayac.silinen;
+        return true;
+    };
+    g.ad = [&](int i) {
+        return QStringLiteral("%1 anahtarlı kayıt (Logo kaydı %2)")
+            .arg(c.yereller[i].anahtar)
+            .arg(c.yereller[i].ref);
+    };
+    g.sayacMetni = [&] { return SilinenMetni(m_sayac.silinen); };
+    if (TSonuc s = gecisYap(g); !s) return s;
+    emit gunluk(SilinenMetni(m_sayac.silinen));
+    return {};
+}
+
+// Updates the rows of the cards taken before and adds the new cards.
+TSonuc TLogoEsitleme::guncellemeGecisi(TCalisma& c) {
+    emit gunluk(QStringLiteral("Eşitleme işlemi..."));
+    emit gunluk(QStringLiteral("Eşitlenecek Kayıt Miktarı: %1").arg(c.logo.size()));
+    const QString guncelleSql = guncellemeSql(c.h), ekleSql = eklemeSql(c.h);
+    std::optional<QSqlQuery> guncelle, ekle;
+    // Cards added in the open batch: known to the rows after them in the batch, and to
+    // refAnahtar once the batch is committed (forgotten if it is rolled back).
+    QHash<int, int> parcadaEklenenler;
+    TGecis g;
+    g.adet = int(c.logo.size());
+    g.hazirla = [&](QString* hata) {
+        guncelle.emplace(m_hedef);
+        ekle.emplace(m_hedef);
+        return SorguHazirla(*guncelle, guncelleSql, hata) && SorguHazirla(*ekle, ekleSql, hata);
+    };
+    g.satir = [&](int i, QString* hata) {
+        if (m_hataliSatir > 0 && i + 1 == m_hataliSatir) {
+            *hata = QStringLiteral("deneme hatası");
+            return false;
+        }
+        const TLogoSatiri& l = c.logo[i];
+        m_sayac.kisaltilan += l.kisaltilan;
+        // Keys come from a generator and are never 0.
+        const int anahtar = c.refAnahtar.value(l.ref, parcadaEklenenler.value(l.ref));
+        if (anahtar != 0) return satiriGuncelle(*guncelle, l.degerler, anahtar, hata);
+        const int yeni = satiriEkle(*ekle, l.degerler, hata);
+        if (yeni != 0) parcadaEklenenler.insert(l.ref, yeni);
+        return yeni != 0;
+    };
+    g.geriAl = [&] { parcadaEklenenler.clear(); };
+    g.kalici = [&] {
+        c.refAnahtar.insert(parcadaEklenenler);
+        parcadaEklenenler.clear();
+    };
+    g.ad = [&](int i) {
+        return QStringLiteral("%1. kayıt (Logo kaydı %2, kodu \"%3\")")
+            .arg(i + 1)
+            .arg(c.logo[i].ref)
+            .arg(c.logo[i].kod);
+    };
+    g.sayacMetni = [&] { return EklenenGuncellenenMetni(m_sayac.eklenen, m_sayac.guncellenen); };
+    return gecisYap(g);
+}
+
+bool TLogoEsitleme::satiriGuncelle(QSqlQuery& q, const QVariantList& degerler, int anahtar,
+                                   QString* hata) {
+    if (!HazirSorguCalistir(q, QVariantList(degerler) << anahtar, hata)) return false;
+    ++m_sayac.guncellenen;
+    return true;
+}
+
+// Answers the new row's key; 0 when it could not be stored.
+int TLogoEsitleme::satiriEkle(QSqlQuery& q, const QVariantList& degerler, QString* hata) {
+    if (!HazirSorguCalistir(q, degerler, hata)) return 0;
+    if (!q.next()) {
+        *hata = QStringLiteral("Yeni kaydın anahtarı okunamadı.");
+        return 0;
+    }
+    const int anahtar = q.value(0).toInt();
+    q.finish();
+    ++m_sayac.eklenen;
+    return anahtar;
+}
+
+TSonuc TLogoEsitleme::gecisYap(const TGecis& g) {
+    m_sonIlerleme = -1;
+    ilerlet(0, g.adet, g.sayacMetni());
+    for (int bas = 0; bas < g.adet; bas += m_toplama) {
+        // A cancel stops between batches, as a failing row does.
+        if (iptalIstendi()) {
+            emit gunluk(g.sayacMetni());
+            return durus(kIptal);
+        }
+        const int son = qMin(g.adet, bas + m_toplama);
+        const TEsitlemeSayaclari once = m_sayac;
+        int hatali = -1;
+        QString hata;
+        if (!parcaYaz(g, bas, son, &hatali, &hata))
+            return parcaHatasi(g, bas, son, once, hatali, hata);
+        g.kalici();
+        for (int i = bas; i < son; ++i) ilerlet(i + 1, g.adet, g.sayacMetni());
+    }
+    return {};
+}
+
+// Runs rows [bas, son) of a pass in one transaction; on failure *hataliSatir is the
+// row that failed (-1: the commit) and nothing of them is stored.
+bool TLogoEsitleme::parcaYaz(const TGecis& g, int bas, int son, int* hataliSatir, QString* hata) {
+    *hataliSatir = -1;
+    TIslem islem(m_hedef);
+    if (!islem.basladi()) {
+        *hata = islem.hata();
+        *hataliSatir = bas;
+        return false;
+    }
+    if (!g.hazirla(hata)) {
+        *hataliSatir = bas;
+        return false;
+    }
+    for (int i = bas; i < son; ++i)
+        if (!g.satir(i, hata)) {
+            *hataliSatir = i;
+            islem.rollback();
+            return false;
+        }
+    return islem.commit(hata);
+}
+
+// A failing row ends the pass. Its batch was rolled back; the rows of the batch
+// before the failing one are stored again, so that every row before it stays.
+TSonuc TLogoEsitleme::parcaHatasi(const TGecis& g, int bas, int son, const TEsitlemeSayaclari& once,
+                                  int hatali, QString hata) {
+    m_sayac = once;
+    g.geriAl();
+    if (hatali > bas) {
+        int ikinci = -1;
+        QString hata2;
+        if (parcaYaz(g, bas, hatali, &ikinci, &hata2)) {
+            g.kalici();
+        } else {
+            m_sayac = once;
+            g.geriAl();
+            hatali = ikinci < 0 ? bas : ikinci;
+            hata = hata2;
+        }
+    }
+    const QString mesaj =
+        hatali < 0
+            ? QStringLiteral("%1–%2. kayıtlar saklanamadı: %3").arg(bas + 1).arg(son).arg(hata)
+            : QStringLiteral("%1 saklanamadı: %2").arg(g.ad(hatali), hata);
+    ilerlet(hatali < 0 ? bas : hatali, g.adet, g.sayacMetni());
+    emit gunluk(g.sayacMetni());
+    return durus(mesaj);
 }
 
 // --- on a thread of its own -------------------------------------------------------
@@ -542,6 +566,20 @@ TLogoEsitlemeIsi::~TLogoEsitlemeIsi() {
     }
 }
 
+// One run's inputs, and its outcome as the thread leaves it for the window's thread.
+struct TLogoEsitlemeIsi::TIs {
+    TEsitlemeTuru tur = TEsitlemeTuru::Musteriler;
+    TLogoKaynagi kaynak;
+    QString hedefBaglantiAdi, tabloKodu;
+    QString kaynakAdi, hedefAdi;  // the thread's connections
+    int toplama = 500, hataliSatir = 0;
+    std::shared_ptr<std::atomic<bool>> iptal;
+
+    bool basarili = false;
+    QString mesaj;
+    TEsitlemeSayaclari sayac;
+};
+
 bool TLogoEsitlemeIsi::Baslat(TEsitlemeTuru tur, const TLogoKaynagi& kaynak,
                               const QString& hedefBaglantiAdi, const QString& tabloKodu,
                               QString* neden) {
@@ -553,71 +591,76 @@ bool TLogoEsitlemeIsi::Baslat(TEsitlemeTuru tur, const TLogoKaynagi& kaynak,
         if (neden) *neden = kSuruyor;
         return false;
     }
-    struct TSonucKutusu {
-        bool basarili = false;
-        QString mesaj;
-        TEsitlemeSayaclari sayac;
-    };
-    auto kutu = std::make_shared<TSonucKutusu>();
-    const int toplama = m_toplama, hataliSatir = m_hataliSatir;
     m_iptal = std::make_shared<std::atomic<bool>>(false);
-    const auto iptal = m_iptal;
+    auto is = std::make_shared<TIs>();
+    is->tur = tur;
+    is->kaynak = kaynak;
+    is->hedefBaglantiAdi = hedefBaglantiAdi;
+    is->tabloKodu = tabloKodu;
     const QString ek = QString::number(reinterpret_cast<quintptr>(this), 16);
-    m_thread = QThread::create(
-        [this, kutu, tur, kaynak, hedefBaglantiAdi, tabloKodu, toplama, hataliSatir, ek, iptal] {
-            const QString kaynakAdi = QStringLiteral("logo-kaynak-") + ek;
-            const QString hedefAdi = QStringLiteral("logo-hedef-") + ek;
-            {
-                TDegerSonucu<QSqlDatabase> k = LogoBaglantisiAc(kaynak, kaynakAdi);
-                if (!k) {
-                    emit baglandi(false, k.mesaj());
-                    kutu->mesaj = k.mesaj();
-                } else {
-                    emit baglandi(true, {});
-                    QSqlDatabase kdb = k.deger();
-                    QSqlDatabase h = QSqlDatabase::cloneDatabase(hedefBaglantiAdi, hedefAdi);
-                    if (!h.open()) {
-                        kutu->mesaj = Tdm1::HataMetni(h.lastError());
-                        emit gunluk(kutu->mesaj);
-                    } else {
-                        TLogoEsitleme e(kdb, h);
-                        e.setToplamaBoyu(toplama);
-                        e.setHataliSatir(hataliSatir);
-                        e.setIptalBayragi(iptal);
-                        connect(&e, &TLogoEsitleme::gunluk, this, &TLogoEsitlemeIsi::gunluk,
-                                Qt::DirectConnection);
-                        connect(&e, &TLogoEsitleme::ilerleme, this, &TLogoEsitlemeIsi::ilerleme,
-                                Qt::DirectConnection);
-                        connect(&e, &TLogoEsitleme::sayacMetni, this, &TLogoEsitlemeIsi::sayacMetni,
-                                Qt::DirectConnection);
-                        const TSonuc s = e.esitle(tur, tabloKodu);
-                        kutu->basarili = s.basarili();
-                        kutu->mesaj = s.mesaj();
-                        kutu->sayac = e.sayaclar();
-                        h.close();
-                    }
-                    h = QSqlDatabase();
-                    kdb.close();
-                }
-            }
-            QSqlDatabase::removeDatabase(hedefAdi);
-            QSqlDatabase::removeDatabase(kaynakAdi);
-            g_suruyor = false;
-        });
+    is->kaynakAdi = QStringLiteral("logo-kaynak-") + ek;
+    is->hedefAdi = QStringLiteral("logo-hedef-") + ek;
+    is->toplama = m_toplama;
+    is->hataliSatir = m_hataliSatir;
+    is->iptal = m_iptal;
+    m_thread = QThread::create([this, is] { calis(*is); });
     // The end is told on the window's thread, after the thread is gone, so that a
     // new run can start from the handler.
-    connect(m_thread, &QThread::finished, this, [this, kutu] {
+    connect(m_thread, &QThread::finished, this, [this, is] {
         if (!m_thread) return;
         // Deleted here rather than later: no event loop may come to a later deletion.
         QThread* t = m_thread;
         m_thread = nullptr;
         t->wait();
         delete t;
-        emit bitti(kutu->basarili, kutu->mesaj, kutu->sayac.silinen, kutu->sayac.eklenen,
-                   kutu->sayac.guncellenen);
+        emit bitti(is->basarili, is->mesaj, is->sayac.silinen, is->sayac.eklenen,
+                   is->sayac.guncellenen);
     });
     m_thread->start();
     return true;
+}
+
+// On the run's thread: opens the Logo connection, runs, and frees the thread's
+// connections and the process's run lock.
+void TLogoEsitlemeIsi::calis(TIs& is) {
+    {
+        TDegerSonucu<QSqlDatabase> k = LogoBaglantisiAc(is.kaynak, is.kaynakAdi);
+        if (!k) {
+            emit baglandi(false, k.mesaj());
+            is.mesaj = k.mesaj();
+        } else {
+            emit baglandi(true, {});
+            QSqlDatabase kdb = k.deger();
+            hedefeEsitle(is, kdb);
+            kdb.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(is.hedefAdi);
+    QSqlDatabase::removeDatabase(is.kaynakAdi);
+    g_suruyor = false;
+}
+
+// Opens the thread's own connection to the program's database and runs on it.
+void TLogoEsitlemeIsi::hedefeEsitle(TIs& is, const QSqlDatabase& kaynak) {
+    QSqlDatabase h = QSqlDatabase::cloneDatabase(is.hedefBaglantiAdi, is.hedefAdi);
+    if (!h.open()) {
+        is.mesaj = Tdm1::HataMetni(h.lastError());
+        emit gunluk(is.mesaj);
+        return;
+    }
+    TLogoEsitleme e(kaynak, h);
+    e.setToplamaBoyu(is.toplama);
+    e.setHataliSatir(is.hataliSatir);
+    e.setIptalBayragi(is.iptal);
+    connect(&e, &TLogoEsitleme::gunluk, this, &TLogoEsitlemeIsi::gunluk, Qt::DirectConnection);
+    connect(&e, &TLogoEsitleme::ilerleme, this, &TLogoEsitlemeIsi::ilerleme, Qt::DirectConnection);
+    connect(&e, &TLogoEsitleme::sayacMetni, this, &TLogoEsitlemeIsi::sayacMetni,
+            Qt::DirectConnection);
+    const TSonuc s = e.esitle(is.tur, is.tabloKodu);
+    is.basarili = s.basarili();
+    is.mesaj = s.mesaj();
+    is.sayac = e.sayaclar();
+    h.close();
 }
 
 void TLogoEsitlemeIsi::IptalEt() {

@@ -13,11 +13,14 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QThread>
+#include <QVariantList>
 #include <atomic>
 #include <memory>
 
 #include "core/sonuc.h"
 #include "erp/logoayarlari.h"
+
+class QSqlQuery;
 
 enum class TEsitlemeTuru { Musteriler, Urunler };
 
@@ -90,7 +93,22 @@ class TLogoEsitleme : public QObject {
 
   private:
     friend class TLogoEsitlemeIsi;
+    struct TCalisma;  // one run's tables and rows
+    struct TGecis;    // one pass over rows in batches
     TSonuc esitle(TEsitlemeTuru tur, const QString& tabloKodu);
+    // The steps of a run, in order; each failure is logged and ends the run.
+    TSonuc yerelleriOku(TCalisma& c);
+    TSonuc genislikleriOku(TCalisma& c);
+    TSonuc logoyuOku(TCalisma& c);
+    TSonuc silmeGecisi(const TCalisma& c);
+    TSonuc guncellemeGecisi(TCalisma& c);
+    bool satiriGuncelle(QSqlQuery& q, const QVariantList& degerler, int anahtar, QString* hata);
+    int satiriEkle(QSqlQuery& q, const QVariantList& degerler, QString* hata);
+    TSonuc gecisYap(const TGecis& g);
+    bool parcaYaz(const TGecis& g, int bas, int son, int* hataliSatir, QString* hata);
+    TSonuc parcaHatasi(const TGecis& g, int bas, int son, const TEsitlemeSayaclari& once,
+                       int hatali, QString hata);
+    TSonuc durus(const QString& mesaj);  // logs the message and fails with it
     void ilerlet(int deger, int enCok, const QString& metin);
     bool iptalIstendi() const { return m_iptal->load(); }
 
@@ -135,6 +153,10 @@ class TLogoEsitlemeIsi : public QObject {
     void bitti(bool basarili, const QString& mesaj, int silinen, int eklenen, int guncellenen);
 
   private:
+    struct TIs;  // one run's inputs and outcome, shared with its thread
+    void calis(TIs& is);
+    void hedefeEsitle(TIs& is, const QSqlDatabase& kaynak);
+
     QThread* m_thread = nullptr;
     std::shared_ptr<std::atomic<bool>> m_iptal;  // of the run going on
     int m_toplama = 500;

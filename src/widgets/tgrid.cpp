@@ -1245,8 +1245,9 @@ void TGrid::baslikFiltreMenusu(int s, const QPoint& global) {
     for (const auto& [metin, ham] : degerler) {
         QAction* a = menu.addAction(metin);
         a->setCheckable(true);
+        const QVariant& deger = ham;  // clang 14 cannot capture a structured binding
         a->setChecked(std::any_of(secili.cbegin(), secili.cend(), [&](const QVariant& v) {
-            return DegerKarsilastir(v, ham) == 0;
+            return DegerKarsilastir(v, deger) == 0;
         }));
         a->setData(ham);
         degerEylemleri << a;

@@ -35,9 +35,9 @@
 #include <QWidget>
 #include <functional>
 
-#include "widgets/gridaktar.h"
-#include "widgets/gridfiltre.h"
-#include "widgets/gridmodel.h"
+#include "grid/gridaktar.h"
+#include "grid/gridfiltre.h"
+#include "grid/gridmodel.h"
 #include "widgets/stiller.h"
 
 class QLabel;

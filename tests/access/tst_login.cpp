@@ -9,9 +9,9 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "access/formlogin.h"
 #include "access/kullanicilar.h"
 #include "access/oturum.h"
+#include "access/ui/formlogin.h"
 #include "core/dmveritabani.h"
 #include "core/parola.h"
 #include "core/vtolustur.h"

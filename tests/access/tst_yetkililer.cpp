@@ -12,10 +12,10 @@
 #include <QtTest>
 #include <thread>
 
-#include "access/formkullanici.h"
-#include "access/formyetkililer.h"
 #include "access/kullanicilar.h"
 #include "access/oturum.h"
+#include "access/ui/formkullanici.h"
+#include "access/ui/formyetkililer.h"
 #include "access/yetkililermodel.h"
 #include "core/parola.h"
 #include "core/sonuc.h"

@@ -7,8 +7,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "admin/formhakkinda.h"
-#include "admin/formsurumgecmisi.h"
+#include "admin/ui/formhakkinda.h"
+#include "admin/ui/formsurumgecmisi.h"
 #include "core/dmveritabani.h"
 #include "testvt.h"
 

@@ -11,7 +11,7 @@
 
 #include "core/ayardosyasi.h"
 #include "core/dm1.h"
-#include "erp/formlogodanal.h"
+#include "erp/ui/formlogodanal.h"
 #include "logoornek.h"
 #include "testvt.h"
 #include "widgets/mesaj.h"

@@ -24,18 +24,18 @@
 
 #include "masterdata/anaveri.h"
 #include "masterdata/anaveridemo.h"
-#include "masterdata/anaverisayfalari.h"
 #include "masterdata/anaverisutunlari.h"
-#include "masterdata/formbirimler.h"
-#include "masterdata/formmusteri.h"
-#include "masterdata/formurun.h"
-#include "quotes/formteklif.h"
+#include "masterdata/ui/anaverisayfalari.h"
+#include "masterdata/ui/formbirimler.h"
+#include "masterdata/ui/formmusteri.h"
+#include "masterdata/ui/formurun.h"
+#include "quotes/teklifliste.h"
+#include "quotes/ui/formteklif.h"
 #include "testvt.h"
 #include "widgets/mesaj.h"
 #include "widgets/tgrid.h"
 #include "widgets/zorunlu.h"
 #include "workspace/formana.h"
-#include "workspace/teklifliste.h"
 
 namespace {
 template <typename T>

@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "access/formlogin.h"
+#include "access/ui/formlogin.h"
 #include "core/ayardosyasi.h"
 #include "core/dm1.h"
 #include "core/korunanayarlar.h"

@@ -24,19 +24,19 @@
 #include <cmath>
 #include <functional>
 
-#include "quotes/formmetinler.h"
-#include "quotes/formsecim.h"
-#include "quotes/formteklif.h"
-#include "quotes/rtf/formmetin.h"
-#include "quotes/rtf/rtf.h"
 #include "quotes/teklifsatirmodeli.h"
 #include "quotes/teklifsutunlari.h"
+#include "quotes/ui/formmetinler.h"
+#include "quotes/ui/formsecim.h"
+#include "quotes/ui/formteklif.h"
+#include "report/ui/formonizleme.h"
+#include "rtf/rtf.h"
+#include "rtf/ui/formmetin.h"
 #include "testvt.h"
 #include "widgets/mesaj.h"
 #include "widgets/stiller.h"
 #include "widgets/tgrid.h"
 #include "widgets/zorunlu.h"
-#include "workspace/report/formonizleme.h"
 
 namespace {
 using S = TTeklifSatirModeli;

@@ -8,8 +8,8 @@
 
 #include "core/sonuc.h"
 #include "httpsunucu.h"
-#include "rates/formkurlar.h"
 #include "rates/kurindir.h"
+#include "rates/ui/formkurlar.h"
 #include "testvt.h"
 #include "widgets/mesaj.h"
 #include "widgets/tgrid.h"

@@ -18,11 +18,11 @@
 #include "quotes/teklifdeposu.h"
 #include "raporpdf.h"
 #include "raporxlsx.h"
+#include "report/raporteklif.h"
+#include "report/ui/formonizleme.h"
+#include "report/ui/teklifonizle.h"
 #include "testvt.h"
 #include "widgets/mesaj.h"
-#include "workspace/report/formonizleme.h"
-#include "workspace/report/raporteklif.h"
-#include "workspace/report/teklifonizle.h"
 
 namespace {
 

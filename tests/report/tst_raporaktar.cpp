@@ -4,7 +4,7 @@
 #include <QtTest>
 
 #include "raporxlsx.h"
-#include "workspace/report/raporteklif.h"
+#include "report/raporteklif.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Number, date and text-tag formats of the quote printout.
 #include <QtTest>
 
-#include "workspace/report/raporbicim.h"
-#include "workspace/report/raporteklif.h"
+#include "report/raporbicim.h"
+#include "report/raporteklif.h"
 
 class TstRaporBicim : public QObject {
     Q_OBJECT

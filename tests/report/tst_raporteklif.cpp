@@ -11,8 +11,8 @@
 
 #include "quotes/teklifdeposu.h"
 #include "raporpdf.h"
+#include "report/raporteklif.h"
 #include "testvt.h"
-#include "workspace/report/raporteklif.h"
 
 namespace {
 

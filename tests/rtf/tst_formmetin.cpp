@@ -17,9 +17,9 @@
 #include <QtTest>
 
 #include "core/dm1.h"
-#include "quotes/rtf/formmetin.h"
-#include "quotes/rtf/metincetvel.h"
-#include "quotes/rtf/rtf.h"
+#include "rtf/metincetvel.h"
+#include "rtf/rtf.h"
+#include "rtf/ui/formmetin.h"
 
 using namespace MetinCetvel;
 

@@ -1,7 +1,7 @@
 // The ruler's arithmetic: unit conversions, tab stops, marker positions and drops.
 #include <QtTest>
 
-#include "quotes/rtf/metincetvel.h"
+#include "rtf/metincetvel.h"
 
 using namespace MetinCetvel;
 

@@ -16,7 +16,7 @@
 #include <QUrl>
 #include <QtTest>
 
-#include "quotes/rtf/rtf.h"
+#include "rtf/rtf.h"
 
 namespace {
 

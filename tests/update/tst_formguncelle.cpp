@@ -9,8 +9,8 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "access/formlogin.h"
-#include "admin/formguncelle.h"
+#include "access/ui/formlogin.h"
+#include "admin/ui/formguncelle.h"
 #include "guncellemedeposu.h"
 #include "testvt.h"
 #include "widgets/mesaj.h"

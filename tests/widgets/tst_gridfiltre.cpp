@@ -2,7 +2,7 @@
 #include <QtTest>
 
 #include "core/metin.h"
-#include "widgets/gridfiltre.h"
+#include "grid/gridfiltre.h"
 
 class TstGridFiltre : public QObject {
     Q_OBJECT

@@ -7,8 +7,8 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
-#include "widgets/gridaktar.h"
-#include "widgets/gridmodel.h"
+#include "grid/gridaktar.h"
+#include "grid/gridmodel.h"
 
 namespace {
 enum { cNu, cMusteri, cTutar, cDurum, cMiat, cKey, cSutunSayisi };

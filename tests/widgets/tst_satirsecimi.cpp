@@ -11,11 +11,11 @@
 #include <QtTest>
 #include <functional>
 
-#include "quotes/formsecim.h"
-#include "quotes/formteklif.h"
 #include "quotes/teklifdeposu.h"
 #include "quotes/teklifsatirmodeli.h"
 #include "quotes/teklifsutunlari.h"
+#include "quotes/ui/formsecim.h"
+#include "quotes/ui/formteklif.h"
 #include "testvt.h"
 #include "widgets/mesaj.h"
 #include "widgets/tgrid.h"

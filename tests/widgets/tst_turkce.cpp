@@ -3,8 +3,8 @@
 #include <QStandardItemModel>
 #include <QtTest>
 
+#include "grid/gridfiltre.h"
 #include "widgets/gorunum.h"
-#include "widgets/gridfiltre.h"
 #include "widgets/mesaj.h"
 #include "widgets/tgrid.h"
 

@@ -17,11 +17,11 @@
 #include <QToolBox>
 #include <QtTest>
 
-#include "access/formkullanici.h"
-#include "access/formyetkililer.h"
-#include "admin/formhakkinda.h"
-#include "admin/formsurumgecmisi.h"
-#include "rates/formkurlar.h"
+#include "access/ui/formkullanici.h"
+#include "access/ui/formyetkililer.h"
+#include "admin/ui/formhakkinda.h"
+#include "admin/ui/formsurumgecmisi.h"
+#include "rates/ui/formkurlar.h"
 #include "testvt.h"
 #include "widgets/mesaj.h"
 #include "workspace/formana.h"

@@ -18,16 +18,16 @@
 #include <QtTest>
 
 #include "quotes/demoveri.h"
-#include "quotes/formteklif.h"
 #include "quotes/teklif.h"
+#include "quotes/teklifgorevi.h"
+#include "quotes/teklifliste.h"
 #include "quotes/teklifmodeli.h"
 #include "quotes/teklifsatirmodeli.h"
+#include "quotes/ui/formteklif.h"
 #include "testvt.h"
 #include "widgets/mesaj.h"
 #include "widgets/tgrid.h"
 #include "workspace/formana.h"
-#include "workspace/teklifgorevi.h"
-#include "workspace/teklifliste.h"
 
 using M = TTeklifListeModeli;
 

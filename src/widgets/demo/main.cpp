@@ -10,7 +10,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "ornekveri.h"
+#include "widgets/demo/ornekveri.h"
 #include "widgets/gorunum.h"
 #include "widgets/tgrid.h"
 

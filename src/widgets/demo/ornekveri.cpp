@@ -1,4 +1,4 @@
-#include "ornekveri.h"
+#include "widgets/demo/ornekveri.h"
 
 #include <QRandomGenerator>
 

@@ -1,0 +1,381 @@
+#include "access/ui/formlogin.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGraphicsDropShadowEffect>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "access/oturum.h"
+#include "core/dm1.h"
+#include "core/dmveritabani.h"
+#include "core/vtolustur.h"
+#include "core/yollar.h"
+#include "update/guncelleme.h"
+#include "update/uygulamaguncelle.h"
+#include "widgets/gorunum.h"
+#include "widgets/mesaj.h"
+
+namespace {
+const QString kDATABASE = QStringLiteral("DATABASE");
+
+// Connecting and upgrading block the window; show that it is working.
+struct TBeklemeImleci {
+    TBeklemeImleci() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TBeklemeImleci() { QApplication::restoreOverrideCursor(); }
+};
+}  // namespace
+
+TformLogin::TformLogin(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("formLogin"));
+
+    auto* banner = new QFrame(this);
+    banner->setObjectName(QStringLiteral("paBanner"));
+    banner->setFixedHeight(72);
+    banner->setStyleSheet(
+        QStringLiteral("#paBanner { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 "
+                       "#2f5d8a, stop:1 #8fb3d9); }"));
+    labelBaslik = new QLabel(banner);
+    labelBaslik->setObjectName(QStringLiteral("labelBaslik"));
+    labelBaslik->setStyleSheet(QStringLiteral("color: white; font-size: 22pt; font-weight: bold;"));
+    auto* golge = new QGraphicsDropShadowEffect(labelBaslik);
+    golge->setOffset(2, 2);
+    golge->setBlurRadius(4);
+    golge->setColor(QColor(0, 0, 0, 160));
+    labelBaslik->setGraphicsEffect(golge);
+    labelSurum = new QLabel(banner);
+    labelSurum->setObjectName(QStringLiteral("labelSurum"));
+    labelSurum->setStyleSheet(QStringLiteral("color: white;"));
+    auto* bl = new QVBoxLayout(banner);
+    bl->setContentsMargins(14, 6, 14, 6);
+    bl->addWidget(labelBaslik);
+    bl->addWidget(labelSurum, 0, Qt::AlignRight);
+
+    auto* grupVt = new QGroupBox(QStringLiteral("Veritabanı Sunucu Bilgisi"), this);
+    edSunucuAdi = new QLineEdit(grupVt);
+    edSunucuAdi->setObjectName(QStringLiteral("edSunucuAdi"));
+    edVeritabani = new QLineEdit(grupVt);
+    edVeritabani->setObjectName(QStringLiteral("edVeritabani"));
+    buVeritabaniSec = new QToolButton(grupVt);
+    buVeritabaniSec->setObjectName(QStringLiteral("buVeritabaniSec"));
+    buVeritabaniSec->setText(QStringLiteral("..."));
+    buVeritabaniSec->setToolTip(QStringLiteral("Yerel veritabanı dosyasını seç"));
+    buVeritabaniSec->setFocusPolicy(Qt::NoFocus);
+    checkYerel = new QCheckBox(QStringLiteral("Yerel veritabanı dosyası (sunucusuz)"), grupVt);
+    checkYerel->setObjectName(QStringLiteral("checkYerel"));
+    auto* vtSatiri = new QHBoxLayout;
+    vtSatiri->setSpacing(2);
+    vtSatiri->addWidget(edVeritabani, 1);
+    vtSatiri->addWidget(buVeritabaniSec);
+    auto* fv = new QFormLayout(grupVt);
+    fv->addRow(QStringLiteral("Sunucu adı:"), edSunucuAdi);
+    fv->addRow(QStringLiteral("Veritabanı:"), vtSatiri);
+    fv->addRow(QString(), checkYerel);
+
+    auto* grupK = new QGroupBox(QStringLiteral("Kullanıcı Bilgisi"), this);
+    edKullaniciAdi = new QLineEdit(grupK);
+    edKullaniciAdi->setObjectName(QStringLiteral("edKullaniciAdi"));
+    edKullaniciParola = new QLineEdit(grupK);
+    edKullaniciParola->setObjectName(QStringLiteral("edKullaniciParola"));
+    edKullaniciParola->setEchoMode(QLineEdit::Password);
+    auto* fk = new QFormLayout(grupK);
+    fk->addRow(QStringLiteral("Kullanıcı adı:"), edKullaniciAdi);
+    fk->addRow(QStringLiteral("Parola:"), edKullaniciParola);
+
+    // Both groups line their fields up on one label column.
+    const int etiket = qMax(fontMetrics().horizontalAdvance(QStringLiteral("Kullanıcı adı:")),
+                            fontMetrics().horizontalAdvance(QStringLiteral("Veritabanı:"))) +
+                       8;
+    for (QFormLayout* f : {fv, fk})
+        for (int i = 0; i < f->rowCount(); ++i)
+            if (auto* it = f->itemAt(i, QFormLayout::LabelRole))
+                if (auto* w = it->widget()) w->setMinimumWidth(etiket);
+
+    paMesaj = MesajPaneliOlustur(this);
+
+    buTamam = new QPushButton(QStringLiteral("&Tamam"), this);
+    buTamam->setObjectName(QStringLiteral("buTamam"));
+    buTamam->setDefault(true);
+    buTamam->setAutoDefault(true);
+    buIptal = new QPushButton(QStringLiteral("&İptal"), this);
+    buIptal->setObjectName(QStringLiteral("buIptal"));
+    buIptal->setAutoDefault(false);
+    buYenidenCalistir = new QPushButton(QStringLiteral("Yeniden Çalıştır"), this);
+    buYenidenCalistir->setObjectName(QStringLiteral("buYenidenCalistir"));
+    buYenidenCalistir->setAutoDefault(false);
+    buYenidenCalistir->hide();
+    auto* dugmeler = new QHBoxLayout;
+    dugmeler->addWidget(buYenidenCalistir);
+    dugmeler->addStretch(1);
+    dugmeler->addWidget(buTamam);
+    dugmeler->addWidget(buIptal);
+
+    auto* govde = new QVBoxLayout;
+    govde->setContentsMargins(10, 8, 10, 10);
+    govde->addWidget(grupVt);
+    govde->addWidget(grupK);
+    govde->addWidget(paMesaj);
+    govde->addLayout(dugmeler);
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    l->addWidget(banner);
+    l->addLayout(govde);
+
+    setTabOrder(edSunucuAdi, edVeritabani);
+    setTabOrder(edVeritabani, checkYerel);
+    setTabOrder(checkYerel, edKullaniciAdi);
+    setTabOrder(edKullaniciAdi, edKullaniciParola);
+    setTabOrder(edKullaniciParola, buTamam);
+    setTabOrder(buTamam, buIptal);
+
+    connect(buTamam, &QPushButton::clicked, this, &TformLogin::buTamamClick);
+    connect(buIptal, &QPushButton::clicked, this, &QDialog::reject);
+    connect(buYenidenCalistir, &QPushButton::clicked, this, &TformLogin::buYenidenCalistirClick);
+    connect(checkYerel, &QCheckBox::toggled, this, &TformLogin::checkYerelClick);
+    connect(buVeritabaniSec, &QToolButton::clicked, this, &TformLogin::buVeritabaniSecClick);
+
+    FormCreate();
+    setMinimumWidth(460);
+}
+
+void TformLogin::FormCreate() {
+    setWindowTitle(Tdm1::ProgramAdi());
+    labelBaslik->setText(Tdm1::ProgramAdi());
+    labelSurum->setText(QStringLiteral("Sürüm: ") + Tdm1::SurumNumarasi());
+    TAyarDosyasi& ortak = dm1->reginifileOrtak();
+    // A user who may not write the installation's file keeps server and database in
+    // the user's own file.
+    KisiselKatmaniBagla(ortak, dm1->reginifileKisisel());
+    edSunucuAdi->setText(
+        ortak.oku(kDATABASE, QStringLiteral("Sunucu"), QStringLiteral("localhost")));
+    edVeritabani->setText(
+        ortak.oku(kDATABASE, QStringLiteral("Veritabani"), Yollar::VarsayilanVeritabani()));
+    checkYerel->setChecked(ortak.okuTamsayi(kDATABASE, QStringLiteral("Yerel"), 0) == 1);
+    checkYerelClick();
+    edKullaniciAdi->setText(
+        dm1->reginifileKisisel().oku(QStringLiteral("LOGIN"), QStringLiteral("KullaniciAdi")));
+}
+
+void TformLogin::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (!m_gosterildi) {
+        m_gosterildi = true;
+        FormShow();
+    }
+}
+
+void TformLogin::FormShow() {
+    FormStilUygula(this);
+    // No user names are offered before a sign-in: the list would tell anybody at
+    // this computer who may log in.
+    QLineEdit* ilkBos = edKullaniciParola;
+    if (edSunucuAdi->isEnabled() && edSunucuAdi->text().isEmpty())
+        ilkBos = edSunucuAdi;
+    else if (edVeritabani->text().isEmpty())
+        ilkBos = edVeritabani;
+    else if (edKullaniciAdi->text().isEmpty())
+        ilkBos = edKullaniciAdi;
+    ilkBos->setFocus(Qt::OtherFocusReason);
+}
+
+void TformLogin::checkYerelClick() {
+    const bool yerel = checkYerel->isChecked();
+    edSunucuAdi->setEnabled(!yerel);
+    buVeritabaniSec->setEnabled(yerel);
+}
+
+void TformLogin::buVeritabaniSecClick() {
+    const QString yol = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Veritabanı Dosyası"), edVeritabani->text(),
+        QStringLiteral("Firebird veritabanı (*.fdb);;Tüm dosyalar (*)"), nullptr,
+        QFileDialog::DontConfirmOverwrite);
+    if (!yol.isEmpty()) edVeritabani->setText(QDir::toNativeSeparators(yol));
+}
+
+void TformLogin::MesajYaz(const QString& metin) {
+    paMesaj->setText(metin);
+}
+
+void TformLogin::MesajEkle(const QString& satir) {
+    paMesaj->setText(paMesaj->text().isEmpty() ? satir
+                                               : paMesaj->text() + QLatin1Char('\n') + satir);
+}
+
+QString TformLogin::Mesaj() const {
+    return paMesaj->text();
+}
+
+bool TformLogin::ayarYaz(bool ortak, const QString& bolum, const QString& anahtar,
+                         const QString& deger) {
+    TAyarDosyasi& dosya = ortak ? dm1->reginifileOrtak() : dm1->reginifileKisisel();
+    QString hata;
+    if (dosya.yaz(bolum, anahtar, deger, &hata)) return true;
+    HataGoster(this, hata.isEmpty() ? QStringLiteral("Ayar dosyası yazılamadı: %1").arg(dosya.yol())
+                                    : hata);
+    return false;
+}
+
+bool TformLogin::YerelVeritabaniHazirla(QString& yol) {
+    yol = QFileInfo(yol).absoluteFilePath();
+    if (QFileInfo::exists(yol)) return true;
+    if (!Dogrula(this,
+                 QStringLiteral(
+                     "Veritabanı dosyası bulunamadı:\n%1\n\nBoş bir veritabanı oluşturulsun mu?")
+                     .arg(QDir::toNativeSeparators(yol)))) {
+        MesajYaz(QStringLiteral("Veritabanı dosyası bulunamadı!"));
+        return false;
+    }
+    // Without the initial password the administrator could not be seeded and
+    // nobody could sign in to the new database.
+    if (dm1->korunanAyarlar().YoneticiIlkParolasi().isEmpty()) {
+        MesajYaz(QStringLiteral(
+            "Yöneticinin ilk parolası bu kurulumda ayarlanmamış; veritabanı oluşturulmadı!"));
+        return false;
+    }
+    TBaglantiBilgisi b;
+    b.yerel = true;
+    b.veritabani = yol;
+    b.parola = dm1->korunanAyarlar().VeritabaniParolasi();
+    QString hata;
+    if (!VeritabaniDosyasiOlustur(b, &hata)) {
+        MesajYaz(QStringLiteral("Veritabanı oluşturulamadı!"));
+        return false;
+    }
+    return true;
+}
+
+bool TformLogin::UygulamayiGuncelle() {
+    const TUygulamaGuncellemesi g = ::UygulamayiGuncelle(
+        dm1->baglanti(), ProgramDosyalari::Klasor(),
+        TGuncellemeAyarlari::Oku(dm1->reginifileOrtak()).acikAnahtar, Tdm1::SurumNumarasi());
+    switch (g.tur) {
+        case TUygulamaGuncellemesi::Yok:
+            return false;
+        case TUygulamaGuncellemesi::Reddedildi:
+            // A file whose signature does not hold is never run; the user goes on
+            // working with the program as it is.
+            HataGoster(this, g.mesaj);
+            return false;
+        case TUygulamaGuncellemesi::Hata:
+            // The login stops; the next press of "&Tamam" tries again.
+            HataGoster(this, g.mesaj);
+            return true;
+        case TUygulamaGuncellemesi::Guncellendi:
+            break;
+    }
+    MesajYaz(QStringLiteral("Uygulama güncellendi..."));
+    MesajEkle(QStringLiteral("Güncel sürüm için uygulamayı yeniden çalıştırınız..."));
+    buTamam->setEnabled(false);
+    buYenidenCalistir->show();
+    return true;
+}
+
+void TformLogin::buTamamClick() {
+    const bool yerel = checkYerel->isChecked();
+    // 1-2: the fields that must be there; the database path and the password may be empty.
+    if (!yerel && edSunucuAdi->text().isEmpty()) {
+        MesajYaz(QStringLiteral("Sunucu adı alanını doldurunuz!"));
+        return;
+    }
+    if (edKullaniciAdi->text().trimmed().isEmpty()) {
+        MesajYaz(QStringLiteral("Kullanıcı adı alanını doldurunuz!"));
+        return;
+    }
+    MesajYaz(QString());
+    TBeklemeImleci imlec;
+
+    // 3: the Firebird client library is installed with the program's packages, so
+    // there is nothing to write beside the program file.
+
+    // 4: connect.
+    TBaglantiBilgisi b;
+    b.yerel = yerel;
+    b.sunucu = edSunucuAdi->text();
+    b.veritabani = edVeritabani->text();
+    b.parola = dm1->korunanAyarlar().VeritabaniParolasi();
+    if (yerel) {
+        if (!YerelVeritabaniHazirla(b.veritabani)) return;
+        edVeritabani->setText(QDir::toNativeSeparators(b.veritabani));
+    }
+    if (!dm1->Baglan(b)) {
+        MesajYaz(QStringLiteral("Veritabanına bağlantı sağlanamadı!"));
+        // Most often in a system installation: the password could not be read.
+        const QString gizli = dm1->korunanAyarlar().OkumaHatasi();
+        if (!gizli.isEmpty()) MesajEkle(gizli);
+        return;
+    }
+    // 5: the path (and the engine) that the connection used.
+    if (!ayarYaz(true, kDATABASE, QStringLiteral("Veritabani"), b.veritabani)) return;
+    if (!ayarYaz(true, kDATABASE, QStringLiteral("Yerel"),
+                 yerel ? QStringLiteral("1") : QStringLiteral("0")))
+        return;
+
+    // 6: the schema. A failed step leaves it as it is and the login goes on; its
+    // reason is kept, since a sign-in that then fails most often fails because of it
+    // (a new database stops before its administrator is seeded).
+    QString guncellemeNedeni;
+    {
+        QString hata;
+        const int surum = VeritabaniniGuncelle(&hata);
+        if (surum < TdmVeritabani::SonSurum())
+            guncellemeNedeni = QStringLiteral("Veritabanı güncellenemedi (sürüm %1): %2")
+                                   .arg(surum)
+                                   .arg(hata.isEmpty() ? QStringLiteral("bilinmeyen hata") : hata);
+    }
+
+    // 7-8: a newer program file in the database.
+    if (UygulamayiGuncelle()) return;
+
+    // 9-12: the user.
+    const QString ad = edKullaniciAdi->text().trimmed();
+    edKullaniciAdi->setText(ad);
+    const TGirisSonucu giris = KullaniciGirisi(ad, edKullaniciParola->text());
+    if (!giris.bulundu) {
+        if (!guncellemeNedeni.isEmpty())
+            MesajYaz(guncellemeNedeni);
+        else if (!giris.hata.isEmpty())
+            MesajYaz(giris.hata);
+        else
+            MesajYaz(QStringLiteral("Kullanıcı adı veya parola hatalı!"));
+        return;
+    }
+    // 13: the sign-in state.
+    dm1->OturumAc(giris.kullanici, giris.yetki);
+    // 14: what the next start offers.
+    if (!ayarYaz(false, QStringLiteral("LOGIN"), QStringLiteral("KullaniciAdi"), ad)) return;
+    if (!ayarYaz(true, kDATABASE, QStringLiteral("Sunucu"), edSunucuAdi->text())) return;
+
+    // Signed in, with something the user should know; the window closes right after,
+    // so the text also goes through the message interface.
+    QStringList uyarilar;
+    if (!guncellemeNedeni.isEmpty()) uyarilar << guncellemeNedeni;
+    if (!giris.uyari.isEmpty()) uyarilar << giris.uyari;
+    // Only an administrator can put the installation's file right.
+    if (giris.yetki == 1) {
+        const QString izin = dm1->korunanAyarlar().IzinUyarisi();
+        if (!izin.isEmpty()) uyarilar << izin;
+    }
+    if (!uyarilar.isEmpty()) {
+        MesajYaz(uyarilar.join(QLatin1Char('\n')));
+        UyariVer(this, uyarilar.join(QLatin1Char('\n')));
+    }
+    accept();
+}
+
+void TformLogin::buYenidenCalistirClick() {
+    // Not through dm1's launcher: the new program must not inherit the database file.
+    ProgramDosyalari::Baslat(
+        QDir(ProgramDosyalari::Klasor()).filePath(ProgramDosyalari::Program()));
+    reject();
+}
