@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "access/formlogin.h"
+#include "access/ui/formlogin.h"
 #include "access/oturum.h"
 #include "testvt.h"
 #include "widgets/gorunum.h"

@@ -13,7 +13,7 @@
 #include "core/dm1.h"
 #include "masterdata/anaveri.h"
 #include "masterdata/anaveridemo.h"
-#include "masterdata/anaverisayfalari.h"
+#include "masterdata/ui/anaverisayfalari.h"
 #include "masterdata/anaverisutunlari.h"
 #include "testvt.h"
 #include "widgets/mesaj.h"

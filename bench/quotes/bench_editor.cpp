@@ -9,7 +9,7 @@
 #include <QTreeView>
 #include <memory>
 
-#include "quotes/formteklif.h"
+#include "quotes/ui/formteklif.h"
 #include "quotes/teklifsatirmodeli.h"
 #include "quotes/teklifsutunlari.h"
 #include "testvt.h"

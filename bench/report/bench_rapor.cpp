@@ -22,7 +22,7 @@
 #include "quotes/teklifdeposu.h"
 #include "quotes/teklifsutunlari.h"
 #include "testvt.h"
-#include "workspace/report/raporteklif.h"
+#include "report/raporteklif.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <QTextTable>
 #include <QUrl>
 
-#include "quotes/rtf/rtf.h"
+#include "rtf/rtf.h"
 
 namespace {
 

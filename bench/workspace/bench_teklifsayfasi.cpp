@@ -22,7 +22,7 @@
 #include "widgets/mesaj.h"
 #include "widgets/tgrid.h"
 #include "workspace/formana.h"
-#include "workspace/teklifliste.h"
+#include "quotes/teklifliste.h"
 
 namespace {
 
