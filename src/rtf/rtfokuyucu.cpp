@@ -12,6 +12,7 @@
 #include <QTextTable>
 #include <QUrl>
 #include <algorithm>
+#include <span>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -112,6 +113,7 @@ struct ListeSeviye {
     QString metin;
 };
 
+// Each group stays together: kelimeIsle finds a word's handler by its range.
 enum Kw {
     K_BILINMEYEN,
     // destinations
@@ -294,243 +296,227 @@ enum Kw {
     K_PNLCRM,
 };
 
+struct KelimeAdi {
+    std::string_view ad;
+    Kw kw;
+};
+
+// Destinations: groups whose text goes somewhere else or nowhere.
+constexpr KelimeAdi kHedefler[] = {
+    {"rtf", K_RTF},
+    {"fonttbl", K_FONTTBL},
+    {"colortbl", K_COLORTBL},
+    {"stylesheet", K_STYLESHEET},
+    {"info", K_INFO},
+    {"pict", K_PICT},
+    {"shppict", K_SHPPICT},
+    {"nonshppict", K_NONSHPPICT},
+    {"listtable", K_LISTTABLE},
+    {"list", K_LIST},
+    {"listlevel", K_LISTLEVEL},
+    {"leveltext", K_LEVELTEXT},
+    {"levelnumbers", K_LEVELNUMBERS},
+    {"listoverridetable", K_LISTOVERRIDETABLE},
+    {"listoverride", K_LISTOVERRIDE},
+    {"field", K_FIELD},
+    {"fldinst", K_FLDINST},
+    {"fldrslt", K_FLDRSLT},
+    {"listtext", K_LISTTEXT},
+    {"pntext", K_PNTEXT},
+    {"pn", K_PN},
+    {"header", K_HEADER},
+    {"headerl", K_HEADER},
+    {"headerr", K_HEADER},
+    {"headerf", K_HEADER},
+    {"footer", K_FOOTER},
+    {"footerl", K_FOOTER},
+    {"footerr", K_FOOTER},
+    {"footerf", K_FOOTER},
+    {"footnote", K_FOOTNOTE},
+    {"annotation", K_ANNOTATION},
+    {"object", K_OBJECT},
+    {"result", K_RESULT},
+    {"shpinst", K_SHPINST},
+    {"shptxt", K_SHPTXT},
+    {"shprslt", K_SHPRSLT},
+    {"sp", K_SP},
+    {"sn", K_SN},
+    {"sv", K_SV},
+    {"pntxta", K_PNTXTA},
+    {"pntxtb", K_PNTXTB},
+    {"filetbl", K_ATLA_HEDEF},
+    {"revtbl", K_ATLA_HEDEF},
+    {"rsidtbl", K_ATLA_HEDEF},
+    {"xmlnstbl", K_ATLA_HEDEF},
+    {"pgdsctbl", K_ATLA_HEDEF},
+    {"themedata", K_ATLA_HEDEF},
+    {"colorschememapping", K_ATLA_HEDEF},
+    {"latentstyles", K_ATLA_HEDEF},
+    {"datastore", K_ATLA_HEDEF},
+    {"generator", K_ATLA_HEDEF},
+    {"ftnsep", K_ATLA_HEDEF},
+    {"ftnsepc", K_ATLA_HEDEF},
+    {"aftnsep", K_ATLA_HEDEF},
+    {"aftnsepc", K_ATLA_HEDEF},
+    {"ftncn", K_ATLA_HEDEF},
+    {"aftncn", K_ATLA_HEDEF},
+    {"userprops", K_ATLA_HEDEF},
+    {"docvar", K_ATLA_HEDEF},
+    {"bkmkstart", K_ATLA_HEDEF},
+    {"bkmkend", K_ATLA_HEDEF},
+    {"txe", K_ATLA_HEDEF},
+    {"xe", K_ATLA_HEDEF},
+    {"tc", K_ATLA_HEDEF},
+    {"objdata", K_ATLA_HEDEF},
+    {"objclass", K_ATLA_HEDEF},
+    {"objname", K_ATLA_HEDEF},
+    {"template", K_ATLA_HEDEF},
+    {"mmathPr", K_ATLA_HEDEF},
+    {"author", K_ATLA_HEDEF},
+    {"operator", K_ATLA_HEDEF},
+    {"title", K_ATLA_HEDEF},
+    {"subject", K_ATLA_HEDEF},
+    {"keywords", K_ATLA_HEDEF},
+    {"comment", K_ATLA_HEDEF},
+    {"doccomm", K_ATLA_HEDEF},
+    {"falt", K_ATLA_HEDEF},
+    {"panose", K_ATLA_HEDEF},
+    {"picprop", K_ATLA_HEDEF},
+    {"blipuid", K_ATLA_HEDEF},
+    {"nesttableprops", K_ATLA_HEDEF},
+};
+
+// Document: code page, Unicode, binary data.
+constexpr KelimeAdi kBelgeKelimeleri[] = {
+    {"ansi", K_ANSI}, {"mac", K_MAC}, {"pc", K_PC}, {"pca", K_PCA}, {"ansicpg", K_ANSICPG},
+    {"deff", K_DEFF}, {"uc", K_UC},   {"u", K_U},   {"bin", K_BIN},
+};
+
+// Font and colour tables.
+constexpr KelimeAdi kFontRenkKelimeleri[] = {
+    {"f", K_F},     {"fcharset", K_FCHARSET}, {"cpg", K_CPG},
+    {"red", K_RED}, {"green", K_GREEN},       {"blue", K_BLUE},
+};
+
+// Character formatting; several spellings share one meaning.
+constexpr KelimeAdi kKarakterKelimeleri[] = {
+    {"plain", K_PLAIN},
+    {"fs", K_FS},
+    {"b", K_B},
+    {"i", K_I},
+    {"ul", K_UL},
+    {"uld", K_ULD},
+    {"uldash", K_ULDASH},
+    {"uldashd", K_ULDASHD},
+    {"uldashdd", K_ULDASHDD},
+    {"ulwave", K_ULWAVE},
+    {"ulhwave", K_ULWAVE},
+    {"ululdbwave", K_ULWAVE},
+    {"uldb", K_UL},
+    {"ulw", K_UL},
+    {"ulth", K_UL},
+    {"ulthd", K_ULD},
+    {"ulthdash", K_ULDASH},
+    {"ulnone", K_ULNONE},
+    {"strike", K_STRIKE},
+    {"striked", K_STRIKED},
+    {"cf", K_CF},
+    {"cb", K_CB},
+    {"highlight", K_HIGHLIGHT},
+    {"chcbpat", K_CHCBPAT},
+    {"super", K_SUPER},
+    {"sub", K_SUB},
+    {"nosupersub", K_NOSUPERSUB},
+    {"caps", K_CAPS},
+    {"scaps", K_SCAPS},
+    {"v", K_V},
+};
+
+// Paragraph formatting.
+constexpr KelimeAdi kParagrafKelimeleri[] = {
+    {"pard", K_PARD},     {"ql", K_QL},   {"qc", K_QC},         {"qr", K_QR},
+    {"qj", K_QJ},         {"qd", K_QJ},   {"li", K_LI},         {"lin", K_LI},
+    {"ri", K_RI},         {"rin", K_RI},  {"fi", K_FI},         {"sb", K_SB},
+    {"sa", K_SA},         {"sl", K_SL},   {"slmult", K_SLMULT}, {"tx", K_TX},
+    {"tqr", K_TQR},       {"tqc", K_TQC}, {"tqdec", K_TQDEC},   {"intbl", K_INTBL},
+    {"pagebb", K_PAGEBB}, {"ls", K_LS},   {"ilvl", K_ILVL},
+};
+
+// Breaks and special characters.
+constexpr KelimeAdi kOzelKarakterler[] = {
+    {"par", K_PAR},
+    {"line", K_LINE},
+    {"page", K_PAGE},
+    {"sect", K_SECT},
+    {"tab", K_TAB},
+    {"emdash", K_EMDASH},
+    {"endash", K_ENDASH},
+    {"bullet", K_BULLET},
+    {"lquote", K_LQUOTE},
+    {"rquote", K_RQUOTE},
+    {"ldblquote", K_LDBLQUOTE},
+    {"rdblquote", K_RDBLQUOTE},
+    {"emspace", K_EMSPACE},
+    {"enspace", K_ENSPACE},
+    {"qmspace", K_QMSPACE},
+    {"zwj", K_ZWJ},
+    {"zwnj", K_ZWNJ},
+};
+
+// Tables: rows, cells and borders.
+constexpr KelimeAdi kTabloKelimeleri[] = {
+    {"trowd", K_TROWD},         {"cellx", K_CELLX},
+    {"cell", K_CELL},           {"row", K_ROW},
+    {"nestcell", K_NESTCELL},   {"nestrow", K_NESTROW},
+    {"trgaph", K_TRGAPH},       {"clbrdrt", K_CLBRDRT},
+    {"clbrdrl", K_CLBRDRL},     {"clbrdrb", K_CLBRDRB},
+    {"clbrdrr", K_CLBRDRR},     {"brdrs", K_BRDRS},
+    {"brdrth", K_BRDRS},        {"brdrsh", K_BRDRS},
+    {"brdrhair", K_BRDRS},      {"brdrdb", K_BRDRDB},
+    {"brdrdot", K_BRDRDOT},     {"brdrdash", K_BRDRDASH},
+    {"brdrdashsm", K_BRDRDASH}, {"brdrnone", K_BRDRNONE},
+    {"brdrnil", K_BRDRNONE},    {"brdrtbl", K_BRDRNONE},
+    {"brdrw", K_BRDRW},         {"brdrcf", K_BRDRCF},
+    {"clcbpat", K_CLCBPAT},     {"clvertalt", K_CLVERTALT},
+    {"clvertalc", K_CLVERTALC}, {"clvertalb", K_CLVERTALB},
+    {"clmgf", K_CLMGF},         {"clmrg", K_CLMRG},
+    {"clvmgf", K_CLVMGF},       {"clvmrg", K_CLVMRG},
+    {"clpadl", K_CLPADL},       {"clpadt", K_CLPADT},
+    {"clpadb", K_CLPADB},       {"clpadr", K_CLPADR},
+    {"trbrdrt", K_TRBRDR},      {"trbrdrl", K_TRBRDR},
+    {"trbrdrb", K_TRBRDR},      {"trbrdrr", K_TRBRDR},
+    {"trbrdrh", K_TRBRDR},      {"trbrdrv", K_TRBRDR},
+    {"trql", K_TRQL},           {"trqc", K_TRQC},
+    {"trqr", K_TRQR},           {"trleft", K_TRLEFT},
+};
+
+// Pictures.
+constexpr KelimeAdi kResimKelimeleri[] = {
+    {"pngblip", K_PNGBLIP},     {"jpegblip", K_JPEGBLIP}, {"emfblip", K_EMFBLIP},
+    {"wmetafile", K_WMETAFILE}, {"macpict", K_MACPICT},   {"dibitmap", K_DIBITMAP},
+    {"wbitmap", K_WBITMAP},     {"picw", K_PICW},         {"pich", K_PICH},
+    {"picwgoal", K_PICWGOAL},   {"pichgoal", K_PICHGOAL}, {"picscalex", K_PICSCALEX},
+    {"picscaley", K_PICSCALEY},
+};
+
+// Lists.
+constexpr KelimeAdi kListeKelimeleri[] = {
+    {"levelnfc", K_LEVELNFC},   {"listid", K_LISTID}, {"pnlvlblt", K_PNLVLBLT},
+    {"pnlvlbody", K_PNLVLBODY}, {"pndec", K_PNDEC},   {"pnucltr", K_PNUCLTR},
+    {"pnlcltr", K_PNLCLTR},     {"pnucrm", K_PNUCRM}, {"pnlcrm", K_PNLCRM},
+};
+
 const std::unordered_map<std::string_view, Kw>& kelimeler() {
-    static const std::unordered_map<std::string_view, Kw> m = {
-        {"rtf", K_RTF},
-        {"fonttbl", K_FONTTBL},
-        {"colortbl", K_COLORTBL},
-        {"stylesheet", K_STYLESHEET},
-        {"info", K_INFO},
-        {"pict", K_PICT},
-        {"shppict", K_SHPPICT},
-        {"nonshppict", K_NONSHPPICT},
-        {"listtable", K_LISTTABLE},
-        {"list", K_LIST},
-        {"listlevel", K_LISTLEVEL},
-        {"leveltext", K_LEVELTEXT},
-        {"levelnumbers", K_LEVELNUMBERS},
-        {"listoverridetable", K_LISTOVERRIDETABLE},
-        {"listoverride", K_LISTOVERRIDE},
-        {"field", K_FIELD},
-        {"fldinst", K_FLDINST},
-        {"fldrslt", K_FLDRSLT},
-        {"listtext", K_LISTTEXT},
-        {"pntext", K_PNTEXT},
-        {"pn", K_PN},
-        {"header", K_HEADER},
-        {"headerl", K_HEADER},
-        {"headerr", K_HEADER},
-        {"headerf", K_HEADER},
-        {"footer", K_FOOTER},
-        {"footerl", K_FOOTER},
-        {"footerr", K_FOOTER},
-        {"footerf", K_FOOTER},
-        {"footnote", K_FOOTNOTE},
-        {"annotation", K_ANNOTATION},
-        {"object", K_OBJECT},
-        {"result", K_RESULT},
-        {"shpinst", K_SHPINST},
-        {"shptxt", K_SHPTXT},
-        {"shprslt", K_SHPRSLT},
-        {"sp", K_SP},
-        {"sn", K_SN},
-        {"sv", K_SV},
-        {"pntxta", K_PNTXTA},
-        {"pntxtb", K_PNTXTB},
-        {"filetbl", K_ATLA_HEDEF},
-        {"revtbl", K_ATLA_HEDEF},
-        {"rsidtbl", K_ATLA_HEDEF},
-        {"xmlnstbl", K_ATLA_HEDEF},
-        {"pgdsctbl", K_ATLA_HEDEF},
-        {"themedata", K_ATLA_HEDEF},
-        {"colorschememapping", K_ATLA_HEDEF},
-        {"latentstyles", K_ATLA_HEDEF},
-        {"datastore", K_ATLA_HEDEF},
-        {"generator", K_ATLA_HEDEF},
-        {"ftnsep", K_ATLA_HEDEF},
-        {"ftnsepc", K_ATLA_HEDEF},
-        {"aftnsep", K_ATLA_HEDEF},
-        {"aftnsepc", K_ATLA_HEDEF},
-        {"ftncn", K_ATLA_HEDEF},
-        {"aftncn", K_ATLA_HEDEF},
-        {"userprops", K_ATLA_HEDEF},
-        {"docvar", K_ATLA_HEDEF},
-        {"bkmkstart", K_ATLA_HEDEF},
-        {"bkmkend", K_ATLA_HEDEF},
-        {"txe", K_ATLA_HEDEF},
-        {"xe", K_ATLA_HEDEF},
-        {"tc", K_ATLA_HEDEF},
-        {"objdata", K_ATLA_HEDEF},
-        {"objclass", K_ATLA_HEDEF},
-        {"objname", K_ATLA_HEDEF},
-        {"template", K_ATLA_HEDEF},
-        {"mmathPr", K_ATLA_HEDEF},
-        {"author", K_ATLA_HEDEF},
-        {"operator", K_ATLA_HEDEF},
-        {"title", K_ATLA_HEDEF},
-        {"subject", K_ATLA_HEDEF},
-        {"keywords", K_ATLA_HEDEF},
-        {"comment", K_ATLA_HEDEF},
-        {"doccomm", K_ATLA_HEDEF},
-        {"falt", K_ATLA_HEDEF},
-        {"panose", K_ATLA_HEDEF},
-        {"picprop", K_ATLA_HEDEF},
-        {"blipuid", K_ATLA_HEDEF},
-        {"nesttableprops", K_ATLA_HEDEF},
-        {"ansi", K_ANSI},
-        {"mac", K_MAC},
-        {"pc", K_PC},
-        {"pca", K_PCA},
-        {"ansicpg", K_ANSICPG},
-        {"deff", K_DEFF},
-        {"uc", K_UC},
-        {"u", K_U},
-        {"bin", K_BIN},
-        {"f", K_F},
-        {"fcharset", K_FCHARSET},
-        {"cpg", K_CPG},
-        {"red", K_RED},
-        {"green", K_GREEN},
-        {"blue", K_BLUE},
-        {"plain", K_PLAIN},
-        {"fs", K_FS},
-        {"b", K_B},
-        {"i", K_I},
-        {"ul", K_UL},
-        {"uld", K_ULD},
-        {"uldash", K_ULDASH},
-        {"uldashd", K_ULDASHD},
-        {"uldashdd", K_ULDASHDD},
-        {"ulwave", K_ULWAVE},
-        {"ulhwave", K_ULWAVE},
-        {"ululdbwave", K_ULWAVE},
-        {"uldb", K_UL},
-        {"ulw", K_UL},
-        {"ulth", K_UL},
-        {"ulthd", K_ULD},
-        {"ulthdash", K_ULDASH},
-        {"ulnone", K_ULNONE},
-        {"strike", K_STRIKE},
-        {"striked", K_STRIKED},
-        {"cf", K_CF},
-        {"cb", K_CB},
-        {"highlight", K_HIGHLIGHT},
-        {"chcbpat", K_CHCBPAT},
-        {"super", K_SUPER},
-        {"sub", K_SUB},
-        {"nosupersub", K_NOSUPERSUB},
-        {"caps", K_CAPS},
-        {"scaps", K_SCAPS},
-        {"v", K_V},
-        {"pard", K_PARD},
-        {"ql", K_QL},
-        {"qc", K_QC},
-        {"qr", K_QR},
-        {"qj", K_QJ},
-        {"qd", K_QJ},
-        {"li", K_LI},
-        {"lin", K_LI},
-        {"ri", K_RI},
-        {"rin", K_RI},
-        {"fi", K_FI},
-        {"sb", K_SB},
-        {"sa", K_SA},
-        {"sl", K_SL},
-        {"slmult", K_SLMULT},
-        {"tx", K_TX},
-        {"tqr", K_TQR},
-        {"tqc", K_TQC},
-        {"tqdec", K_TQDEC},
-        {"intbl", K_INTBL},
-        {"pagebb", K_PAGEBB},
-        {"ls", K_LS},
-        {"ilvl", K_ILVL},
-        {"par", K_PAR},
-        {"line", K_LINE},
-        {"page", K_PAGE},
-        {"sect", K_SECT},
-        {"tab", K_TAB},
-        {"emdash", K_EMDASH},
-        {"endash", K_ENDASH},
-        {"bullet", K_BULLET},
-        {"lquote", K_LQUOTE},
-        {"rquote", K_RQUOTE},
-        {"ldblquote", K_LDBLQUOTE},
-        {"rdblquote", K_RDBLQUOTE},
-        {"emspace", K_EMSPACE},
-        {"enspace", K_ENSPACE},
-        {"qmspace", K_QMSPACE},
-        {"zwj", K_ZWJ},
-        {"zwnj", K_ZWNJ},
-        {"trowd", K_TROWD},
-        {"cellx", K_CELLX},
-        {"cell", K_CELL},
-        {"row", K_ROW},
-        {"nestcell", K_NESTCELL},
-        {"nestrow", K_NESTROW},
-        {"trgaph", K_TRGAPH},
-        {"clbrdrt", K_CLBRDRT},
-        {"clbrdrl", K_CLBRDRL},
-        {"clbrdrb", K_CLBRDRB},
-        {"clbrdrr", K_CLBRDRR},
-        {"brdrs", K_BRDRS},
-        {"brdrth", K_BRDRS},
-        {"brdrsh", K_BRDRS},
-        {"brdrhair", K_BRDRS},
-        {"brdrdb", K_BRDRDB},
-        {"brdrdot", K_BRDRDOT},
-        {"brdrdash", K_BRDRDASH},
-        {"brdrdashsm", K_BRDRDASH},
-        {"brdrnone", K_BRDRNONE},
-        {"brdrnil", K_BRDRNONE},
-        {"brdrtbl", K_BRDRNONE},
-        {"brdrw", K_BRDRW},
-        {"brdrcf", K_BRDRCF},
-        {"clcbpat", K_CLCBPAT},
-        {"clvertalt", K_CLVERTALT},
-        {"clvertalc", K_CLVERTALC},
-        {"clvertalb", K_CLVERTALB},
-        {"clmgf", K_CLMGF},
-        {"clmrg", K_CLMRG},
-        {"clvmgf", K_CLVMGF},
-        {"clvmrg", K_CLVMRG},
-        {"clpadl", K_CLPADL},
-        {"clpadt", K_CLPADT},
-        {"clpadb", K_CLPADB},
-        {"clpadr", K_CLPADR},
-        {"trbrdrt", K_TRBRDR},
-        {"trbrdrl", K_TRBRDR},
-        {"trbrdrb", K_TRBRDR},
-        {"trbrdrr", K_TRBRDR},
-        {"trbrdrh", K_TRBRDR},
-        {"trbrdrv", K_TRBRDR},
-        {"trql", K_TRQL},
-        {"trqc", K_TRQC},
-        {"trqr", K_TRQR},
-        {"trleft", K_TRLEFT},
-        {"pngblip", K_PNGBLIP},
-        {"jpegblip", K_JPEGBLIP},
-        {"emfblip", K_EMFBLIP},
-        {"wmetafile", K_WMETAFILE},
-        {"macpict", K_MACPICT},
-        {"dibitmap", K_DIBITMAP},
-        {"wbitmap", K_WBITMAP},
-        {"picw", K_PICW},
-        {"pich", K_PICH},
-        {"picwgoal", K_PICWGOAL},
-        {"pichgoal", K_PICHGOAL},
-        {"picscalex", K_PICSCALEX},
-        {"picscaley", K_PICSCALEY},
-        {"levelnfc", K_LEVELNFC},
-        {"listid", K_LISTID},
-        {"pnlvlblt", K_PNLVLBLT},
-        {"pnlvlbody", K_PNLVLBODY},
-        {"pndec", K_PNDEC},
-        {"pnucltr", K_PNUCLTR},
-        {"pnlcltr", K_PNLCLTR},
-        {"pnucrm", K_PNUCRM},
-        {"pnlcrm", K_PNLCRM},
-    };
+    static const std::unordered_map<std::string_view, Kw> m = [] {
+        std::unordered_map<std::string_view, Kw> harita;
+        const std::span<const KelimeAdi> gruplar[] = {
+            kHedefler,           kBelgeKelimeleri,    kFontRenkKelimeleri,
+            kKarakterKelimeleri, kParagrafKelimeleri, kOzelKarakterler,
+            kTabloKelimeleri,    kResimKelimeleri,    kListeKelimeleri};
+        for (const auto& grup : gruplar)
+            for (const KelimeAdi& k : grup) harita.emplace(k.ad, k.kw);
+        return harita;
+    }();
     return m;
 }
 
@@ -887,20 +873,38 @@ class TRtfOkuyucu {
         if (ucAtla_ > 0) --ucAtla_;
     }
 
+    // The control word's groups stay together in Kw, so one range test finds the handler.
     void kelimeIsle(Kw k, bool param, int s, bool ilk) {
-        Durum& d = durum();
-        KarOz& kar = d.kar;
-        ParOz& par = d.par;
-        const bool acik = !param || s != 0;  // \b, \b1 on; \b0 off
+        Q_UNUSED(ilk);
         // Words inside a fallback are part of what \u replaces.
         if (ucAtla_ > 0 && k != K_U && k != K_BIN) {
             --ucAtla_;
             return;
         }
+        const bool acik = !param || s != 0;  // \b, \b1 on; \b0 off
+        if (k < K_ANSI)
+            hedefKelimesi(k);
+        else if (k < K_F)
+            belgeKelimesi(k, param, s);
+        else if (k < K_PLAIN)
+            fontRenkKelimesi(k, s);
+        else if (k < K_PARD)
+            karakterKelimesi(k, param, s, acik);
+        else if (k < K_PAR)
+            paragrafKelimesi(k, s, acik);
+        else if (k < K_TROWD)
+            ozelKarakterKelimesi(k);
+        else if (k < K_PNGBLIP)
+            tabloKelimesi(k, s);
+        else if (k < K_LEVELNFC)
+            resimKelimesi(k, s);
+        else
+            listeKelimesi(k, s);
+    }
+
+    void hedefKelimesi(Kw k) {
+        Durum& d = durum();
         switch (k) {
-            // destinations
-            case K_RTF:
-                break;
             case K_FONTTBL:
                 hedefAta(Hedef::FontTablosu);
                 fontNo_ = -1;
@@ -930,13 +934,6 @@ class TRtfOkuyucu {
                 d.hedef = Hedef::Resim;
                 resimSifirla();
                 break;
-            case K_SHPPICT:
-            case K_OBJECT:
-            case K_RESULT:
-            case K_FIELD:
-            case K_SHPINST:
-            case K_SP:
-                break;
             case K_SHPTXT:
             case K_FLDRSLT:
                 if (d.hedef != Hedef::Atla) d.hedef = Hedef::Metin;
@@ -945,6 +942,23 @@ class TRtfOkuyucu {
                 // A shape property value: only a picture inside it is of use.
                 if (d.hedef == Hedef::Metin) d.hedef = Hedef::SekilDegeri;
                 break;
+            case K_FLDINST:
+                if (d.hedef == Hedef::Metin) {
+                    d.hedef = Hedef::AlanKomutu;
+                    alanKomutu_.clear();
+                } else {
+                    hedefAta(Hedef::Atla);
+                }
+                break;
+            default:
+                listeHedefi(k);  // \rtf, \shppict, \object, \field... only hold other groups
+                break;
+        }
+    }
+
+    void listeHedefi(Kw k) {
+        Durum& d = durum();
+        switch (k) {
             case K_LISTTABLE:
                 hedefAta(Hedef::ListeTablosu);
                 break;
@@ -979,14 +993,6 @@ class TRtfOkuyucu {
                     overrideListe_ = 0;
                 }
                 break;
-            case K_FLDINST:
-                if (d.hedef == Hedef::Metin) {
-                    d.hedef = Hedef::AlanKomutu;
-                    alanKomutu_.clear();
-                } else {
-                    hedefAta(Hedef::Atla);
-                }
-                break;
             case K_LISTTEXT:
             case K_PNTEXT:
                 if (d.hedef == Hedef::Metin) {
@@ -1004,29 +1010,13 @@ class TRtfOkuyucu {
                     hedefAta(Hedef::Atla);
                 }
                 break;
-            case K_PNLVLBLT:
-                d.pnStil = QTextListFormat::ListDisc;
+            default:
                 break;
-            case K_PNDEC:
-            case K_PNLVLBODY:
-                if (d.pnStil != QTextListFormat::ListDisc) d.pnStil = QTextListFormat::ListDecimal;
-                break;
-            case K_PNUCLTR:
-                d.pnStil = QTextListFormat::ListUpperAlpha;
-                break;
-            case K_PNLCLTR:
-                d.pnStil = QTextListFormat::ListLowerAlpha;
-                break;
-            case K_PNUCRM:
-                d.pnStil = QTextListFormat::ListUpperRoman;
-                break;
-            case K_PNLCRM:
-                d.pnStil = QTextListFormat::ListLowerRoman;
-                break;
+        }
+    }
 
-            // document
-            case K_ANSI:
-                break;
+    void belgeKelimesi(Kw k, bool param, int s) {
+        switch (k) {
             case K_MAC:
                 belgeKodSayfasi_ = 10000;
                 break;
@@ -1043,7 +1033,7 @@ class TRtfOkuyucu {
                 if (param) varsayilanFont_ = s;
                 break;
             case K_UC:
-                if (param) d.uc = qBound(0, s, kEnCokUcAtla);
+                if (param) durum().uc = qBound(0, s, kEnCokUcAtla);
                 break;
             case K_U:
                 unicode(s);
@@ -1051,26 +1041,31 @@ class TRtfOkuyucu {
             case K_BIN:
                 ikili(param ? s : 0);
                 break;
+            default:  // \ansi is what a document without a code page is read as anyway
+                break;
+        }
+    }
 
-            // fonts
+    void fontRenkKelimesi(Kw k, int s) {
+        Durum& d = durum();
+        const bool fontTablosu = d.hedef == Hedef::FontTablosu;
+        switch (k) {
             case K_F:
-                if (d.hedef == Hedef::FontTablosu) {
+                if (fontTablosu) {
                     if (fontNo_ >= 0 && !fontAd_.trimmed().isEmpty()) fontBitir();
                     fontNo_ = s;
                     fontAd_.clear();
                     fontCharset_ = -1;
                 } else {
-                    kar.font = s;
+                    d.kar.font = s;
                 }
                 break;
             case K_FCHARSET:
-                if (d.hedef == Hedef::FontTablosu) fontCharset_ = s;
+                if (fontTablosu) fontCharset_ = s;
                 break;
             case K_CPG:
-                if (d.hedef == Hedef::FontTablosu && s > 0) fontCpg_ = s;
+                if (fontTablosu && s > 0) fontCpg_ = s;
                 break;
-
-            // colours
             case K_RED:
                 renk_.setRed(qBound(0, s, 255));
                 renkVar_ = true;
@@ -1083,8 +1078,31 @@ class TRtfOkuyucu {
                 renk_.setBlue(qBound(0, s, 255));
                 renkVar_ = true;
                 break;
+            default:
+                break;
+        }
+    }
 
-            // characters
+    static QTextCharFormat::UnderlineStyle altCizgi(Kw k) {
+        switch (k) {
+            case K_ULD:
+                return QTextCharFormat::DotLine;
+            case K_ULDASH:
+                return QTextCharFormat::DashUnderline;
+            case K_ULDASHD:
+                return QTextCharFormat::DashDotLine;
+            case K_ULDASHDD:
+                return QTextCharFormat::DashDotDotLine;
+            case K_ULWAVE:
+                return QTextCharFormat::WaveUnderline;
+            default:
+                return QTextCharFormat::SingleUnderline;
+        }
+    }
+
+    void karakterKelimesi(Kw k, bool param, int s, bool acik) {
+        KarOz& kar = durum().kar;
+        switch (k) {
             case K_PLAIN: {
                 const QString bag = kar.baglanti;
                 kar = KarOz{};
@@ -1101,22 +1119,12 @@ class TRtfOkuyucu {
                 kar.italik = acik;
                 break;
             case K_UL:
-                kar.alti = acik ? QTextCharFormat::SingleUnderline : QTextCharFormat::NoUnderline;
-                break;
             case K_ULD:
-                kar.alti = acik ? QTextCharFormat::DotLine : QTextCharFormat::NoUnderline;
-                break;
             case K_ULDASH:
-                kar.alti = acik ? QTextCharFormat::DashUnderline : QTextCharFormat::NoUnderline;
-                break;
             case K_ULDASHD:
-                kar.alti = acik ? QTextCharFormat::DashDotLine : QTextCharFormat::NoUnderline;
-                break;
             case K_ULDASHDD:
-                kar.alti = acik ? QTextCharFormat::DashDotDotLine : QTextCharFormat::NoUnderline;
-                break;
             case K_ULWAVE:
-                kar.alti = acik ? QTextCharFormat::WaveUnderline : QTextCharFormat::NoUnderline;
+                kar.alti = acik ? altCizgi(k) : QTextCharFormat::NoUnderline;
                 break;
             case K_ULNONE:
                 kar.alti = QTextCharFormat::NoUnderline;
@@ -1133,6 +1141,16 @@ class TRtfOkuyucu {
             case K_CHCBPAT:
                 kar.zemin = qMax(0, s);
                 break;
+            default:
+                konumHarfKelimesi(k, acik);
+                break;
+        }
+    }
+
+    // Raised/lowered text, capitals and hidden text.
+    void konumHarfKelimesi(Kw k, bool acik) {
+        KarOz& kar = durum().kar;
+        switch (k) {
             case K_SUPER:
                 kar.dikey = acik ? 1 : 0;
                 break;
@@ -1151,8 +1169,14 @@ class TRtfOkuyucu {
             case K_V:
                 kar.gizli = acik;
                 break;
+            default:
+                break;
+        }
+    }
 
-            // paragraphs
+    void paragrafKelimesi(Kw k, int s, bool acik) {
+        ParOz& par = durum().par;
+        switch (k) {
             case K_PARD:
                 par = ParOz{};
                 break;
@@ -1189,6 +1213,23 @@ class TRtfOkuyucu {
             case K_SLMULT:
                 par.slmult = acik;
                 break;
+            case K_INTBL:
+                par.intbl = acik;
+                break;
+            case K_PAGEBB:
+                par.sayfaOnce = acik;
+                break;
+            default:
+                sekmeListeKelimesi(k, s);
+                break;
+        }
+    }
+
+    // Tab stops and the paragraph's list membership.
+    void sekmeListeKelimesi(Kw k, int s) {
+        Durum& d = durum();
+        ParOz& par = d.par;
+        switch (k) {
             case K_TQR:
                 par.sekmeTuru = QTextOption::RightTab;
                 break;
@@ -1207,12 +1248,6 @@ class TRtfOkuyucu {
                 }
                 par.sekmeTuru = QTextOption::LeftTab;
                 break;
-            case K_INTBL:
-                par.intbl = acik;
-                break;
-            case K_PAGEBB:
-                par.sayfaOnce = acik;
-                break;
             case K_LS:
                 if (d.hedef == Hedef::Override)
                     overrideLs_ = s;
@@ -1222,59 +1257,66 @@ class TRtfOkuyucu {
             case K_ILVL:
                 par.ilvl = qBound(0, s, 8);
                 break;
+            default:
+                break;
+        }
+    }
 
-            // breaks and special characters
+    // The character a special-character word stands for; none for the breaks.
+    static QChar ozelKarakterKarsiligi(Kw k) {
+        switch (k) {
+            case K_LINE:
+                return QChar::LineSeparator;
+            case K_TAB:
+                return u'\t';
+            case K_EMDASH:
+                return QChar(0x2014);
+            case K_ENDASH:
+                return QChar(0x2013);
+            case K_BULLET:
+                return QChar(0x2022);
+            case K_LQUOTE:
+                return QChar(0x2018);
+            case K_RQUOTE:
+                return QChar(0x2019);
+            case K_LDBLQUOTE:
+                return QChar(0x201C);
+            case K_RDBLQUOTE:
+                return QChar(0x201D);
+            case K_EMSPACE:
+                return QChar(0x2003);
+            case K_ENSPACE:
+                return QChar(0x2002);
+            case K_QMSPACE:
+                return QChar(0x2005);
+            case K_ZWJ:
+                return QChar(0x200D);
+            case K_ZWNJ:
+                return QChar(0x200C);
+            default:
+                return QChar();
+        }
+    }
+
+    void ozelKarakterKelimesi(Kw k) {
+        const bool metinde = durum().hedef == Hedef::Metin;
+        switch (k) {
             case K_PAR:
             case K_SECT:
-                if (d.hedef == Hedef::Metin) paragrafSonu();
-                break;
-            case K_LINE:
-                ozelKarakter(QChar::LineSeparator);
+                if (metinde) paragrafSonu();
                 break;
             case K_PAGE:
-                if (d.hedef == Hedef::Metin) sayfaSonu();
+                if (metinde) sayfaSonu();
                 break;
-            case K_TAB:
-                ozelKarakter(u'\t');
+            default:
+                ozelKarakter(ozelKarakterKarsiligi(k));
                 break;
-            case K_EMDASH:
-                ozelKarakter(QChar(0x2014));
-                break;
-            case K_ENDASH:
-                ozelKarakter(QChar(0x2013));
-                break;
-            case K_BULLET:
-                ozelKarakter(QChar(0x2022));
-                break;
-            case K_LQUOTE:
-                ozelKarakter(QChar(0x2018));
-                break;
-            case K_RQUOTE:
-                ozelKarakter(QChar(0x2019));
-                break;
-            case K_LDBLQUOTE:
-                ozelKarakter(QChar(0x201C));
-                break;
-            case K_RDBLQUOTE:
-                ozelKarakter(QChar(0x201D));
-                break;
-            case K_EMSPACE:
-                ozelKarakter(QChar(0x2003));
-                break;
-            case K_ENSPACE:
-                ozelKarakter(QChar(0x2002));
-                break;
-            case K_QMSPACE:
-                ozelKarakter(QChar(0x2005));
-                break;
-            case K_ZWJ:
-                ozelKarakter(QChar(0x200D));
-                break;
-            case K_ZWNJ:
-                ozelKarakter(QChar(0x200C));
-                break;
+        }
+    }
 
-            // tables
+    void tabloKelimesi(Kw k, int s) {
+        const bool metinde = durum().hedef == Hedef::Metin;
+        switch (k) {
             case K_TROWD:
                 satirTanimi_.clear();
                 hucre_ = HucreTanim{};
@@ -1292,29 +1334,17 @@ class TRtfOkuyucu {
                 kenarHedefi_ = nullptr;
                 break;
             case K_CELL:
-                if (d.hedef == Hedef::Metin) hucreSonu();
+                if (metinde) hucreSonu();
                 break;
             case K_ROW:
-                if (d.hedef == Hedef::Metin) satirSonu();
+                if (metinde) satirSonu();
                 break;
             case K_NESTCELL:
             case K_NESTROW:
-                if (d.hedef == Hedef::Metin) paragrafSonu();
+                if (metinde) paragrafSonu();
                 break;
             case K_TRGAPH:
                 trgaph_ = qMax(0, s);
-                break;
-            case K_CLBRDRT:
-                kenarHedefi_ = &hucre_.kenar[0];
-                break;
-            case K_CLBRDRL:
-                kenarHedefi_ = &hucre_.kenar[1];
-                break;
-            case K_CLBRDRB:
-                kenarHedefi_ = &hucre_.kenar[2];
-                break;
-            case K_CLBRDRR:
-                kenarHedefi_ = &hucre_.kenar[3];
                 break;
             case K_TRQL:
                 tabloHiza_ = Qt::AlignLeft;
@@ -1328,30 +1358,69 @@ class TRtfOkuyucu {
             case K_TRLEFT:
                 trleft_ = twip(s);
                 break;
+            default:
+                kenarKelimesi(k, s);
+                break;
+        }
+    }
+
+    // Borders: which side the next \brdr words describe, then its style, width and colour.
+    void kenarKelimesi(Kw k, int s) {
+        switch (k) {
+            case K_CLBRDRT:
+                kenarHedefi_ = &hucre_.kenar[0];
+                return;
+            case K_CLBRDRL:
+                kenarHedefi_ = &hucre_.kenar[1];
+                return;
+            case K_CLBRDRB:
+                kenarHedefi_ = &hucre_.kenar[2];
+                return;
+            case K_CLBRDRR:
+                kenarHedefi_ = &hucre_.kenar[3];
+                return;
             case K_TRBRDR:
                 kenarHedefi_ = nullptr;
+                return;
+            default:
                 break;
+        }
+        if (k < K_BRDRS || k > K_BRDRCF) {
+            hucreKelimesi(k, s);
+            return;
+        }
+        if (!kenarHedefi_) return;
+        Kenar& kenar = *kenarHedefi_;
+        switch (k) {
             case K_BRDRS:
-                if (kenarHedefi_) kenarHedefi_->stil = QTextFrameFormat::BorderStyle_Solid;
+                kenar.stil = QTextFrameFormat::BorderStyle_Solid;
                 break;
             case K_BRDRDB:
-                if (kenarHedefi_) kenarHedefi_->stil = QTextFrameFormat::BorderStyle_Double;
+                kenar.stil = QTextFrameFormat::BorderStyle_Double;
                 break;
             case K_BRDRDOT:
-                if (kenarHedefi_) kenarHedefi_->stil = QTextFrameFormat::BorderStyle_Dotted;
+                kenar.stil = QTextFrameFormat::BorderStyle_Dotted;
                 break;
             case K_BRDRDASH:
-                if (kenarHedefi_) kenarHedefi_->stil = QTextFrameFormat::BorderStyle_Dashed;
+                kenar.stil = QTextFrameFormat::BorderStyle_Dashed;
                 break;
             case K_BRDRNONE:
-                if (kenarHedefi_) kenarHedefi_->stil = QTextFrameFormat::BorderStyle_None;
+                kenar.stil = QTextFrameFormat::BorderStyle_None;
                 break;
             case K_BRDRW:
-                if (kenarHedefi_) kenarHedefi_->genislik = qBound(0, s, 1000);
+                kenar.genislik = qBound(0, s, 1000);
                 break;
             case K_BRDRCF:
-                if (kenarHedefi_) kenarHedefi_->renk = qMax(0, s);
+                kenar.renk = qMax(0, s);
                 break;
+            default:
+                break;
+        }
+    }
+
+    // Shading, alignment, merging and padding of the cell being defined.
+    void hucreKelimesi(Kw k, int s) {
+        switch (k) {
             case K_CLCBPAT:
                 hucre_.zemin = qMax(0, s);
                 break;
@@ -1388,8 +1457,13 @@ class TRtfOkuyucu {
             case K_CLPADR:
                 hucre_.bosluk[3] = qBound(0, s, 10000);
                 break;
+            default:
+                break;
+        }
+    }
 
-            // pictures
+    void resimKelimesi(Kw k, int s) {
+        switch (k) {
             case K_PNGBLIP:
                 resimTuru_ = "pngblip";
                 break;
@@ -1429,8 +1503,15 @@ class TRtfOkuyucu {
             case K_PICSCALEY:
                 picscaley_ = s;
                 break;
+            default:
+                break;
+        }
+    }
 
-            // lists
+    // List table numbers and the old-style (\pn) numbering kinds.
+    void listeKelimesi(Kw k, int s) {
+        Durum& d = durum();
+        switch (k) {
             case K_LEVELNFC:
                 if (d.hedef == Hedef::ListeSeviyesi) seviye_.nfc = s;
                 break;
@@ -1440,10 +1521,28 @@ class TRtfOkuyucu {
                 else if (d.hedef == Hedef::Override)
                     overrideListe_ = s;
                 break;
+            case K_PNLVLBLT:
+                d.pnStil = QTextListFormat::ListDisc;
+                break;
+            case K_PNDEC:
+            case K_PNLVLBODY:
+                if (d.pnStil != QTextListFormat::ListDisc) d.pnStil = QTextListFormat::ListDecimal;
+                break;
+            case K_PNUCLTR:
+                d.pnStil = QTextListFormat::ListUpperAlpha;
+                break;
+            case K_PNLCLTR:
+                d.pnStil = QTextListFormat::ListLowerAlpha;
+                break;
+            case K_PNUCRM:
+                d.pnStil = QTextListFormat::ListUpperRoman;
+                break;
+            case K_PNLCRM:
+                d.pnStil = QTextListFormat::ListLowerRoman;
+                break;
             default:
                 break;
         }
-        Q_UNUSED(ilk);
     }
 
     // ---------------------------------------------------------------- text
