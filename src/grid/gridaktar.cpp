@@ -97,6 +97,104 @@ QString sayfaAdi(const QString& baslik) {
     return s.left(31);
 }
 
+QString yazilamadi(const QString& dosya, const QString& neden) {
+    return QCoreApplication::translate("GridDisariAktar", "The file \"%1\" cannot be written: %2")
+        .arg(QDir::toNativeSeparators(dosya), neden);
+}
+
+// One workbook being filled: its sheet, the header format and the number formats made so far.
+class TExcelSayfasi {
+  public:
+    TExcelSayfasi(lxw_workbook* wb, const TGridProxy& m, const QList<TAktarimSutunu>& sutunlar,
+                  const QString& baslik)
+        : m_wb(wb),
+          m_m(m),
+          m_sutunlar(sutunlar),
+          m_ws(workbook_add_worksheet(wb, sayfaAdi(baslik).toUtf8().constData())) {}
+
+    void sutunlariHazirla() {
+        for (int c = 0; c < m_sutunlar.size(); ++c) {
+            const TAktarimSutunu& s = m_sutunlar[c];
+            worksheet_set_column(m_ws, lxw_col_t(c), lxw_col_t(c),
+                                 qBound(6.0, s.genislik / 7.0, 80.0), nullptr);
+            m_listeSutunu << !m_m.degerListesi(s.sutun).isEmpty();
+        }
+    }
+
+    // In constant-memory mode rows go out strictly in order, so the header comes first.
+    void basligiYaz() {
+        lxw_format* baslikBicimi = workbook_add_format(m_wb);
+        format_set_bold(baslikBicimi);
+        format_set_bg_color(baslikBicimi, 0xE9ECF1);
+        format_set_bottom(baslikBicimi, LXW_BORDER_THIN);
+        for (int c = 0; c < m_sutunlar.size(); ++c)
+            worksheet_write_string(m_ws, 0, lxw_col_t(c), m_sutunlar[c].baslik.toUtf8().constData(),
+                                   baslikBicimi);
+        worksheet_freeze_panes(m_ws, 1, 0);
+    }
+
+    void satirYaz(const QModelIndex& i, int seviye) {
+        for (int c = 0; c < m_sutunlar.size(); ++c) hucreYaz(i, seviye, c);
+        if (seviye > 0) worksheet_set_row_opt(m_ws, m_satir, LXW_DEF_ROW_HEIGHT, nullptr, nullptr);
+        ++m_satir;
+    }
+
+  private:
+    // Numbers and dates keep their type in Excel; value lists and flags go as their text.
+    void hucreYaz(const QModelIndex& i, int seviye, int c) {
+        const QModelIndex h = m_m.index(i.row(), m_sutunlar[c].sutun, i.parent());
+        const QVariant ham = m_m.mapToSource(h).data(Qt::EditRole);
+        const lxw_col_t col = lxw_col_t(c);
+        if (DegerBosMu(ham)) return;
+        const int t = ham.metaType().id();
+        const QString bicim = m_m.bicim(m_sutunlar[c].sutun);
+        if (m_listeSutunu[c] || t == QMetaType::Bool) {
+            worksheet_write_string(m_ws, m_satir, col, m_m.data(h).toString().toUtf8().constData(),
+                                   nullptr);
+        } else if (DegerSayisalMi(ham)) {
+            worksheet_write_number(m_ws, m_satir, col, ham.toDouble(),
+                                   bicimAl(excelBicimi(bicim, false, false)));
+        } else if (t == QMetaType::QDate || t == QMetaType::QDateTime) {
+            tarihYaz(col, ham, bicim);
+        } else {
+            QString s = m_m.data(h).toString();
+            if (seviye > 0 && c == 0) s = QStringLiteral("    ") + s;
+            worksheet_write_string(m_ws, m_satir, col, s.left(32767).toUtf8().constData(), nullptr);
+        }
+    }
+
+    void tarihYaz(lxw_col_t col, const QVariant& ham, const QString& bicim) {
+        const int t = ham.metaType().id();
+        const QDateTime dt = t == QMetaType::QDate ? ham.toDate().startOfDay() : ham.toDateTime();
+        lxw_datetime x{dt.date().year(),   dt.date().month(),
+                       dt.date().day(),    dt.time().hour(),
+                       dt.time().minute(), dt.time().second() + dt.time().msec() / 1000.0};
+        const bool saatli = t == QMetaType::QDateTime && dt.time() != QTime(0, 0);
+        worksheet_write_datetime(m_ws, m_satir, col, &x,
+                                 bicimAl(excelBicimi(bicim, !saatli, saatli)));
+    }
+
+    // Column formats are made once per column and kind of value.
+    lxw_format* bicimAl(const QByteArray& b) {
+        if (b.isEmpty()) return nullptr;
+        const QString k = QString::fromUtf8(b);
+        auto it = m_bicimler.constFind(k);
+        if (it != m_bicimler.constEnd()) return *it;
+        lxw_format* f = workbook_add_format(m_wb);
+        format_set_num_format(f, b.constData());
+        m_bicimler.insert(k, f);
+        return f;
+    }
+
+    lxw_workbook* m_wb;
+    const TGridProxy& m_m;
+    const QList<TAktarimSutunu>& m_sutunlar;
+    lxw_worksheet* m_ws;
+    QHash<QString, lxw_format*> m_bicimler;
+    QList<bool> m_listeSutunu;
+    lxw_row_t m_satir = 1;
+};
+
 bool excelYaz(const TGridProxy& m, const QList<TAktarimSutunu>& sutunlar, const QString& dosya,
               QString* hata, const TAktarimIlerleme& ilerleme, const QString& baslik) {
     TXlsxYazimi yazim(dosya);
@@ -108,71 +206,11 @@ bool excelYaz(const TGridProxy& m, const QList<TAktarimSutunu>& sutunlar, const 
                     .arg(QDir::toNativeSeparators(dosya));
         return false;
     }
-    lxw_worksheet* ws = workbook_add_worksheet(wb, sayfaAdi(baslik).toUtf8().constData());
-    lxw_format* baslikBicimi = workbook_add_format(wb);
-    format_set_bold(baslikBicimi);
-    format_set_bg_color(baslikBicimi, 0xE9ECF1);
-    format_set_bottom(baslikBicimi, LXW_BORDER_THIN);
-
-    // Column formats are made once per column and kind of value.
-    QHash<QString, lxw_format*> bicimler;
-    auto bicimAl = [&](const QByteArray& b) -> lxw_format* {
-        if (b.isEmpty()) return nullptr;
-        const QString k = QString::fromUtf8(b);
-        auto it = bicimler.constFind(k);
-        if (it != bicimler.constEnd()) return *it;
-        lxw_format* f = workbook_add_format(wb);
-        format_set_num_format(f, b.constData());
-        bicimler.insert(k, f);
-        return f;
-    };
-    QList<bool> listeSutunu;
-    for (int c = 0; c < sutunlar.size(); ++c) {
-        const TAktarimSutunu& s = sutunlar[c];
-        worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), qBound(6.0, s.genislik / 7.0, 80.0),
-                             nullptr);
-        listeSutunu << !m.degerListesi(s.sutun).isEmpty();
-    }
-    // In constant-memory mode rows go out strictly in order, so the header comes first.
-    for (int c = 0; c < sutunlar.size(); ++c)
-        worksheet_write_string(ws, 0, lxw_col_t(c), sutunlar[c].baslik.toUtf8().constData(),
-                               baslikBicimi);
-    worksheet_freeze_panes(ws, 1, 0);
-
-    lxw_row_t satir = 1;
-    const bool tamam = satirlariGez(m, ilerleme, [&](const QModelIndex& i, int seviye) {
-        for (int c = 0; c < sutunlar.size(); ++c) {
-            const QModelIndex h = m.index(i.row(), sutunlar[c].sutun, i.parent());
-            const QVariant ham = m.mapToSource(h).data(Qt::EditRole);
-            const lxw_col_t col = lxw_col_t(c);
-            if (DegerBosMu(ham)) continue;
-            const int t = ham.metaType().id();
-            if (listeSutunu[c] || t == QMetaType::Bool) {
-                worksheet_write_string(ws, satir, col, m.data(h).toString().toUtf8().constData(),
-                                       nullptr);
-            } else if (DegerSayisalMi(ham)) {
-                worksheet_write_number(
-                    ws, satir, col, ham.toDouble(),
-                    bicimAl(excelBicimi(m.bicim(sutunlar[c].sutun), false, false)));
-            } else if (t == QMetaType::QDate || t == QMetaType::QDateTime) {
-                const QDateTime dt =
-                    t == QMetaType::QDate ? ham.toDate().startOfDay() : ham.toDateTime();
-                lxw_datetime x{dt.date().year(),   dt.date().month(),
-                               dt.date().day(),    dt.time().hour(),
-                               dt.time().minute(), dt.time().second() + dt.time().msec() / 1000.0};
-                const bool saatli = t == QMetaType::QDateTime && dt.time() != QTime(0, 0);
-                worksheet_write_datetime(
-                    ws, satir, col, &x,
-                    bicimAl(excelBicimi(m.bicim(sutunlar[c].sutun), !saatli, saatli)));
-            } else {
-                QString s = m.data(h).toString();
-                if (seviye > 0 && c == 0) s = QStringLiteral("    ") + s;
-                worksheet_write_string(ws, satir, col, s.left(32767).toUtf8().constData(), nullptr);
-            }
-        }
-        if (seviye > 0) worksheet_set_row_opt(ws, satir, LXW_DEF_ROW_HEIGHT, nullptr, nullptr);
-        ++satir;
-    });
+    TExcelSayfasi sayfa(wb, m, sutunlar, baslik);
+    sayfa.sutunlariHazirla();
+    sayfa.basligiYaz();
+    const bool tamam = satirlariGez(
+        m, ilerleme, [&](const QModelIndex& i, int seviye) { sayfa.satirYaz(i, seviye); });
     const QString kapanmadi = yazim.Kapat();
     if (!tamam) {
         if (hata)
@@ -180,10 +218,7 @@ bool excelYaz(const TGridProxy& m, const QList<TAktarimSutunu>& sutunlar, const 
         return false;
     }
     if (!kapanmadi.isEmpty()) {
-        if (hata)
-            *hata = QCoreApplication::translate("GridDisariAktar",
-                                                "The file \"%1\" cannot be written: %2")
-                        .arg(QDir::toNativeSeparators(dosya), kapanmadi);
+        if (hata) *hata = yazilamadi(dosya, kapanmadi);
         return false;
     }
     return yazim.YerineKoy(hata);
@@ -211,114 +246,129 @@ class TYazici {
     bool m_ok = true;
 };
 
+bool xmlYaz(QSaveFile& f, const TGridProxy& m, const QList<TAktarimSutunu>& sutunlar,
+            const TAktarimIlerleme& ilerleme, const QString& baslik) {
+    QXmlStreamWriter x(&f);
+    x.setAutoFormatting(true);
+    x.writeStartDocument();
+    x.writeStartElement(QStringLiteral("Liste"));
+    if (!baslik.isEmpty()) x.writeAttribute(QStringLiteral("ad"), xmlTemiz(baslik));
+    bool anaAcik = false, altAcik = false;
+    const bool tamam = satirlariGez(m, ilerleme, [&](const QModelIndex& i, int seviye) {
+        if (seviye == 0) {
+            if (altAcik) x.writeEndElement();  // AltKayitlar
+            if (anaAcik) x.writeEndElement();  // the previous master's Kayit
+            altAcik = false;
+            anaAcik = true;
+        } else if (!altAcik) {
+            x.writeStartElement(QStringLiteral("AltKayitlar"));
+            altAcik = true;
+        }
+        x.writeStartElement(QStringLiteral("Kayit"));
+        for (const TAktarimSutunu& s : sutunlar) {
+            x.writeStartElement(QStringLiteral("Alan"));
+            x.writeAttribute(QStringLiteral("ad"), xmlTemiz(m.sutunAdi(s.sutun)));
+            x.writeAttribute(QStringLiteral("baslik"), xmlTemiz(s.baslik));
+            x.writeCharacters(xmlTemiz(m.data(m.index(i.row(), s.sutun, i.parent())).toString()));
+            x.writeEndElement();
+        }
+        if (seviye == 1) x.writeEndElement();
+    });
+    if (altAcik) x.writeEndElement();
+    if (anaAcik) x.writeEndElement();
+    x.writeEndElement();
+    x.writeEndDocument();
+    return tamam && !x.hasError();
+}
+
+void htmlBasligi(TYazici& y, const QList<TAktarimSutunu>& sutunlar, const QString& baslik) {
+    y.yaz(QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>") +
+          baslik.toHtmlEscaped() +
+          QStringLiteral("</title>\n<style>\ntable{border-collapse:collapse;font-family:sans-serif;"
+                         "font-size:9pt}\nth,td{border:1px solid #a5acb6;padding:2px 4px}\n"
+                         "th{background:#e9ecf1;text-align:left}\n.sayi{text-align:right}\n"
+                         "tr.alt td{background:#fbe9ac;color:#808080}\n</style>\n</head>\n<body>\n"
+                         "<table>\n<thead><tr>"));
+    for (const TAktarimSutunu& s : sutunlar)
+        y.yaz(QStringLiteral("<th>") + s.baslik.toHtmlEscaped() + QStringLiteral("</th>"));
+    y.yaz(QStringLiteral("</tr></thead>\n<tbody>\n"));
+}
+
+void htmlSatiri(TYazici& y, const TGridProxy& m, const QList<TAktarimSutunu>& sutunlar,
+                const QModelIndex& i, int seviye) {
+    y.yaz(seviye ? QStringLiteral("<tr class=\"alt\">") : QStringLiteral("<tr>"));
+    for (const TAktarimSutunu& s : sutunlar) {
+        const QModelIndex h = m.index(i.row(), s.sutun, i.parent());
+        const int hiza = m.data(h, Qt::TextAlignmentRole).toInt();
+        y.yaz((hiza & Qt::AlignRight) ? QStringLiteral("<td class=\"sayi\">")
+                                      : QStringLiteral("<td>"));
+        y.yaz(
+            m.data(h).toString().toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>")));
+        y.yaz(QStringLiteral("</td>"));
+    }
+    y.yaz(QStringLiteral("</tr>\n"));
+}
+
+void sekmeliBaslik(TYazici& y, const QList<TAktarimSutunu>& sutunlar) {
+    QStringList b;
+    for (const TAktarimSutunu& s : sutunlar) b << s.baslik;
+    y.yaz(b.join(QLatin1Char('\t')) + QStringLiteral("\r\n"));
+}
+
+void sekmeliSatir(TYazici& y, const TGridProxy& m, const QList<TAktarimSutunu>& sutunlar,
+                  const QModelIndex& i) {
+    QStringList l;
+    for (const TAktarimSutunu& s : sutunlar)
+        l << hucreMetni(m, m.index(i.row(), s.sutun, i.parent()));
+    y.yaz(l.join(QLatin1Char('\t')) + QStringLiteral("\r\n"));
+}
+
+// HTML or tab-separated text: a header, one line per row, a footer.
+bool tabloYaz(QSaveFile& f, bool html, const TGridProxy& m, const QList<TAktarimSutunu>& sutunlar,
+              const TAktarimIlerleme& ilerleme, const QString& baslik) {
+    TYazici y(f);
+    if (html)
+        htmlBasligi(y, sutunlar, baslik);
+    else
+        sekmeliBaslik(y, sutunlar);
+    const bool tamam = satirlariGez(m, ilerleme, [&](const QModelIndex& i, int seviye) {
+        if (html)
+            htmlSatiri(y, m, sutunlar, i, seviye);
+        else
+            sekmeliSatir(y, m, sutunlar, i);
+    });
+    if (html) y.yaz(QStringLiteral("</tbody>\n</table>\n</body>\n</html>\n"));
+    return y.bosalt() && tamam;
+}
+
+// Why an unfinished text export stopped: the file's own error if it has one.
+QString yarimKaldi(const QSaveFile& f, const QString& dosya, bool iptalEdilebilir) {
+    if (f.error() != QFileDevice::NoError) return yazilamadi(dosya, f.errorString());
+    return iptalEdilebilir
+               ? QCoreApplication::translate("GridDisariAktar", "The export was cancelled.")
+               : QCoreApplication::translate("GridDisariAktar",
+                                             "The file \"%1\" cannot be written.")
+                     .arg(dosya);
+}
+
 bool metinYaz(TAktarimTuru tur, const TGridProxy& m, const QList<TAktarimSutunu>& sutunlar,
               const QString& dosya, QString* hata, const TAktarimIlerleme& ilerleme,
               const QString& baslik) {
     QSaveFile f(dosya);
     if (!f.open(QIODevice::WriteOnly)) {
-        if (hata)
-            *hata = QCoreApplication::translate("GridDisariAktar",
-                                                "The file \"%1\" cannot be written: %2")
-                        .arg(QDir::toNativeSeparators(dosya), f.errorString());
+        if (hata) *hata = yazilamadi(dosya, f.errorString());
         return false;
     }
-    bool tamam = true;
-    if (tur == TAktarimTuru::Xml) {
-        QXmlStreamWriter x(&f);
-        x.setAutoFormatting(true);
-        x.writeStartDocument();
-        x.writeStartElement(QStringLiteral("Liste"));
-        if (!baslik.isEmpty()) x.writeAttribute(QStringLiteral("ad"), xmlTemiz(baslik));
-        bool anaAcik = false, altAcik = false;
-        tamam = satirlariGez(m, ilerleme, [&](const QModelIndex& i, int seviye) {
-            if (seviye == 0) {
-                if (altAcik) x.writeEndElement();  // AltKayitlar
-                if (anaAcik) x.writeEndElement();  // the previous master's Kayit
-                altAcik = false;
-                anaAcik = true;
-            } else if (!altAcik) {
-                x.writeStartElement(QStringLiteral("AltKayitlar"));
-                altAcik = true;
-            }
-            x.writeStartElement(QStringLiteral("Kayit"));
-            for (const TAktarimSutunu& s : sutunlar) {
-                x.writeStartElement(QStringLiteral("Alan"));
-                x.writeAttribute(QStringLiteral("ad"), xmlTemiz(m.sutunAdi(s.sutun)));
-                x.writeAttribute(QStringLiteral("baslik"), xmlTemiz(s.baslik));
-                x.writeCharacters(
-                    xmlTemiz(m.data(m.index(i.row(), s.sutun, i.parent())).toString()));
-                x.writeEndElement();
-            }
-            if (seviye == 1) x.writeEndElement();
-        });
-        if (altAcik) x.writeEndElement();
-        if (anaAcik) x.writeEndElement();
-        x.writeEndElement();
-        x.writeEndDocument();
-        if (x.hasError()) tamam = false;
-    } else {
-        TYazici y(f);
-        const bool html = tur == TAktarimTuru::Html;
-        if (html) {
-            y.yaz(QStringLiteral(
-                      "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>") +
-                  baslik.toHtmlEscaped() +
-                  QStringLiteral(
-                      "</title>\n<style>\ntable{border-collapse:collapse;font-family:sans-serif;"
-                      "font-size:9pt}\nth,td{border:1px solid #a5acb6;padding:2px 4px}\n"
-                      "th{background:#e9ecf1;text-align:left}\n.sayi{text-align:right}\n"
-                      "tr.alt td{background:#fbe9ac;color:#808080}\n</style>\n</head>\n<body>\n"
-                      "<table>\n<thead><tr>"));
-            for (const TAktarimSutunu& s : sutunlar)
-                y.yaz(QStringLiteral("<th>") + s.baslik.toHtmlEscaped() + QStringLiteral("</th>"));
-            y.yaz(QStringLiteral("</tr></thead>\n<tbody>\n"));
-        } else {
-            QStringList b;
-            for (const TAktarimSutunu& s : sutunlar) b << s.baslik;
-            y.yaz(b.join(QLatin1Char('\t')) + QStringLiteral("\r\n"));
-        }
-        tamam = satirlariGez(m, ilerleme, [&](const QModelIndex& i, int seviye) {
-            if (html) {
-                y.yaz(seviye ? QStringLiteral("<tr class=\"alt\">") : QStringLiteral("<tr>"));
-                for (const TAktarimSutunu& s : sutunlar) {
-                    const QModelIndex h = m.index(i.row(), s.sutun, i.parent());
-                    const int hiza = m.data(h, Qt::TextAlignmentRole).toInt();
-                    y.yaz((hiza & Qt::AlignRight) ? QStringLiteral("<td class=\"sayi\">")
-                                                  : QStringLiteral("<td>"));
-                    y.yaz(m.data(h).toString().toHtmlEscaped().replace(QLatin1Char('\n'),
-                                                                       QLatin1String("<br>")));
-                    y.yaz(QStringLiteral("</td>"));
-                }
-                y.yaz(QStringLiteral("</tr>\n"));
-            } else {
-                QStringList l;
-                for (const TAktarimSutunu& s : sutunlar)
-                    l << hucreMetni(m, m.index(i.row(), s.sutun, i.parent()));
-                y.yaz(l.join(QLatin1Char('\t')) + QStringLiteral("\r\n"));
-            }
-        });
-        if (html) y.yaz(QStringLiteral("</tbody>\n</table>\n</body>\n</html>\n"));
-        if (!y.bosalt()) tamam = false;
-    }
+    const bool tamam = tur == TAktarimTuru::Xml
+                           ? xmlYaz(f, m, sutunlar, ilerleme, baslik)
+                           : tabloYaz(f, tur == TAktarimTuru::Html, m, sutunlar, ilerleme, baslik);
     if (!tamam) {
         f.cancelWriting();
-        if (hata)
-            *hata = ilerleme ? QCoreApplication::translate("GridDisariAktar",
-                                                           "The export was cancelled.")
-                             : QCoreApplication::translate("GridDisariAktar",
-                                                           "The file \"%1\" cannot be written.")
-                                   .arg(dosya);
-        if (hata && f.error() != QFileDevice::NoError)
-            *hata = QCoreApplication::translate("GridDisariAktar",
-                                                "The file \"%1\" cannot be written: %2")
-                        .arg(QDir::toNativeSeparators(dosya), f.errorString());
+        if (hata) *hata = yarimKaldi(f, dosya, bool(ilerleme));
         return false;
     }
     if (!f.commit()) {
-        if (hata)
-            *hata = QCoreApplication::translate("GridDisariAktar",
-                                                "The file \"%1\" cannot be written: %2")
-                        .arg(QDir::toNativeSeparators(dosya), f.errorString());
+        if (hata) *hata = yazilamadi(dosya, f.errorString());
         return false;
     }
     return true;
