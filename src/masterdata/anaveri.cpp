@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "core/dm1.h"
+#include "core/kayityardimci.h"
 #include "core/metin.h"
 #include "core/suresiniri.h"
 #include "core/yetki.h"
@@ -16,24 +17,6 @@
 #include "quotes/teklifsecenekleri.h"
 
 namespace {
-
-// A text that is empty is stored as NULL (Qt 6 binds a null QString as '').
-QVariant baglanacak(const QVariant& v) {
-    if (!v.isValid()) return QVariant(QMetaType(QMetaType::QString));
-    if (v.typeId() == QMetaType::QString && v.toString().isEmpty())
-        return QVariant(QMetaType(QMetaType::QString));
-    return v;
-}
-
-// Firebird's answers to two writers on one row (lock conflict, deadlock, update conflict).
-bool cakismaHatasi(const QSqlError& e) {
-    const QString t = e.databaseText() + QLatin1Char(' ') + e.driverText();
-    const QString kod = e.nativeErrorCode();
-    return kod == QLatin1String("335544345") || kod == QLatin1String("335544336") ||
-           kod == QLatin1String("335544451") || kod == QLatin1String("335544878") ||
-           t.contains(QLatin1String("conflict"), Qt::CaseInsensitive) ||
-           t.contains(QLatin1String("deadlock"), Qt::CaseInsensitive);
-}
 
 bool anahtarHatasi(const QSqlError& e) {
     return e.databaseText().contains(QLatin1String("PRIMARY or UNIQUE KEY"), Qt::CaseInsensitive);

@@ -7,6 +7,7 @@
 #include <QThread>
 
 #include "core/dm1.h"
+#include "core/kayityardimci.h"
 #include "core/suresiniri.h"
 #include "quotes/teklifsutunlari.h"
 
@@ -20,26 +21,6 @@ QString yerTutucular(qsizetype n) {
     QStringList l;
     for (qsizetype i = 0; i < n; ++i) l << QStringLiteral("?");
     return l.join(QStringLiteral(", "));
-}
-
-// A text that is null stays NULL in the database (Qt 6 binds a null QString as '').
-QVariant metinDegeri(const QString& s) {
-    return s.isNull() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(s);
-}
-
-QVariant baglanacak(const QVariant& v) {
-    if (v.typeId() == QMetaType::QString) return metinDegeri(v.toString());
-    return v;
-}
-
-// Firebird's answers to two writers on one row (lock conflict, deadlock, update conflict).
-bool cakismaHatasi(const QSqlError& e) {
-    const QString t = e.databaseText() + QLatin1Char(' ') + e.driverText();
-    const QString kod = e.nativeErrorCode();
-    return kod == QLatin1String("335544345") || kod == QLatin1String("335544336") ||
-           kod == QLatin1String("335544451") || kod == QLatin1String("335544878") ||
-           t.contains(QLatin1String("conflict"), Qt::CaseInsensitive) ||
-           t.contains(QLatin1String("deadlock"), Qt::CaseInsensitive);
 }
 
 // "Nobody changed the row since it was loaded": its record version is still the
@@ -531,12 +512,9 @@ TTeklifDeposu::Adim TTeklifDeposu::kaydetIslem(TTeklifBelgesi& b, TKayitSonucu& 
     // second revision of the same version meets the first one here.
     if (b.m_revize) {
         const auto& k = *b.m_revize;
-        QVariantList p = {TeklifDurumu::Revize,
-                          k.revizeAsli,
-                          k.revizeSira,
-                          t.deger(Teklifler::DEGISTIR_TARIH),
-                          metinDegeri(kullanici()),
-                          k.anahtar};
+        QVariantList p = {
+            TeklifDurumu::Revize,    k.revizeAsli, k.revizeSira, t.deger(Teklifler::DEGISTIR_TARIH),
+            baglanacak(kullanici()), k.anahtar};
         QSqlQuery q(db);
         const QString sql =
             QStringLiteral(
@@ -821,7 +799,7 @@ TDegerSonucu<QList<int>> TTeklifDeposu::BeklemedenRede(const QList<TListedekiTek
     TIslem islem(db);
     if (!islem.basladi()) return TSonuc::hata(islem.hata());
     const QDateTime t = simdi();
-    const QVariant k = metinDegeri(kullanici());
+    const QVariant k = baglanacak(kullanici());
     QSqlQuery q(db);
     if (!SorguHazirla(
             q,
@@ -868,7 +846,7 @@ TDegerSonucu<bool> TTeklifDeposu::YazdirildiIsaretle(int anahtar) {
             QStringLiteral("UPDATE TEKLIFLER SET PK_TEKLIF_DURUMLAR = ?, DEGISTIR_TARIH = "
                            "?, DEGISTIR_KULLANICI = ? "
                            "WHERE PK_TEKLIFLER = ? AND COALESCE(PK_TEKLIF_DURUMLAR, 0) = ?"),
-            {TeklifDurumu::Beklemede, simdi(), metinDegeri(kullanici()), anahtar,
+            {TeklifDurumu::Beklemede, simdi(), baglanacak(kullanici()), anahtar,
              TeklifDurumu::Taslak},
             &m_sonHata))
         return hataSonucu();

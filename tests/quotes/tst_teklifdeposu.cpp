@@ -126,6 +126,23 @@ class TstTeklifDeposu : public QObject {
         QCOMPARE(tamsayi(QStringLiteral("SELECT COUNT(*) FROM TEKLIF_URUNLER")), 2);
     }
 
+    // A field the user cleared is stored as NULL like in every other table: the
+    // quotes list marks a note by "TEKLIF_NOT IS NULL".
+    void temizlenenMetinNullSaklanir() {
+        TTeklifDeposu depo;
+        TTeklifBelgesi b = kayitliTeklif(depo);
+        b.teklif.setDeger(QStringLiteral("TEKLIF_NOT"), QString(""));
+        b.satirlar[0].urunAciklama = QString("");
+        QVERIFY(depo.TeklifiKaydet(b).basarili());
+        QCOMPARE(tamsayi(QStringLiteral("SELECT COUNT(*) FROM TEKLIFLER WHERE PK_TEKLIFLER = ? "
+                                        "AND TEKLIF_NOT IS NULL"),
+                         {b.teklif.anahtar()}),
+                 1);
+        QCOMPARE(tamsayi(QStringLiteral("SELECT COUNT(*) FROM TEKLIF_URUNLER WHERE "
+                                        "URUN_ACIKLAMA IS NULL")),
+                 1);
+    }
+
     void satirsizYeniTeklif() {
         TTeklifDeposu depo;
         TTeklifBelgesi b;
