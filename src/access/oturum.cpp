@@ -64,15 +64,17 @@ TGirisSonucu KullaniciGirisi(const QString& ad, const QString& parola) {
         sonuc.kullanici = s.ad.trimmed();
         if (p.duzMetin) {
             const QString saklanan = ParolaSakla(parola);
-            QString hata = saklanan.isEmpty() ? QStringLiteral("parola saklanamadı") : QString();
-            if (saklanan.isEmpty() ||
-                !dm1->Calistir(
-                    QStringLiteral("UPDATE YETKILILER SET PAROLA=? WHERE PK_YETKILILER=?"),
-                    {saklanan, s.pk}, &hata)) {
+            const TSonuc yazildi =
+                saklanan.isEmpty()
+                    ? TSonuc::hata(QStringLiteral("parola saklanamadı"))
+                    : dm1->Calistir(
+                          QStringLiteral("UPDATE YETKILILER SET PAROLA=? WHERE PK_YETKILILER=?"),
+                          {saklanan, s.pk});
+            if (!yazildi) {
                 sonuc.uyari = QStringLiteral(
                                   "\"%1\" kullanıcısının eski biçimdeki parolası "
                                   "değiştirilemedi; bir sonraki girişte yeniden denenecek: %2")
-                                  .arg(sonuc.kullanici, hata);
+                                  .arg(sonuc.kullanici, yazildi.mesaj());
                 qWarning("%s", qUtf8Printable(sonuc.uyari));
             }
         }

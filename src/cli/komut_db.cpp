@@ -36,7 +36,9 @@ QString gizliOku() {
 
 int yukselt(TCliOrtam& o) {
     QString hata;
-    const int once = dm1->VeritabaniSurumu();
+    // A database whose version cannot be read is upgraded from the start.
+    const TDegerSonucu<int> okunan = dm1->SemaSurumu();
+    const int once = okunan ? okunan.deger() : 0;
     const int ulasilan = VeritabaniniGuncelle(&hata);
     if (ulasilan < TdmVeritabani::SonSurum() && once <= TdmVeritabani::SonSurum()) {
         o.err << "Veritabanı güncellenemedi (sürüm " << ulasilan << "): " << hata << Qt::endl;
@@ -82,7 +84,12 @@ const TCliKomut kSurum(QStringLiteral("db version"),
                        QStringLiteral("db version          şema sürümünü yazar"),
                        [](const QStringList&, TCliOrtam& o) {
                            if (!o.baglan()) return 1;
-                           o.out << dm1->VeritabaniSurumu() << Qt::endl;
+                           const TDegerSonucu<int> surum = dm1->SemaSurumu();
+                           if (!surum) {
+                               o.err << "Şema sürümü okunamadı: " << surum.mesaj() << Qt::endl;
+                               return 1;
+                           }
+                           o.out << surum.deger() << Qt::endl;
                            return 0;
                        });
 

@@ -253,6 +253,11 @@ bool Tdm1::SorguVarMi(const QString& sql, const QVariantList& p) {
     return var;
 }
 
+TSonuc Tdm1::Calistir(const QString& sql, const QVariantList& p) {
+    if (!tekDeger(sql, p, [](QSqlQuery&) { return true; })) return TSonuc::hata(m_sonHata);
+    return {};
+}
+
 bool Tdm1::Calistir(const QString& sql, const QVariantList& p, QString* hata) {
     const bool ok = tekDeger(sql, p, [](QSqlQuery&) { return true; });
     if (!ok && hata) *hata = m_sonHata;
@@ -282,8 +287,10 @@ bool Tdm1::BetikCalistir(const QString& betik, QString* hata) {
     return true;
 }
 
-int Tdm1::VeritabaniSurumu() {
-    return SorguTamsayi(QStringLiteral("SELECT VTSURUMNU FROM AYARLAR"));
+TDegerSonucu<int> Tdm1::SemaSurumu() {
+    const TDegerSonucu<QVariant> v = SorguDeger(QStringLiteral("SELECT VTSURUMNU FROM AYARLAR"));
+    if (!v) return v.sonuc();
+    return v->isNull() ? 0 : v->toInt();
 }
 
 QString Tdm1::ProgramAdi() {
@@ -299,9 +306,12 @@ void Tdm1::OturumAc(const QString& kullanici, int yetki) {
     m_aktifYetki = yetki;
 }
 
-QString Tdm1::AktifKullaniciTamAdi() {
-    return SorguMetin(QStringLiteral("SELECT KULLANICI_TAMAD FROM YETKILILER WHERE KULLANICI_AD=?"),
-                      {m_aktifKullanici});
+TDegerSonucu<QString> Tdm1::AktifKullaniciTamAdi() {
+    const TDegerSonucu<QVariant> v =
+        SorguDeger(QStringLiteral("SELECT KULLANICI_TAMAD FROM YETKILILER WHERE KULLANICI_AD=?"),
+                   {m_aktifKullanici});
+    if (!v) return v.sonuc();
+    return v->isNull() ? QString() : v->toString();
 }
 
 bool Tdm1::KomutCalistir(const QString& program, const QStringList& argumanlar) {

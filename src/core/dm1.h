@@ -58,25 +58,29 @@ class Tdm1 : public QObject {
     QSqlDatabase baglanti() const;
     const TBaglantiBilgisi& baglantiBilgisi() const { return m_bilgi; }
 
-    // One-value queries: never raise, answer a neutral value on any failure.
+    // The first column of the first row (null when there is no row), or the
+    // reason why the query failed: the caller tells a failure from a zero.
+    TDegerSonucu<QVariant> SorguDeger(const QString& sql, const QVariantList& p = {});
+    // Runs one statement with bound values; a failure carries the Turkish reason.
+    TSonuc Calistir(const QString& sql, const QVariantList& p = {});
+    // The same, with the reason in *hata (for code that collects the text itself).
+    bool Calistir(const QString& sql, const QVariantList& p, QString* hata);
+    // Runs a script statement by statement, each committed; stops at the first failure.
+    bool BetikCalistir(const QString& betik, QString* hata = nullptr);
+    // The schema version (0 for a database without a settings row), or why it could
+    // not be read.
+    TDegerSonucu<int> SemaSurumu();
+
+    // Shorthand for tests' assertions only: a failure reads as zero, empty or
+    // false. Program code uses SorguDeger and decides on the failure itself.
     int SorguTamsayi(const QString& sql, const QVariantList& p = {});
     qint64 SorguTamsayi64(const QString& sql, const QVariantList& p = {});
     double SorguOndalik(const QString& sql, const QVariantList& p = {});
     QString SorguMetin(const QString& sql, const QVariantList& p = {});
     QStringList SorguListe(const QString& sql, const QVariantList& p = {});
     bool SorguVarMi(const QString& sql, const QVariantList& p = {});
-    // The first column of the first row (null when there is no row), or the
-    // reason why the query failed: for code that must tell a failure from a zero.
-    TDegerSonucu<QVariant> SorguDeger(const QString& sql, const QVariantList& p = {});
-    // Runs one statement with bound values; the error, in Turkish, goes to *hata.
-    bool Calistir(const QString& sql, const QVariantList& p = {}, QString* hata = nullptr);
-
-    // The generator's next value; 0 on failure.
     int YeniID(const QString& jenerator);
-    // Runs a script statement by statement, each committed; stops at the first failure.
-    bool BetikCalistir(const QString& betik, QString* hata = nullptr);
-    // The schema version, 0 when unreadable.
-    int VeritabaniSurumu();
+    int VeritabaniSurumu() { return SorguTamsayi(QStringLiteral("SELECT VTSURUMNU FROM AYARLAR")); }
 
     QString SonHata() const { return m_sonHata; }
 
@@ -87,7 +91,7 @@ class Tdm1 : public QObject {
     QString AktifKullanici() const { return m_aktifKullanici; }
     int AktifYetki() const { return m_aktifYetki; }
     void OturumAc(const QString& kullanici, int yetki);
-    QString AktifKullaniciTamAdi();
+    TDegerSonucu<QString> AktifKullaniciTamAdi();
 
     // Starts a program with an argument list (never through a shell) and does not wait.
     bool KomutCalistir(const QString& program, const QStringList& argumanlar);

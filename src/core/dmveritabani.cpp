@@ -743,8 +743,11 @@ bool surumOku(int* surum, QString* hata) {
     const TDegerSonucu<QVariant> v =
         dm1->SorguDeger(QStringLiteral("SELECT VTSURUMNU FROM AYARLAR"));
     if (!v) {
-        if (dm1->SorguVarMi(QStringLiteral(
-                "SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'AYARLAR'"))) {
+        // Only a database that surely has no settings table is a new one: a check
+        // that fails itself must not start the steps again from the first.
+        const TDegerSonucu<QVariant> tablo = dm1->SorguDeger(
+            QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'AYARLAR'"));
+        if (!tablo || !tablo->isNull()) {
             hataVer(hata, QStringLiteral("Veritabanı sürümü okunamadı: ") + v.mesaj());
             return false;
         }

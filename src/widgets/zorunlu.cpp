@@ -106,18 +106,22 @@ void ZorunluYap(QWidget* editor, bool zorunlu) {
 
 void ZorunluAlanlariIsaretle(const QString& tablo, QWidget* pencere) {
     if (!pencere) return;
+    if (!dm1) return;
     const QList<QWidget*> hepsi = pencere->findChildren<QWidget*>();
     for (QWidget* w : hepsi) {
         if (!katilir(w)) continue;
         const QString alan = w->property("alan").toString();
         if (alan.isEmpty()) continue;
-        const int deger =
-            dm1 ? dm1->SorguTamsayi(
-                      QStringLiteral(
-                          "SELECT ALAN_ZORUNLU FROM ALANLAR WHERE TABLO_AD=? AND ALAN_AD=?"),
-                      {tablo, alan})
-                : 0;
-        w->setProperty(kZorunlu, deger);
+        const TDegerSonucu<QVariant> deger = dm1->SorguDeger(
+            QStringLiteral("SELECT ALAN_ZORUNLU FROM ALANLAR WHERE TABLO_AD=? AND ALAN_AD=?"),
+            {tablo, alan});
+        // Unreadable: the editors keep the marks they had; the save's own check
+        // still runs on those.
+        if (!deger) {
+            qWarning("Zorunlu alanlar okunamadı: %s", qUtf8Printable(deger.mesaj()));
+            return;
+        }
+        w->setProperty(kZorunlu, deger->toInt());
         bagla(w);
         ZorunluStilGuncelle(w);
     }

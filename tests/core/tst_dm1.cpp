@@ -307,9 +307,11 @@ class TstDm1 : public QObject {
     void aktifKullaniciTamAdi() {
         dm1->OturumAc(QStringLiteral(" admin "), 1);
         QCOMPARE(dm1->AktifKullanici(), QStringLiteral("admin"));
-        QCOMPARE(dm1->AktifKullaniciTamAdi(), QStringLiteral("YÖNETİCİ"));
+        QCOMPARE(dm1->AktifKullaniciTamAdi().deger(), QStringLiteral("YÖNETİCİ"));
         dm1->OturumAc(QStringLiteral("ADMIN"), 1);
-        QCOMPARE(dm1->AktifKullaniciTamAdi(), QString());  // exact comparison
+        const TDegerSonucu<QString> yok = dm1->AktifKullaniciTamAdi();
+        QVERIFY(yok.basarili());
+        QCOMPARE(yok.deger(), QString());  // exact comparison
     }
 
     void baglantiYokken() {
@@ -319,6 +321,14 @@ class TstDm1 : public QObject {
             QCOMPARE(bos.SorguTamsayi(QStringLiteral("SELECT 1 FROM RDB$DATABASE")), 0);
             QVERIFY(!bos.BetikCalistir(QStringLiteral("SELECT 1 FROM RDB$DATABASE")));
             QCOMPARE(bos.VeritabaniSurumu(), 0);
+            // The checked forms carry the reason instead of a neutral answer.
+            const TDegerSonucu<int> surum = bos.SemaSurumu();
+            QVERIFY(!surum);
+            QVERIFY(!surum.mesaj().isEmpty());
+            const TSonuc calisti = bos.Calistir(QStringLiteral("DELETE FROM METINLER"));
+            QVERIFY(!calisti);
+            QVERIFY(!calisti.mesaj().isEmpty());
+            QVERIFY(!bos.AktifKullaniciTamAdi());
         }
         dm1 = onceki;
     }

@@ -80,10 +80,12 @@ class TstLogoEsitleme : public QObject {
         return satirlar(QStringLiteral("URUNLER"), QStringLiteral("PK_URUNLER"));
     }
     bool yerelMusteri(int ref, const QString& kod) {
-        return m_vt->dm().Calistir(
-            QStringLiteral("INSERT INTO MUSTERILER (PK_REFERANS, MUSTERI_KOD, MUSTERI_AD) "
-                           "VALUES (?, ?, ?)"),
-            {ref, kod, QString(QStringLiteral("Yerel ") + kod)});
+        return m_vt->dm()
+            .Calistir(
+                QStringLiteral("INSERT INTO MUSTERILER (PK_REFERANS, MUSTERI_KOD, MUSTERI_AD) "
+                               "VALUES (?, ?, ?)"),
+                {ref, kod, QString(QStringLiteral("Yerel ") + kod)})
+            .basarili();
     }
 
   private slots:
