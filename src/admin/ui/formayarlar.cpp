@@ -57,7 +57,6 @@ QStandardItem* kutu(bool secili) {
 }  // namespace
 
 TformAyarlar::TformAyarlar(QWidget* parent) : QDialog(parent) {
-    // FormCreate
     setWindowTitle(Tdm1::ProgramAdi());
     setObjectName(QStringLiteral("formAyarlar"));
     hizmetKuruluMu = [] { return Hizmet::KuruluMu(Zelvora::HizmetAdi()); };
@@ -73,291 +72,315 @@ TformAyarlar::TformAyarlar(QWidget* parent) : QDialog(parent) {
     orta->addWidget(navbarAyarlar);
     orta->addWidget(pcAyarlar, 1);
 
-    auto sayfaEkle = [this](const QString& ad, QStyle::StandardPixmap simge) {
-        navbarAyarlar->addItem(new QListWidgetItem(style()->standardIcon(simge), ad));
-        auto* alan = new QScrollArea(pcAyarlar);
-        alan->setWidgetResizable(true);
-        alan->setFrameShape(QFrame::NoFrame);
-        auto* icerik = new QWidget(alan);
-        auto* d = new QVBoxLayout(icerik);
-        auto* baslik = new QLabel(ad, icerik);
-        baslik->setObjectName(QStringLiteral("paBaslik"));
-        QFont f = baslik->font();
-        f.setPointSize(13);
-        f.setBold(true);
-        baslik->setFont(f);
-        baslik->setStyleSheet(
-            QStringLiteral("background: #dfe6ee; padding: 6px; border-bottom: 1px solid #9aa8b8;"));
-        d->addWidget(baslik);
-        alan->setWidget(icerik);
-        pcAyarlar->addWidget(alan);
-        sayfalar << alan;
-        return d;
-    };
+    firmaSayfasiniKur();
+    teklifSayfasiniKur();
+    ciktiSayfasiniKur();
+    dovizSayfasiniKur();
+    zorunluAlanlarSayfasiniKur();
+    dugmeleriKur(kok);
+    resize(820, 640);
+    baglantilariKur();
+    navbarAyarlar->setCurrentRow(0);
+}
 
-    // --- Firma Bilgileri
-    {
-        QVBoxLayout* d = sayfaEkle(QStringLiteral("Firma Bilgileri"), QStyle::SP_DirHomeIcon);
-        auto* g1 = new QGroupBox(QStringLiteral("Firma Tanım Bilgisi"));
-        auto* f1 = new QFormLayout(g1);
-        edFIRMA_AD = new QLineEdit;
-        edFIRMA_AD->setMaxLength(200);
-        edFIRMA_ADRES = new QPlainTextEdit;
-        edFIRMA_ADRES->setTabChangesFocus(true);
-        edFIRMA_ADRES->setFixedHeight(70);
-        edFIRMA_VERGI_DAIRE = new QLineEdit;
-        edFIRMA_VERGI_NO = new QLineEdit;
-        f1->addRow(QStringLiteral("Firma Adı:"), edFIRMA_AD);
-        f1->addRow(QStringLiteral("Adres:"), edFIRMA_ADRES);
-        f1->addRow(QStringLiteral("Vergi Dairesi:"), edFIRMA_VERGI_DAIRE);
-        f1->addRow(QStringLiteral("Vergi Nu.:"), edFIRMA_VERGI_NO);
-        d->addWidget(g1);
-        auto* g2 = new QGroupBox(QStringLiteral("İletişim Bilgisi"));
-        auto* f2 = new QFormLayout(g2);
-        edFIRMA_TELEFON = new QLineEdit;
-        edFIRMA_FAKS = new QLineEdit;
-        edFIRMA_EPOSTA = new QLineEdit;
-        edFIRMA_WEB = new QLineEdit;
-        for (QLineEdit* e : {edFIRMA_VERGI_DAIRE, edFIRMA_VERGI_NO, edFIRMA_TELEFON, edFIRMA_FAKS,
-                             edFIRMA_EPOSTA, edFIRMA_WEB})
-            e->setMaxLength(50);
-        f2->addRow(QStringLiteral("Telefon:"), edFIRMA_TELEFON);
-        f2->addRow(QStringLiteral("Faks:"), edFIRMA_FAKS);
-        f2->addRow(QStringLiteral("E-posta:"), edFIRMA_EPOSTA);
-        f2->addRow(QStringLiteral("Web:"), edFIRMA_WEB);
-        d->addWidget(g2);
-        auto* g3 = new QGroupBox(QStringLiteral("Firma Logosu"));
-        auto* l3 = new QHBoxLayout(g3);
-        edFIRMA_LOGO = new QLabel;
-        edFIRMA_LOGO->setFixedSize(300, 110);
-        edFIRMA_LOGO->setAlignment(Qt::AlignCenter);
-        edFIRMA_LOGO->setStyleSheet(
-            QStringLiteral("background: white; border: 1px solid #9aa8b8;"));
-        auto* sag = new QVBoxLayout;
-        buYeniLogo = new QPushButton(QStringLiteral("Yeni Resim Ekle"));
-        buLogoSil = new QPushButton(QStringLiteral("Sil"));
-        sag->addWidget(buYeniLogo);
-        sag->addWidget(buLogoSil);
-        sag->addWidget(yardim(QStringLiteral("Bu logo yazıcı çıktılarında kullanılmaktadır.\n\n"
-                                             "Logo en fazla 290x100 piksel boyutunda ve bmp, jpg "
-                                             "ya da png biçiminde olmalıdır."),
-                              g3));
-        sag->addStretch(1);
-        l3->addWidget(edFIRMA_LOGO);
-        l3->addLayout(sag, 1);
-        d->addWidget(g3);
-        d->addStretch(1);
+// A page: its entry in the list on the left, a scrolling area with the page's title on top.
+QVBoxLayout* TformAyarlar::sayfaEkle(const QString& ad, QStyle::StandardPixmap simge) {
+    navbarAyarlar->addItem(new QListWidgetItem(style()->standardIcon(simge), ad));
+    auto* alan = new QScrollArea(pcAyarlar);
+    alan->setWidgetResizable(true);
+    alan->setFrameShape(QFrame::NoFrame);
+    auto* icerik = new QWidget(alan);
+    auto* d = new QVBoxLayout(icerik);
+    auto* baslik = new QLabel(ad, icerik);
+    baslik->setObjectName(QStringLiteral("paBaslik"));
+    QFont f = baslik->font();
+    f.setPointSize(13);
+    f.setBold(true);
+    baslik->setFont(f);
+    baslik->setStyleSheet(
+        QStringLiteral("background: #dfe6ee; padding: 6px; border-bottom: 1px solid #9aa8b8;"));
+    d->addWidget(baslik);
+    alan->setWidget(icerik);
+    pcAyarlar->addWidget(alan);
+    sayfalar << alan;
+    return d;
+}
+
+void TformAyarlar::firmaSayfasiniKur() {
+    QVBoxLayout* d = sayfaEkle(QStringLiteral("Firma Bilgileri"), QStyle::SP_DirHomeIcon);
+    auto* g1 = new QGroupBox(QStringLiteral("Firma Tanım Bilgisi"));
+    auto* f1 = new QFormLayout(g1);
+    edFIRMA_AD = new QLineEdit;
+    edFIRMA_AD->setMaxLength(200);
+    edFIRMA_ADRES = new QPlainTextEdit;
+    edFIRMA_ADRES->setTabChangesFocus(true);
+    edFIRMA_ADRES->setFixedHeight(70);
+    edFIRMA_VERGI_DAIRE = new QLineEdit;
+    edFIRMA_VERGI_NO = new QLineEdit;
+    f1->addRow(QStringLiteral("Firma Adı:"), edFIRMA_AD);
+    f1->addRow(QStringLiteral("Adres:"), edFIRMA_ADRES);
+    f1->addRow(QStringLiteral("Vergi Dairesi:"), edFIRMA_VERGI_DAIRE);
+    f1->addRow(QStringLiteral("Vergi Nu.:"), edFIRMA_VERGI_NO);
+    d->addWidget(g1);
+    auto* g2 = new QGroupBox(QStringLiteral("İletişim Bilgisi"));
+    auto* f2 = new QFormLayout(g2);
+    edFIRMA_TELEFON = new QLineEdit;
+    edFIRMA_FAKS = new QLineEdit;
+    edFIRMA_EPOSTA = new QLineEdit;
+    edFIRMA_WEB = new QLineEdit;
+    for (QLineEdit* e : {edFIRMA_VERGI_DAIRE, edFIRMA_VERGI_NO, edFIRMA_TELEFON, edFIRMA_FAKS,
+                         edFIRMA_EPOSTA, edFIRMA_WEB})
+        e->setMaxLength(50);
+    f2->addRow(QStringLiteral("Telefon:"), edFIRMA_TELEFON);
+    f2->addRow(QStringLiteral("Faks:"), edFIRMA_FAKS);
+    f2->addRow(QStringLiteral("E-posta:"), edFIRMA_EPOSTA);
+    f2->addRow(QStringLiteral("Web:"), edFIRMA_WEB);
+    d->addWidget(g2);
+    auto* g3 = new QGroupBox(QStringLiteral("Firma Logosu"));
+    auto* l3 = new QHBoxLayout(g3);
+    edFIRMA_LOGO = new QLabel;
+    edFIRMA_LOGO->setFixedSize(300, 110);
+    edFIRMA_LOGO->setAlignment(Qt::AlignCenter);
+    edFIRMA_LOGO->setStyleSheet(QStringLiteral("background: white; border: 1px solid #9aa8b8;"));
+    auto* sag = new QVBoxLayout;
+    buYeniLogo = new QPushButton(QStringLiteral("Yeni Resim Ekle"));
+    buLogoSil = new QPushButton(QStringLiteral("Sil"));
+    sag->addWidget(buYeniLogo);
+    sag->addWidget(buLogoSil);
+    sag->addWidget(yardim(QStringLiteral("Bu logo yazıcı çıktılarında kullanılmaktadır.\n\n"
+                                         "Logo en fazla 290x100 piksel boyutunda ve bmp, jpg "
+                                         "ya da png biçiminde olmalıdır."),
+                          g3));
+    sag->addStretch(1);
+    l3->addWidget(edFIRMA_LOGO);
+    l3->addLayout(sag, 1);
+    d->addWidget(g3);
+    d->addStretch(1);
+}
+
+void TformAyarlar::teklifSayfasiniKur() {
+    QVBoxLayout* d = sayfaEkle(QStringLiteral("Teklif"), QStyle::SP_FileIcon);
+    auto* g1 = new QGroupBox(QStringLiteral("Teklif Varsayılan Bilgileri"));
+    auto* f1 = new QFormLayout(g1);
+    edTEKLIF_GUN = new QSpinBox;
+    edTEKLIF_GUN->setRange(0, 3650);
+    edSATIS_KDV_ORAN = new QDoubleSpinBox;
+    edSATIS_KDV_ORAN->setRange(0, 100);
+    edSATIS_KDV_ORAN->setDecimals(2);
+    edSATIS_KDV_ORAN->setPrefix(QStringLiteral("% "));
+    edSATIS_KDV_ORAN->setLocale(QLocale(QLocale::Turkish, QLocale::Turkey));
+    comboTEKLIF_DOVIZ_TURU = new QComboBox;
+    auto* dovizGorunum = new QTableView(comboTEKLIF_DOVIZ_TURU);
+    dovizGorunum->verticalHeader()->hide();
+    dovizGorunum->setSelectionBehavior(QAbstractItemView::SelectRows);
+    dovizGorunum->horizontalHeader()->setStretchLastSection(true);
+    comboTEKLIF_DOVIZ_TURU->setView(dovizGorunum);
+    f1->addRow(QStringLiteral("Teklif Süresi (gün):"), edTEKLIF_GUN);
+    f1->addRow(QStringLiteral("KDV Oranı:"), edSATIS_KDV_ORAN);
+    f1->addRow(QStringLiteral("Teklif Para Birimi:"), comboTEKLIF_DOVIZ_TURU);
+    d->addWidget(g1);
+
+    auto* g2 = new QGroupBox(QStringLiteral("Teklif Numaralandırma Şablonu"));
+    auto* f2 = new QFormLayout(g2);
+    edTEKLIF_NUMARA_SABLON = new QLineEdit;
+    edTEKLIF_NUMARA_SABLON->setMaxLength(200);
+    checkTEKLIF_NUMARA_HERYIL =
+        new QCheckBox(QStringLiteral("Teklif numarasını yıl içinde sıfırla"));
+    f2->addRow(QStringLiteral("Teklif Numaralandırma Şablonu:"), edTEKLIF_NUMARA_SABLON);
+    f2->addRow(QString(), checkTEKLIF_NUMARA_HERYIL);
+    f2->addRow(QString(),
+               yardim(QStringLiteral("%YY% : 2 haneli yıl\n%YYYY% : 4 haneli yıl\n"
+                                     "%AA% : 2 haneli ay\n%TTT% : 3 haneli teklif numarası\n"
+                                     "%TTTT% : 4 haneli teklif numarası\n"
+                                     "%TTTTT% : 5 haneli teklif numarası\n"
+                                     "%TTTTTT% : 6 haneli teklif numarası\n"
+                                     "%MMMMM% : 5 haneli müşteri numarası"),
+                      g2));
+    d->addWidget(g2);
+
+    d->addWidget(odemeSekilleriGrubu());
+    d->addStretch(1);
+}
+
+// One payment term per line; the first is what a new quote starts with.
+QGroupBox* TformAyarlar::odemeSekilleriGrubu() {
+    auto* g3 = new QGroupBox(QStringLiteral("Ödeme Şekilleri"));
+    auto* l3 = new QVBoxLayout(g3);
+    l3->addWidget(
+        yardim(QStringLiteral("Ödeme şekillerine ait seçenekleri ayrı satırlar halinde "
+                              "belirtiniz.\nİlk satır, yeni hazırlanan teklifte varsayılan "
+                              "olarak kullanılacaktır.\nBu bilgi teklif çıktısında -varsa- "
+                              "ürün listesinin hemen altında yer alacaktır."),
+               g3));
+    auto* satir = new QHBoxLayout;
+    edOdemeSekli = new QLineEdit;
+    buSatirEkle = new QPushButton(QStringLiteral("Ekle"));
+    buSatirCikar = new QPushButton(QStringLiteral("Çıkar"));
+    satir->addWidget(edOdemeSekli, 1);
+    satir->addWidget(buSatirEkle);
+    satir->addWidget(buSatirCikar);
+    l3->addLayout(satir);
+    listOdemeSekilleri = new QListWidget;
+    listOdemeSekilleri->setMinimumHeight(110);
+    l3->addWidget(listOdemeSekilleri);
+    return g3;
+}
+
+void TformAyarlar::ciktiSayfasiniKur() {
+    QVBoxLayout* d = sayfaEkle(QStringLiteral("Teklif Çıktısı"), QStyle::SP_DialogSaveButton);
+    auto* g1 = new QGroupBox(QStringLiteral("Liste Altı Metni"));
+    auto* l1 = new QVBoxLayout(g1);
+    l1->addWidget(
+        yardim(QStringLiteral("Teklif çıktısınındaki ürünlerin altında, genel toplamların sol "
+                              "tarafındaki boşluk alanda aşağıdaki metin kullanılsın (Örneğin, "
+                              "banka hesap bilgilerini yazabilirsiniz):"),
+               g1));
+    edRAPOR_LISTE_ALT = new QPlainTextEdit;
+    edRAPOR_LISTE_ALT->setTabChangesFocus(false);
+    edRAPOR_LISTE_ALT->setFixedHeight(120);
+    l1->addWidget(edRAPOR_LISTE_ALT);
+    l1->addWidget(yardim(QStringLiteral("(9 satır)"), g1));
+    d->addWidget(g1);
+
+    auto* g2 = new QGroupBox(QStringLiteral(" Sayfa Altı Metni"));
+    auto* l2 = new QVBoxLayout(g2);
+    l2->addWidget(yardim(QStringLiteral("Buraya yazılan metin, teklif çıktısının her "
+                                        "sayfasının altındaki \"Basım Tarihi...\" ile "
+                                        "başlayan satırın yerine kullanılır."),
+                         g2));
+    edRAPOR_TEKLIF_ALT = new QLineEdit;
+    edRAPOR_TEKLIF_ALT->setMaxLength(255);
+    l2->addWidget(edRAPOR_TEKLIF_ALT);
+    d->addWidget(g2);
+
+    auto* g3 = new QGroupBox(QStringLiteral("Banka Bilgileri"));
+    auto* l3 = new QVBoxLayout(g3);
+    l3->addWidget(yardim(QStringLiteral("Buraya yazılan metin, teklif çıktısında banka "
+                                        "bilgilerinin istendiği yerde kullanılır.\nBanka "
+                                        "bilgilerini alt alta ve HTML etiketleri kullanarak "
+                                        "yazabilirsiniz:"),
+                         g3));
+    edRAPOR_BANKA = new QPlainTextEdit;
+    edRAPOR_BANKA->setTabChangesFocus(false);
+    edRAPOR_BANKA->setFixedHeight(90);
+    l3->addWidget(edRAPOR_BANKA);
+    l3->addWidget(yardim(QStringLiteral("(6 satır)"), g3));
+    d->addWidget(g3);
+
+    d->addWidget(ciktiVarsayilanlariGrubu());
+    d->addStretch(1);
+}
+
+// What a new quote's printout includes unless the user changes it.
+QGroupBox* TformAyarlar::ciktiVarsayilanlariGrubu() {
+    auto* g4 = new QGroupBox(QStringLiteral("Teklif Varsayılan Değerleri"));
+    auto* f4 = new QFormLayout(g4);
+    checkRAPOR_BANKA_STD =
+        new QCheckBox(QStringLiteral("Rapor sonunda banka - onay bölümü yer alsın"));
+    checkRAPOR_URUN_KOD_STD = new QCheckBox(QStringLiteral("Ürün kodu yer alsın"));
+    checkRAPOR_USTBILGI_STD = new QCheckBox(QStringLiteral("Üst bilgi yazısı kullanılsın"));
+    comboRAPOR_USTBILGI_AD_STD = new QComboBox;
+    checkRAPOR_USTBILGI_SBASLAT_STD = new QCheckBox(QStringLiteral("Sonunda yeni sayfa başlat"));
+    checkRAPOR_ALTBILGI_STD = new QCheckBox(QStringLiteral("Alt bilgi yazısı kullanılsın"));
+    comboRAPOR_ALTBILGI_AD_STD = new QComboBox;
+    checkRAPOR_ALTBILGI_SBASLAT_STD = new QCheckBox(QStringLiteral("Yeni sayfada başlat"));
+    f4->addRow(checkRAPOR_BANKA_STD);
+    f4->addRow(checkRAPOR_URUN_KOD_STD);
+    f4->addRow(checkRAPOR_USTBILGI_STD);
+    f4->addRow(QStringLiteral("Hazır metin:"), comboRAPOR_USTBILGI_AD_STD);
+    f4->addRow(checkRAPOR_USTBILGI_SBASLAT_STD);
+    f4->addRow(checkRAPOR_ALTBILGI_STD);
+    f4->addRow(QStringLiteral("Hazır metin:"), comboRAPOR_ALTBILGI_AD_STD);
+    f4->addRow(checkRAPOR_ALTBILGI_SBASLAT_STD);
+    return g4;
+}
+
+void TformAyarlar::dovizSayfasiniKur() {
+    QVBoxLayout* d = sayfaEkle(QStringLiteral("Döviz"), QStyle::SP_DriveNetIcon);
+    d->addWidget(dovizlerGrubu());
+    d->addWidget(merkezBankasiGrubu());
+    d->addStretch(1);
+}
+
+QGroupBox* TformAyarlar::dovizlerGrubu() {
+    auto* g1 = new QGroupBox(QStringLiteral("Döviz İşlemleri"));
+    auto* l1 = new QVBoxLayout(g1);
+    l1->addWidget(new QLabel(QStringLiteral("Kullanılacak Dövizler:")));
+    m_dovizModeli = new QStandardItemModel(0, 3, this);
+    const char* const adlar[] = {"PK_DOVIZLER", "DOVIZ_AD", "KULLANILSIN"};
+    const QStringList basliklar = {QStringLiteral("Kodu"), QStringLiteral("Döviz Cinsi"),
+                                   QStringLiteral("Kullanılsın")};
+    for (int i = 0; i < 3; ++i) {
+        m_dovizModeli->setHeaderData(i, Qt::Horizontal, basliklar[i]);
+        m_dovizModeli->setHeaderData(i, Qt::Horizontal, QString::fromLatin1(adlar[i]),
+                                     Qt::UserRole);
     }
+    // A plain view: the window kit's grid has no check-box cells.
+    tvDovizler = new QTreeView;
+    tvDovizler->setObjectName(QStringLiteral("tvDovizler"));
+    tvDovizler->setModel(m_dovizModeli);
+    tvDovizler->setRootIsDecorated(false);
+    tvDovizler->setAlternatingRowColors(true);
+    tvDovizler->setMinimumHeight(260);
+    tvDovizler->header()->setSectionsMovable(false);
+    l1->addWidget(tvDovizler);
+    auto* f1 = new QFormLayout;
+    comboTEKLIF_KUR_TURU = new QComboBox;
+    comboTEKLIF_KUR_TURU->addItems(Ayarlar::KurTurleri());
+    f1->addRow(QStringLiteral("Kur Cinsi:"), comboTEKLIF_KUR_TURU);
+    l1->addLayout(f1);
+    return g1;
+}
 
-    // --- Teklif
-    {
-        QVBoxLayout* d = sayfaEkle(QStringLiteral("Teklif"), QStyle::SP_FileIcon);
-        auto* g1 = new QGroupBox(QStringLiteral("Teklif Varsayılan Bilgileri"));
-        auto* f1 = new QFormLayout(g1);
-        edTEKLIF_GUN = new QSpinBox;
-        edTEKLIF_GUN->setRange(0, 3650);
-        edSATIS_KDV_ORAN = new QDoubleSpinBox;
-        edSATIS_KDV_ORAN->setRange(0, 100);
-        edSATIS_KDV_ORAN->setDecimals(2);
-        edSATIS_KDV_ORAN->setPrefix(QStringLiteral("% "));
-        edSATIS_KDV_ORAN->setLocale(QLocale(QLocale::Turkish, QLocale::Turkey));
-        comboTEKLIF_DOVIZ_TURU = new QComboBox;
-        auto* dovizGorunum = new QTableView(comboTEKLIF_DOVIZ_TURU);
-        dovizGorunum->verticalHeader()->hide();
-        dovizGorunum->setSelectionBehavior(QAbstractItemView::SelectRows);
-        dovizGorunum->horizontalHeader()->setStretchLastSection(true);
-        comboTEKLIF_DOVIZ_TURU->setView(dovizGorunum);
-        f1->addRow(QStringLiteral("Teklif Süresi (gün):"), edTEKLIF_GUN);
-        f1->addRow(QStringLiteral("KDV Oranı:"), edSATIS_KDV_ORAN);
-        f1->addRow(QStringLiteral("Teklif Para Birimi:"), comboTEKLIF_DOVIZ_TURU);
-        d->addWidget(g1);
+// Where and when the rate service fetches the rates.
+QGroupBox* TformAyarlar::merkezBankasiGrubu() {
+    auto* g2 = new QGroupBox(QStringLiteral("T.C. Merkez Bankası Kurları"));
+    auto* l2 = new QVBoxLayout(g2);
+    auto* satir = new QHBoxLayout;
+    checkKUR_GUNCELLE_OTO = new QCheckBox(QStringLiteral("Kurları otomatik indir:"));
+    edKUR_GUNCELLE_SAAT = new QTimeEdit;
+    edKUR_GUNCELLE_SAAT->setDisplayFormat(QStringLiteral("HH:mm"));
+    satir->addWidget(checkKUR_GUNCELLE_OTO);
+    satir->addWidget(edKUR_GUNCELLE_SAAT);
+    satir->addStretch(1);
+    l2->addLayout(satir);
+    l2->addWidget(yardim(QStringLiteral("(Bu işlem için bilgisayarda yönetici hakkına sahip "
+                                        "olmak gerekmektedir.)"),
+                         g2));
+    auto* f2 = new QFormLayout;
+    edKurSite = new QLineEdit;
+    comboKurBicim = new QComboBox;
+    comboKurBicim->addItems({QStringLiteral("xml"), QStringLiteral("html")});
+    edKurZamanAsimi = new QSpinBox;
+    edKurZamanAsimi->setRange(1, 600);
+    edKurZamanAsimi->setSuffix(QStringLiteral(" sn"));
+    f2->addRow(QStringLiteral("Kur Sitesi:"), edKurSite);
+    f2->addRow(QStringLiteral("Biçim:"), comboKurBicim);
+    f2->addRow(QStringLiteral("Zaman Aşımı:"), edKurZamanAsimi);
+    l2->addLayout(f2);
+    return g2;
+}
 
-        auto* g2 = new QGroupBox(QStringLiteral("Teklif Numaralandırma Şablonu"));
-        auto* f2 = new QFormLayout(g2);
-        edTEKLIF_NUMARA_SABLON = new QLineEdit;
-        edTEKLIF_NUMARA_SABLON->setMaxLength(200);
-        checkTEKLIF_NUMARA_HERYIL =
-            new QCheckBox(QStringLiteral("Teklif numarasını yıl içinde sıfırla"));
-        f2->addRow(QStringLiteral("Teklif Numaralandırma Şablonu:"), edTEKLIF_NUMARA_SABLON);
-        f2->addRow(QString(), checkTEKLIF_NUMARA_HERYIL);
-        f2->addRow(QString(),
-                   yardim(QStringLiteral("%YY% : 2 haneli yıl\n%YYYY% : 4 haneli yıl\n"
-                                         "%AA% : 2 haneli ay\n%TTT% : 3 haneli teklif numarası\n"
-                                         "%TTTT% : 4 haneli teklif numarası\n"
-                                         "%TTTTT% : 5 haneli teklif numarası\n"
-                                         "%TTTTTT% : 6 haneli teklif numarası\n"
-                                         "%MMMMM% : 5 haneli müşteri numarası"),
-                          g2));
-        d->addWidget(g2);
+void TformAyarlar::zorunluAlanlarSayfasiniKur() {
+    QVBoxLayout* d = sayfaEkle(QStringLiteral("Zorunlu Alanlar"), QStyle::SP_DialogApplyButton);
+    auto* g1 = new QGroupBox(QStringLiteral("Tablolardaki Zorunlu Alan Seçenekleri"));
+    auto* l1 = new QVBoxLayout(g1);
+    m_alanModeli = new QStandardItemModel(0, 3, this);
+    m_alanModeli->setHorizontalHeaderLabels(
+        {QStringLiteral("Sıra"), QStringLiteral("Alan Adı"), QStringLiteral("Zorunlu")});
+    tvAlanlar = new QTreeView;
+    tvAlanlar->setObjectName(QStringLiteral("tvAlanlar"));
+    tvAlanlar->setModel(m_alanModeli);
+    tvAlanlar->setItemsExpandable(false);
+    tvAlanlar->setRootIsDecorated(false);
+    tvAlanlar->setSortingEnabled(false);
+    tvAlanlar->setMinimumHeight(420);
+    tvAlanlar->header()->setSectionsMovable(false);
+    l1->addWidget(tvAlanlar);
+    d->addWidget(g1, 1);
+}
 
-        auto* g3 = new QGroupBox(QStringLiteral("Ödeme Şekilleri"));
-        auto* l3 = new QVBoxLayout(g3);
-        l3->addWidget(
-            yardim(QStringLiteral("Ödeme şekillerine ait seçenekleri ayrı satırlar halinde "
-                                  "belirtiniz.\nİlk satır, yeni hazırlanan teklifte varsayılan "
-                                  "olarak kullanılacaktır.\nBu bilgi teklif çıktısında -varsa- "
-                                  "ürün listesinin hemen altında yer alacaktır."),
-                   g3));
-        auto* satir = new QHBoxLayout;
-        edOdemeSekli = new QLineEdit;
-        buSatirEkle = new QPushButton(QStringLiteral("Ekle"));
-        buSatirCikar = new QPushButton(QStringLiteral("Çıkar"));
-        satir->addWidget(edOdemeSekli, 1);
-        satir->addWidget(buSatirEkle);
-        satir->addWidget(buSatirCikar);
-        l3->addLayout(satir);
-        listOdemeSekilleri = new QListWidget;
-        listOdemeSekilleri->setMinimumHeight(110);
-        l3->addWidget(listOdemeSekilleri);
-        d->addWidget(g3);
-        d->addStretch(1);
-    }
-
-    // --- Teklif Çıktısı
-    {
-        QVBoxLayout* d = sayfaEkle(QStringLiteral("Teklif Çıktısı"), QStyle::SP_DialogSaveButton);
-        auto* g1 = new QGroupBox(QStringLiteral("Liste Altı Metni"));
-        auto* l1 = new QVBoxLayout(g1);
-        l1->addWidget(
-            yardim(QStringLiteral("Teklif çıktısınındaki ürünlerin altında, genel toplamların sol "
-                                  "tarafındaki boşluk alanda aşağıdaki metin kullanılsın (Örneğin, "
-                                  "banka hesap bilgilerini yazabilirsiniz):"),
-                   g1));
-        edRAPOR_LISTE_ALT = new QPlainTextEdit;
-        edRAPOR_LISTE_ALT->setTabChangesFocus(false);
-        edRAPOR_LISTE_ALT->setFixedHeight(120);
-        l1->addWidget(edRAPOR_LISTE_ALT);
-        l1->addWidget(yardim(QStringLiteral("(9 satır)"), g1));
-        d->addWidget(g1);
-
-        auto* g2 = new QGroupBox(QStringLiteral(" Sayfa Altı Metni"));
-        auto* l2 = new QVBoxLayout(g2);
-        l2->addWidget(yardim(QStringLiteral("Buraya yazılan metin, teklif çıktısının her "
-                                            "sayfasının altındaki \"Basım Tarihi...\" ile "
-                                            "başlayan satırın yerine kullanılır."),
-                             g2));
-        edRAPOR_TEKLIF_ALT = new QLineEdit;
-        edRAPOR_TEKLIF_ALT->setMaxLength(255);
-        l2->addWidget(edRAPOR_TEKLIF_ALT);
-        d->addWidget(g2);
-
-        auto* g3 = new QGroupBox(QStringLiteral("Banka Bilgileri"));
-        auto* l3 = new QVBoxLayout(g3);
-        l3->addWidget(yardim(QStringLiteral("Buraya yazılan metin, teklif çıktısında banka "
-                                            "bilgilerinin istendiği yerde kullanılır.\nBanka "
-                                            "bilgilerini alt alta ve HTML etiketleri kullanarak "
-                                            "yazabilirsiniz:"),
-                             g3));
-        edRAPOR_BANKA = new QPlainTextEdit;
-        edRAPOR_BANKA->setTabChangesFocus(false);
-        edRAPOR_BANKA->setFixedHeight(90);
-        l3->addWidget(edRAPOR_BANKA);
-        l3->addWidget(yardim(QStringLiteral("(6 satır)"), g3));
-        d->addWidget(g3);
-
-        auto* g4 = new QGroupBox(QStringLiteral("Teklif Varsayılan Değerleri"));
-        auto* f4 = new QFormLayout(g4);
-        checkRAPOR_BANKA_STD =
-            new QCheckBox(QStringLiteral("Rapor sonunda banka - onay bölümü yer alsın"));
-        checkRAPOR_URUN_KOD_STD = new QCheckBox(QStringLiteral("Ürün kodu yer alsın"));
-        checkRAPOR_USTBILGI_STD = new QCheckBox(QStringLiteral("Üst bilgi yazısı kullanılsın"));
-        comboRAPOR_USTBILGI_AD_STD = new QComboBox;
-        checkRAPOR_USTBILGI_SBASLAT_STD =
-            new QCheckBox(QStringLiteral("Sonunda yeni sayfa başlat"));
-        checkRAPOR_ALTBILGI_STD = new QCheckBox(QStringLiteral("Alt bilgi yazısı kullanılsın"));
-        comboRAPOR_ALTBILGI_AD_STD = new QComboBox;
-        checkRAPOR_ALTBILGI_SBASLAT_STD = new QCheckBox(QStringLiteral("Yeni sayfada başlat"));
-        f4->addRow(checkRAPOR_BANKA_STD);
-        f4->addRow(checkRAPOR_URUN_KOD_STD);
-        f4->addRow(checkRAPOR_USTBILGI_STD);
-        f4->addRow(QStringLiteral("Hazır metin:"), comboRAPOR_USTBILGI_AD_STD);
-        f4->addRow(checkRAPOR_USTBILGI_SBASLAT_STD);
-        f4->addRow(checkRAPOR_ALTBILGI_STD);
-        f4->addRow(QStringLiteral("Hazır metin:"), comboRAPOR_ALTBILGI_AD_STD);
-        f4->addRow(checkRAPOR_ALTBILGI_SBASLAT_STD);
-        d->addWidget(g4);
-        d->addStretch(1);
-    }
-
-    // --- Döviz
-    {
-        QVBoxLayout* d = sayfaEkle(QStringLiteral("Döviz"), QStyle::SP_DriveNetIcon);
-        auto* g1 = new QGroupBox(QStringLiteral("Döviz İşlemleri"));
-        auto* l1 = new QVBoxLayout(g1);
-        l1->addWidget(new QLabel(QStringLiteral("Kullanılacak Dövizler:")));
-        m_dovizModeli = new QStandardItemModel(0, 3, this);
-        const char* const adlar[] = {"PK_DOVIZLER", "DOVIZ_AD", "KULLANILSIN"};
-        const QStringList basliklar = {QStringLiteral("Kodu"), QStringLiteral("Döviz Cinsi"),
-                                       QStringLiteral("Kullanılsın")};
-        for (int i = 0; i < 3; ++i) {
-            m_dovizModeli->setHeaderData(i, Qt::Horizontal, basliklar[i]);
-            m_dovizModeli->setHeaderData(i, Qt::Horizontal, QString::fromLatin1(adlar[i]),
-                                         Qt::UserRole);
-        }
-        // A plain view: the window kit's grid has no check-box cells.
-        tvDovizler = new QTreeView;
-        tvDovizler->setObjectName(QStringLiteral("tvDovizler"));
-        tvDovizler->setModel(m_dovizModeli);
-        tvDovizler->setRootIsDecorated(false);
-        tvDovizler->setAlternatingRowColors(true);
-        tvDovizler->setMinimumHeight(260);
-        tvDovizler->header()->setSectionsMovable(false);
-        l1->addWidget(tvDovizler);
-        auto* f1 = new QFormLayout;
-        comboTEKLIF_KUR_TURU = new QComboBox;
-        comboTEKLIF_KUR_TURU->addItems(Ayarlar::KurTurleri());
-        f1->addRow(QStringLiteral("Kur Cinsi:"), comboTEKLIF_KUR_TURU);
-        l1->addLayout(f1);
-        d->addWidget(g1);
-
-        auto* g2 = new QGroupBox(QStringLiteral("T.C. Merkez Bankası Kurları"));
-        auto* l2 = new QVBoxLayout(g2);
-        auto* satir = new QHBoxLayout;
-        checkKUR_GUNCELLE_OTO = new QCheckBox(QStringLiteral("Kurları otomatik indir:"));
-        edKUR_GUNCELLE_SAAT = new QTimeEdit;
-        edKUR_GUNCELLE_SAAT->setDisplayFormat(QStringLiteral("HH:mm"));
-        satir->addWidget(checkKUR_GUNCELLE_OTO);
-        satir->addWidget(edKUR_GUNCELLE_SAAT);
-        satir->addStretch(1);
-        l2->addLayout(satir);
-        l2->addWidget(yardim(QStringLiteral("(Bu işlem için bilgisayarda yönetici hakkına sahip "
-                                            "olmak gerekmektedir.)"),
-                             g2));
-        auto* f2 = new QFormLayout;
-        edKurSite = new QLineEdit;
-        comboKurBicim = new QComboBox;
-        comboKurBicim->addItems({QStringLiteral("xml"), QStringLiteral("html")});
-        edKurZamanAsimi = new QSpinBox;
-        edKurZamanAsimi->setRange(1, 600);
-        edKurZamanAsimi->setSuffix(QStringLiteral(" sn"));
-        f2->addRow(QStringLiteral("Kur Sitesi:"), edKurSite);
-        f2->addRow(QStringLiteral("Biçim:"), comboKurBicim);
-        f2->addRow(QStringLiteral("Zaman Aşımı:"), edKurZamanAsimi);
-        l2->addLayout(f2);
-        d->addWidget(g2);
-        d->addStretch(1);
-    }
-
-    // --- Zorunlu Alanlar
-    {
-        QVBoxLayout* d = sayfaEkle(QStringLiteral("Zorunlu Alanlar"), QStyle::SP_DialogApplyButton);
-        auto* g1 = new QGroupBox(QStringLiteral("Tablolardaki Zorunlu Alan Seçenekleri"));
-        auto* l1 = new QVBoxLayout(g1);
-        m_alanModeli = new QStandardItemModel(0, 3, this);
-        m_alanModeli->setHorizontalHeaderLabels(
-            {QStringLiteral("Sıra"), QStringLiteral("Alan Adı"), QStringLiteral("Zorunlu")});
-        tvAlanlar = new QTreeView;
-        tvAlanlar->setObjectName(QStringLiteral("tvAlanlar"));
-        tvAlanlar->setModel(m_alanModeli);
-        tvAlanlar->setItemsExpandable(false);
-        tvAlanlar->setRootIsDecorated(false);
-        tvAlanlar->setSortingEnabled(false);
-        tvAlanlar->setMinimumHeight(420);
-        tvAlanlar->header()->setSectionsMovable(false);
-        l1->addWidget(tvAlanlar);
-        d->addWidget(g1, 1);
-    }
-
+void TformAyarlar::dugmeleriKur(QVBoxLayout* kok) {
     kok->addWidget(AyiriciCizgiOlustur(this));
     auto* alt = new QHBoxLayout;
     alt->addStretch(1);
@@ -367,8 +390,9 @@ TformAyarlar::TformAyarlar(QWidget* parent) : QDialog(parent) {
     alt->addWidget(buTamam);
     alt->addWidget(buIptal);
     kok->addLayout(alt);
-    resize(820, 640);
+}
 
+void TformAyarlar::baglantilariKur() {
     connect(navbarAyarlar, &QListWidget::currentRowChanged, this,
             &TformAyarlar::navbarAyarlarSelectedLinkChanged);
     connect(buYeniLogo, &QPushButton::clicked, this, &TformAyarlar::buYeniLogoClick);
@@ -379,7 +403,6 @@ TformAyarlar::TformAyarlar(QWidget* parent) : QDialog(parent) {
     connect(checkKUR_GUNCELLE_OTO, &QCheckBox::toggled, edKUR_GUNCELLE_SAAT, &QWidget::setEnabled);
     connect(buTamam, &QPushButton::clicked, this, &TformAyarlar::buTamamClick);
     connect(buIptal, &QPushButton::clicked, this, &QDialog::reject);
-    navbarAyarlar->setCurrentRow(0);
 }
 
 TSonuc TformAyarlar::Ac() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <QStyle>
 #include <functional>
 
 #include "admin/ayarlar.h"
@@ -7,6 +8,7 @@
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -18,6 +20,7 @@ class QStackedWidget;
 class QStandardItemModel;
 class QTimeEdit;
 class QTreeView;
+class QVBoxLayout;
 
 // The company's settings on five pages. The window only binds: TAyarlarDeposu
 // loads, checks and stores; "&Tamam" then installs or removes the rate-update
@@ -93,6 +96,19 @@ class TformAyarlar : public QDialog {
     void showEvent(QShowEvent* e) override;
 
   private:
+    // The window is built page by page, in the order of the list on the left.
+    QVBoxLayout* sayfaEkle(const QString& ad, QStyle::StandardPixmap simge);
+    void firmaSayfasiniKur();
+    void teklifSayfasiniKur();
+    QGroupBox* odemeSekilleriGrubu();
+    void ciktiSayfasiniKur();
+    QGroupBox* ciktiVarsayilanlariGrubu();
+    void dovizSayfasiniKur();
+    QGroupBox* dovizlerGrubu();
+    QGroupBox* merkezBankasiGrubu();
+    void zorunluAlanlarSayfasiniKur();
+    void dugmeleriKur(QVBoxLayout* kok);
+    void baglantilariKur();
     void alanlariDoldur(const TAyarlarBelgesi& b);
     void logoGoster();
 
