@@ -13,8 +13,8 @@
 #include "core/dm1.h"
 #include "masterdata/anaveri.h"
 #include "masterdata/anaveridemo.h"
-#include "masterdata/ui/anaverisayfalari.h"
 #include "masterdata/anaverisutunlari.h"
+#include "masterdata/ui/anaverisayfalari.h"
 #include "testvt.h"
 #include "widgets/mesaj.h"
 #include "widgets/tgrid.h"
@@ -115,8 +115,8 @@ void BM_SayfaAc(benchmark::State& st) {
         st.PauseTiming();
         if (!(urun ? f->urunSayfasi->acildi() : f->musteriSayfasi->acildi()))
             st.SkipWithError("sayfa açılmadı");
-        st.counters["rows"] =
-            double(urun ? f->tvUrunler->yukluSatirSayisi() : f->tvMusteriler->yukluSatirSayisi());
+        st.counters["rows"] = double(urun ? f->urunSayfasi->grid()->yukluSatirSayisi()
+                                          : f->musteriSayfasi->grid()->yukluSatirSayisi());
         m.cevaplar << true;
         f.reset();
         st.ResumeTiming();
@@ -135,7 +135,7 @@ void BM_FiltreTusu(benchmark::State& st) {
     if (!o.hazir(st)) return;
     TformAna* f = o.ac();
     const bool urun = st.range(0) != 0;
-    TGrid* g = urun ? f->tvUrunler : f->tvMusteriler;
+    TGrid* g = urun ? f->urunSayfasi->grid() : f->musteriSayfasi->grid();
     f->SayfaGoster(urun ? TformAna::SayfaUrunler : TformAna::SayfaMusteriler);
     const QString sutun = urun ? QString(Urunler::URUN_AD) : QString(Musteriler::MUSTERI_AD);
     const QStringList yazilanlar =

@@ -11,6 +11,7 @@
 #include "core/sonuc.h"
 
 class QAction;
+class QLabel;
 class QMenu;
 
 class TSayfa : public QWidget {
@@ -21,6 +22,9 @@ class TSayfa : public QWidget {
     // The caption of the page's header and of its entry in the navigation bar.
     virtual QString baslik() const = 0;
     virtual QIcon ikon() const = 0;
+    // The count label of the page's header, which the shell builds: the page keeps
+    // "Kayıt Miktarı: x / y" of its list up to date there.
+    virtual void SayacBagla(QLabel* sayac) = 0;
     // "Ekle" of the navigation bar for this page (new quote, customer, product);
     // nullptr when the page adds nothing.
     virtual QAction* ekleEylemi() const { return nullptr; }

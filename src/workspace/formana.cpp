@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -40,11 +41,13 @@
 #include "core/dm1.h"
 #include "core/yetki.h"
 #include "erp/ui/formlogodanal.h"
+#include "masterdata/anaveri.h"
 #include "masterdata/ui/anaverisayfalari.h"
 #include "quotes/teklifdeposu.h"
 #include "quotes/teklifgorevi.h"
 #include "quotes/teklifliste.h"
 #include "quotes/teklifmodeli.h"
+#include "quotes/teklifsecenekleri.h"
 #include "quotes/teklifsutunlari.h"
 #include "quotes/ui/formmetinler.h"
 #include "quotes/ui/formteklif.h"
@@ -148,14 +151,13 @@ TformAna::TformAna(QWidget* parent) : QMainWindow(parent) {
     // Actions whose windows come with their own lists; disabled until then.
     actionTekliflerEkle = new QAction(st->standardIcon(QStyle::SP_FileIcon),
                                       QStringLiteral("&Yeni Teklif Oluştur..."), this);
-    actionMusterilerEkle = new QAction(st->standardIcon(QStyle::SP_FileIcon),
-                                       QStringLiteral("&Yeni Müşteri Oluştur..."), this);
-    actionUrunlerEkle = new QAction(st->standardIcon(QStyle::SP_FileIcon),
-                                    QStringLiteral("&Yeni Ürün Oluştur..."), this);
-    for (QAction* a : {actionTekliflerEkle, actionMusterilerEkle, actionUrunlerEkle})
-        a->setEnabled(false);
+    actionTekliflerEkle->setEnabled(false);
     actionTekliflerYenile = new QAction(QStringLiteral("&Yenile"), this);
     actionTekliflerYenile->setShortcut(QKeySequence(Qt::Key_F5));
+
+    // The customers and products pages bring their own lists and actions.
+    musteriSayfasi = new TMusteriSayfasi(this);
+    urunSayfasi = new TUrunSayfasi(this);
 
     // Navigation bar.
     navbarAna = new QToolBox(this);
@@ -194,35 +196,15 @@ TformAna::TformAna(QWidget* parent) : QMainWindow(parent) {
     splitterTeklifler->setStretchFactor(0, 1);
     splitterTeklifler->setSizes({300, 165});
 
-    tvMusteriler = yeniGrid(QStringLiteral("tvMusteriler"));
-    tvMusteriler->setBaslik(QStringLiteral("Müşteriler"));
-    tvMusteriTeklifler = yeniGrid(QStringLiteral("tvMusteriTeklifler"));
-    sizepanelMusteriTeklifler = new QFrame(this);
-    sizepanelMusteriTeklifler->setObjectName(QStringLiteral("sizepanelMusteriTeklifler"));
-    (new QVBoxLayout(sizepanelMusteriTeklifler))->addWidget(tvMusteriTeklifler);
-    sizepanelMusteriTeklifler->layout()->setContentsMargins(0, 0, 0, 0);
-    splitterMusteriler = new QSplitter(Qt::Vertical, this);
-    splitterMusteriler->setHandleWidth(3);
-    splitterMusteriler->setChildrenCollapsible(false);
-    splitterMusteriler->addWidget(tvMusteriler);
-    splitterMusteriler->addWidget(sizepanelMusteriTeklifler);
-    splitterMusteriler->setStretchFactor(0, 1);
-    splitterMusteriler->setSizes({300, 203});
-
-    tvUrunler = yeniGrid(QStringLiteral("tvUrunler"));
-    tvUrunler->setBaslik(QStringLiteral("Ürünler"));
-
     pcAna = new QStackedWidget(this);
     pcAna->setObjectName(QStringLiteral("pcAna"));
     tabsheetTeklifler = sayfaOlustur(QStringLiteral("Teklifler"),
                                      st->standardIcon(QStyle::SP_FileDialogDetailedView),
                                      paToplamTeklifler, splitterTeklifler);
-    tabsheetMusteriler =
-        sayfaOlustur(QStringLiteral("Müşteriler"), st->standardIcon(QStyle::SP_DirHomeIcon),
-                     paToplamMusteriler, splitterMusteriler);
+    tabsheetMusteriler = sayfaOlustur(musteriSayfasi->baslik(), musteriSayfasi->ikon(),
+                                      paToplamMusteriler, musteriSayfasi);
     tabsheetUrunler =
-        sayfaOlustur(QStringLiteral("Ürün / Hizmetler"), st->standardIcon(QStyle::SP_DriveFDIcon),
-                     paToplamUrunler, tvUrunler);
+        sayfaOlustur(urunSayfasi->baslik(), urunSayfasi->ikon(), paToplamUrunler, urunSayfasi);
     tabsheetTeklifler->setObjectName(QStringLiteral("tabsheetTeklifler"));
     tabsheetMusteriler->setObjectName(QStringLiteral("tabsheetMusteriler"));
     tabsheetUrunler->setObjectName(QStringLiteral("tabsheetUrunler"));
@@ -233,8 +215,8 @@ TformAna::TformAna(QWidget* parent) : QMainWindow(parent) {
     pcAna->addWidget(tabsheetMusteriler);
     pcAna->addWidget(tabsheetUrunler);
     gridTeklifler->sayacBagla(paToplamTeklifler);
-    tvMusteriler->sayacBagla(paToplamMusteriler);
-    tvUrunler->sayacBagla(paToplamUrunler);
+    musteriSayfasi->SayacBagla(paToplamMusteriler);
+    urunSayfasi->SayacBagla(paToplamUrunler);
 
     auto* ayirici = new QSplitter(Qt::Horizontal, this);
     ayirici->addWidget(navbarAna);
@@ -247,8 +229,6 @@ TformAna::TformAna(QWidget* parent) : QMainWindow(parent) {
     // Page context menus: the entries of the lists join them with the lists.
     popupTeklifler = sayfaMenusuOlustur(QStringLiteral("popupTeklifler"), gridTeklifler);
     gridTekliflerKur();
-    popupMusteriler = sayfaMenusuOlustur(QStringLiteral("popupMusteriler"), tvMusteriler);
-    popupUrunler = sayfaMenusuOlustur(QStringLiteral("popupUrunler"), tvUrunler);
 
     // Menus.
     menuProgram = menuBar()->addMenu(QStringLiteral("&Program"));
@@ -271,9 +251,7 @@ TformAna::TformAna(QWidget* parent) : QMainWindow(parent) {
     for (QAction* a :
          {actionBirimler, actionMetinler, actionLogodanAl, actionGuncelle, actionAyarlar})
         a->setEnabled(false);
-    // The customers and products pages bring their own lists and actions.
-    musteriSayfasi = new TMusteriSayfasi(this);
-    urunSayfasi = new TUrunSayfasi(this);
+    anaVeriSayfalariniKur();
     actionBirimler->setEnabled(true);
     connect(actionBirimler, &QAction::triggered, this, [this] {
         if (BaglantiHazir()) BirimleriGoster(this);
@@ -310,8 +288,8 @@ TformAna::TformAna(QWidget* parent) : QMainWindow(parent) {
     });
     // An import changed customers and products: the lists already read follow it.
     connect(this, &TformAna::logoVerileriAlindi, this, [this] {
-        if (musteriSayfasi->acildi()) musteriSayfasi->actionMusterilerYenileExecute();
-        if (urunSayfasi->acildi()) urunSayfasi->actionUrunlerYenileExecute();
+        musteriSayfasi->VerilerDegisti();
+        urunSayfasi->VerilerDegisti();
     });
 
     menuEylemler = menuBar()->addMenu(QStringLiteral("&Eylemler"));
@@ -419,8 +397,8 @@ QWidget* TformAna::navGrubu(int grup) {
     l->setContentsMargins(4, 4, 4, 4);
     l->setSpacing(2);
     QAction* ekle = grup == 0   ? actionTekliflerEkle
-                    : grup == 1 ? actionMusterilerEkle
-                                : actionUrunlerEkle;
+                    : grup == 1 ? musteriSayfasi->ekleEylemi()
+                                : urunSayfasi->ekleEylemi();
     l->addWidget(eylemDugmesi(ekle, p));
     l->addWidget(ayiriciCizgi(p));
     if (grup == 0) {
@@ -512,25 +490,83 @@ QMenu* TformAna::sayfaMenusuOlustur(const QString& ad, TGrid* grid) {
     for (const auto& t : turler) {
         const QString tur = t.second;
         QAction* a = aktar->addAction(t.first);
-        connect(a, &QAction::triggered, this, [this, grid, tur] {
-            // The Logo mark column is an icon only; a spreadsheet gets no column for it.
-            const bool gizle = tur == QLatin1String("EXCEL") && grid != gridTeklifler &&
-                               grid->sutun(QStringLiteral("PK_REFERANS")) >= 0 &&
-                               !grid->sutunGizli(QStringLiteral("PK_REFERANS"));
-            if (gizle) grid->setSutunGizli(QStringLiteral("PK_REFERANS"), true);
-            GridDisariAktar(tur, grid);
-            if (gizle) grid->setSutunGizli(QStringLiteral("PK_REFERANS"), false);
-        });
+        connect(a, &QAction::triggered, this, [grid, tur] { GridDisariAktar(tur, grid); });
     }
     connect(grid, &TGrid::baglamMenusuIstendi, m, [m](const QPoint& p) { m->popup(p); });
     return m;
 }
 
+namespace {
+// The customer's quotes grid shows what the quotes grid shows, without its colours.
+void teklifSutunlariniKopyala(TGrid* kaynak, TGrid* hedef, const QStringList& sutunlar) {
+    QStringList gorunen;
+    QList<QPair<int, QString>> sira;
+    for (const QString& ad : sutunlar) {
+        const int ks = kaynak->sutun(ad);
+        if (ks < 0 || kaynak->sutunGizli(ad)) {
+            hedef->setSutunBasligi(ad, QString());
+            continue;
+        }
+        hedef->setSutunBasligi(ad, kaynak->proxy()->sutunBasligi(ks));
+        if (!kaynak->proxy()->bicim(ks).isEmpty())
+            hedef->setSutunBicimi(ad, kaynak->proxy()->bicim(ks));
+        const auto liste = kaynak->proxy()->degerListesi(ks);
+        if (!liste.isEmpty()) hedef->setSutunDegerListesi(ad, liste);
+        hedef->setSutunGenisligi(ad, qMax(20, kaynak->sutunGenisligi(ad)), 0);
+        sira.append({kaynak->gorunum()->header()->visualIndex(ks), ad});
+    }
+    std::sort(sira.begin(), sira.end());
+    for (const auto& s : sira) gorunen << s.second;
+    hedef->setGorunenSutunlar(gorunen);
+}
+}  // namespace
+
+void TformAna::anaVeriSayfalariniKur() {
+    musteriSayfasi->setTeklifGridiKurucu([this](TGrid* hedef, const QStringList& sutunlar) {
+        teklifSutunlariniKopyala(gridTeklifler, hedef, sutunlar);
+    });
+    // A new quote for the focused customer; the contact person is left to the user,
+    // from the customer's list.
+    connect(musteriSayfasi, &TMusteriSayfasi::yeniTeklifIstendi, this, [this](int musteri) {
+        const auto m = TeklifSecenekleri::Musteri(dm1->baglanti(), musteri);
+        if (!m) return HataGoster(this, m.mesaj());
+        if (m->isEmpty()) return HataGoster(this, AnaVeriSilinmisMesaji());
+        QPointer<TformTeklif> f = new TformTeklif(this);
+        if (const TSonuc s = f->YeniTeklif(); !s) {
+            delete f;
+            return HataGoster(this, s.mesaj());
+        }
+        f->model()->MusteriAta(*m);
+        const bool tamam = f->exec() == QDialog::Accepted;
+        const bool yazdirildi = f && f->yazdirildi();
+        const int anahtar = f ? f->model()->teklif().anahtar() : 0;
+        delete f;
+        if (tamam || yazdirildi) {
+            // The quotes page focuses the new quote once its row is read.
+            TeklifKaydedildi(anahtar);
+            musteriSayfasi->MusteriTeklifleriniOku();
+        }
+    });
+    connect(musteriSayfasi, &TMusteriSayfasi::teklifAcIstendi, this, [this](int anahtar) {
+        QPointer<TformTeklif> f = new TformTeklif(this);
+        if (!f->TeklifAc(anahtar)) {
+            delete f;
+            musteriSayfasi->MusteriTeklifleriniOku();
+            return;
+        }
+        const bool tamam = f->exec() == QDialog::Accepted;
+        delete f;
+        if (tamam) musteriSayfasi->MusteriTeklifleriniOku();
+    });
+}
+
 void TformAna::FormCreate() {
     setWindowTitle(Tdm1::ProgramAdi());
     tabsheetTeklifler->setProperty("popup", QVariant::fromValue<QObject*>(popupTeklifler));
-    tabsheetMusteriler->setProperty("popup", QVariant::fromValue<QObject*>(popupMusteriler));
-    tabsheetUrunler->setProperty("popup", QVariant::fromValue<QObject*>(popupUrunler));
+    tabsheetMusteriler->setProperty("popup",
+                                    QVariant::fromValue<QObject*>(musteriSayfasi->eylemMenusu()));
+    tabsheetUrunler->setProperty("popup",
+                                 QVariant::fromValue<QObject*>(urunSayfasi->eylemMenusu()));
 
     const TBaglantiBilgisi& b = dm1->baglantiBilgisi();
     statusVT->setToolTip(QStringLiteral("Veritabanı: Firebird (") +
@@ -565,8 +601,7 @@ void TformAna::showEvent(QShowEvent* e) {
 }
 
 void TformAna::FormShow() {
-    for (TGrid* g : {gridTeklifler, tvTeklifUrunler, tvMusteriler, tvMusteriTeklifler, tvUrunler})
-        GridAyarla(g);
+    for (TGrid* g : {gridTeklifler, tvTeklifUrunler}) GridAyarla(g);
     gridTeklifler->setCokluSecim(true);
     gridTeklifler->sirala(TTeklifListeModeli::SutunAdi(TTeklifListeModeli::PK_TEKLIFLER),
                           Qt::DescendingOrder);
@@ -574,13 +609,6 @@ void TformAna::FormShow() {
     tvTeklifUrunler->setBaslikFiltreleri(false);
     tvTeklifUrunler->setFiltreSatiri(false);
     tvTeklifUrunler->setSiralama(false);
-    for (TGrid* g : {tvMusteriler, tvUrunler}) {
-        g->setBaslikFiltreleri(false);
-        g->setSutunTasinabilir(true);
-        g->setSutunSecici(true);
-        g->setCokluSecim(true);
-        g->setSatirlarUzar(true);
-    }
     FormStilUygula(this);
     // The count panels sit in the page headings but keep the normal text size.
     for (QLabel* p : {paToplamTeklifler, paToplamMusteriler, paToplamUrunler})
@@ -697,17 +725,6 @@ void TformAna::EylemleriKur() {
     menuEylemler->menuAction()->setVisible(kaynak != nullptr);
     if (!kaynak) return;
     menuEylemler->addActions(kaynak->actions());
-}
-
-TGrid* TformAna::sayfaGrid() const {
-    switch (aktifSayfa()) {
-        case SayfaMusteriler:
-            return tvMusteriler;
-        case SayfaUrunler:
-            return tvUrunler;
-        default:
-            return gridTeklifler;
-    }
 }
 
 QString TformAna::FiltreDosyasi() const {

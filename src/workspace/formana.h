@@ -54,8 +54,6 @@ class TformAna : public QMainWindow {
     // Navigation.
     QToolBox* navbarAna;
     QAction* actionTekliflerEkle;
-    QAction* actionMusterilerEkle;
-    QAction* actionUrunlerEkle;
     QComboBox* comboTekliflerFiltreleYillar;
     QCheckBox* checkBenimTekliflerim;
     TDurumSatiri* durumTaslak;
@@ -74,16 +72,9 @@ class TformAna : public QMainWindow {
     TGrid* gridTeklifler;
     QFrame* sizepanelTeklifUrunler;
     TGrid* tvTeklifUrunler;
-    TGrid* tvMusteriler;
-    QFrame* sizepanelMusteriTeklifler;
-    TGrid* tvMusteriTeklifler;
-    TGrid* tvUrunler;
     QSplitter* splitterTeklifler;
-    QSplitter* splitterMusteriler;
-    // Each page's context menu; "&Eylemler" shows the one of the page in view.
+    // The quotes page's context menu; "&Eylemler" shows the one of the page in view.
     QMenu* popupTeklifler;
-    QMenu* popupMusteriler;
-    QMenu* popupUrunler;
 
     // Menus.
     QMenu* menuProgram;
@@ -120,7 +111,7 @@ class TformAna : public QMainWindow {
     TTeklifListeModeli* teklifListesi;
     TTeklifListeModeli* revizeListesi;
     TTeklifModeli* teklifSatirlari;
-    // The customers and products pages (their lists, actions and editors).
+    // The customers and products pages (their lists, menus, actions and editors).
     TMusteriSayfasi* musteriSayfasi = nullptr;
     TUrunSayfasi* urunSayfasi = nullptr;
 
@@ -194,13 +185,14 @@ class TformAna : public QMainWindow {
     QWidget* sayfaOlustur(const QString& baslik, const QIcon& ikon, QLabel*& sayac,
                           QWidget* icerik);
     QMenu* sayfaMenusuOlustur(const QString& ad, TGrid* grid);
+    // The customers and products pages, and what the customers page asks of quotes.
+    void anaVeriSayfalariniKur();
     void EylemleriKur();
     void navbarAnaActiveGroupChanged(int grup);
     void OzellikleriOku();
     void OzellikleriYaz();
     void PencereyiOku();
     void PencereyiYaz();
-    TGrid* sayfaGrid() const;
 
     void actionParolaDegistirExecute();
     void actionYetkililerExecute();

@@ -545,7 +545,7 @@ class TstFormAnaVeri : public QObject {
         TformAna f;
         f.show();
         f.SayfaGoster(urunler ? TformAna::SayfaUrunler : TformAna::SayfaMusteriler);
-        TGrid* g = urunler ? f.tvUrunler : f.tvMusteriler;
+        TGrid* g = urunler ? f.urunSayfasi->grid() : f.musteriSayfasi->grid();
         TAnaVeriListesi* l = urunler ? f.urunSayfasi->liste() : f.musteriSayfasi->liste();
         const QString ad = urunler ? QString(Urunler::URUN_AD) : QString(Musteriler::MUSTERI_AD);
         const QString ikinci =
@@ -577,13 +577,13 @@ class TstFormAnaVeri : public QObject {
                 duzenle(d->edURUN_AD, d->edURUN_SATIS_KDV_ORAN, d->buTamam, d->buKayitSonraki,
                         d->buIptal, d->edURUN_AD);
             });
-            f.urunSayfasi->actionUrunlerDegistir->trigger();
+            f.urunSayfasi->actionDegistir->trigger();
         } else {
             modaldaCalistir<TformMusteri>([&](TformMusteri* d) {
                 duzenle(d->edMUSTERI_AD, d->edMUSTERI_TELEFON1, d->buTamam, d->buKayitSonraki,
                         d->buIptal, d->edMUSTERI_AD);
             });
-            f.musteriSayfasi->actionMusterilerDegistir->trigger();
+            f.musteriSayfasi->actionDegistir->trigger();
         }
         QVERIFY2(m.hatalar.isEmpty(), qPrintable(m.hatalar.join('\n')));
         if (gezinerek) {
@@ -621,7 +621,7 @@ class TstFormAnaVeri : public QObject {
         f.show();
         QApplication::setActiveWindow(&f);
         QVERIFY(QTest::qWaitForWindowActive(&f));
-        TGrid* g = urunler ? f.tvUrunler : f.tvMusteriler;
+        TGrid* g = urunler ? f.urunSayfasi->grid() : f.musteriSayfasi->grid();
         TAnaVeriListesi* l = urunler ? f.urunSayfasi->liste() : f.musteriSayfasi->liste();
         const QString anahtar =
             urunler ? QString(Urunler::PK_URUNLER) : QString(Musteriler::PK_MUSTERILER);
@@ -644,10 +644,10 @@ class TstFormAnaVeri : public QObject {
         QCOMPARE(g->gorunum()->header()->sortIndicatorSection(), g->sutun(ad));
         QCOMPARE(l->anahtar(g->odakSatir().row()), ilk);
         if (!urunler) {
-            QCOMPARE(f.tvMusteriTeklifler->proxy()->sutunBasligi(
-                         f.tvMusteriTeklifler->sutun(QStringLiteral("TEKLIF_NU"))),
+            QCOMPARE(f.musteriSayfasi->teklifGrid()->proxy()->sutunBasligi(
+                         f.musteriSayfasi->teklifGrid()->sutun(QStringLiteral("TEKLIF_NU"))),
                      QStringLiteral("Teklif Nu."));
-            QVERIFY(f.tvMusteriTeklifler->sutunGizli(QStringLiteral("REVIZE")));
+            QVERIFY(f.musteriSayfasi->teklifGrid()->sutunGizli(QStringLiteral("REVIZE")));
         }
         f.hide();
     }
@@ -675,13 +675,12 @@ class TstFormAnaVeri : public QObject {
         QApplication::setActiveWindow(&f);
         QVERIFY(QTest::qWaitForWindowActive(&f));
         f.SayfaGoster(urunler ? TformAna::SayfaUrunler : TformAna::SayfaMusteriler);
-        TGrid* g = urunler ? f.tvUrunler : f.tvMusteriler;
-        QMenu* menu = urunler ? f.popupUrunler : f.popupMusteriler;
-        QAction* sil =
-            urunler ? f.urunSayfasi->actionUrunlerSil : f.musteriSayfasi->actionMusterilerSil;
+        TGrid* g = urunler ? f.urunSayfasi->grid() : f.musteriSayfasi->grid();
+        QMenu* menu = urunler ? f.urunSayfasi->eylemMenusu() : f.musteriSayfasi->eylemMenusu();
+        QAction* sil = urunler ? f.urunSayfasi->actionSil : f.musteriSayfasi->actionSil;
         const QList<QAction*> satirIsteyenler =
-            urunler ? QList<QAction*>{f.urunSayfasi->actionUrunlerDegistir, sil}
-                    : QList<QAction*>{f.musteriSayfasi->actionMusterilerDegistir, sil,
+            urunler ? QList<QAction*>{f.urunSayfasi->actionDegistir, sil}
+                    : QList<QAction*>{f.musteriSayfasi->actionDegistir, sil,
                                       f.musteriSayfasi->actionMusterilerYeniTeklif};
         auto acikMi = [&] {
             QList<bool> l;
@@ -751,7 +750,7 @@ class TstFormAnaVeri : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(!f.TeklifListesiOkunuyor(), 10000);
         f.SayfaGoster(TformAna::SayfaMusteriler);
         TAnaVeriListesi* l = f.musteriSayfasi->liste();
-        f.tvMusteriler->odakla(l->index(l->satirBul(a), 0));
+        f.musteriSayfasi->grid()->odakla(l->index(l->satirBul(a), 0));
         int yeni = 0;
         modaldaCalistir<TformTeklif>([&](TformTeklif* e) {
             e->edTEKLIF_KONU->setText(QStringLiteral("Pompa"));
@@ -808,14 +807,14 @@ class TstFormAnaVeri : public QObject {
                               QStringLiteral("&Yenile")}));
         // Sorted by name; the customer's quotes follow the focus.
         TAnaVeriListesi* l = f.musteriSayfasi->liste();
-        QTreeView* v = f.tvMusteriler->gorunum();
-        const int adSutunu = f.tvMusteriler->sutun(QString(Musteriler::MUSTERI_AD));
+        QTreeView* v = f.musteriSayfasi->grid()->gorunum();
+        const int adSutunu = f.musteriSayfasi->grid()->sutun(QString(Musteriler::MUSTERI_AD));
         QCOMPARE(v->model()->index(0, adSutunu).data(Qt::EditRole).toString(),
                  QStringLiteral("Akın A.Ş."));
         QCOMPARE(v->model()->index(2, adSutunu).data(Qt::EditRole).toString(),
                  QStringLiteral("Çınar Ltd."));
         // The editor steps through the list in the list's order (by name).
-        f.tvMusteriler->ilkSatiraGit();
+        f.musteriSayfasi->grid()->ilkSatiraGit();
         modaldaCalistir<TformMusteri>([](TformMusteri* d) {
             QCOMPARE(d->edMUSTERI_AD->text(), QStringLiteral("Akın A.Ş."));
             tikla(d->buKayitSonraki);
@@ -826,25 +825,25 @@ class TstFormAnaVeri : public QObject {
             QCOMPARE(d->edMUSTERI_AD->text(), QStringLiteral("Zirve"));
             tikla(d->buIptal);
         });
-        f.musteriSayfasi->actionMusterilerDegistir->trigger();
-        QCOMPARE(f.musteriSayfasi->OdakMusteri(), z);  // the list follows the steps
+        f.musteriSayfasi->actionDegistir->trigger();
+        QCOMPARE(f.musteriSayfasi->OdakAnahtar(), z);  // the list follows the steps
         QCOMPARE(f.musteriSayfasi->teklifler()->rowCount(), 1);
         // The quotes grid's columns, captions and visibility.
-        QCOMPARE(f.tvMusteriTeklifler->proxy()->sutunBasligi(
-                     f.tvMusteriTeklifler->sutun(QStringLiteral("TEKLIF_NU"))),
+        QCOMPARE(f.musteriSayfasi->teklifGrid()->proxy()->sutunBasligi(
+                     f.musteriSayfasi->teklifGrid()->sutun(QStringLiteral("TEKLIF_NU"))),
                  QStringLiteral("Teklif Nu."));
-        QVERIFY(f.tvMusteriTeklifler->sutunGizli(QStringLiteral("REVIZE")));
+        QVERIFY(f.musteriSayfasi->teklifGrid()->sutunGizli(QStringLiteral("REVIZE")));
 
         // Three selected, one of them from the ERP: the question names 3, the ERP row stays.
         v->selectAll();
-        f.tvMusteriler->odakla(l->index(l->satirBul(erp), 0));
+        f.musteriSayfasi->grid()->odakla(l->index(l->satirBul(erp), 0));
         for (int r = 0; r < v->model()->rowCount(); ++r)
             if (v->model()->index(r, adSutunu).data(Qt::EditRole).toString() !=
                 QStringLiteral("Zirve"))
                 v->selectionModel()->select(v->model()->index(r, 0), QItemSelectionModel::Select |
                                                                          QItemSelectionModel::Rows);
         m.cevaplar << true;
-        f.musteriSayfasi->actionMusterilerSil->trigger();
+        f.musteriSayfasi->actionSil->trigger();
         QCOMPARE(m.sorular.value(0),
                  QStringLiteral("3 adet kayıt silinecektir!\nSilmek istediğinize emin misiniz?"));
         QCOMPARE(deger(QStringLiteral("SELECT COUNT(*) FROM MUSTERILER")).toInt(), 2);
@@ -854,7 +853,7 @@ class TstFormAnaVeri : public QObject {
 
         // F5 re-reads: a row added by another user appears.
         musteri(QStringLiteral("Yeni Gelen"));
-        f.musteriSayfasi->actionMusterilerYenile->trigger();
+        f.musteriSayfasi->actionYenile->trigger();
         QCOMPARE(l->rowCount(), 3);
 
         // A new customer of a name already there: the new row is the one focused.
@@ -862,18 +861,18 @@ class TstFormAnaVeri : public QObject {
             deger(QStringLiteral("SELECT PK_MUSTERILER FROM MUSTERILER WHERE MUSTERI_AD = "
                                  "'Yeni Gelen'"))
                 .toInt();
-        f.tvMusteriler->odakla(l->index(l->satirBul(yeniGelen), 0));
-        QCOMPARE(f.musteriSayfasi->OdakMusteri(), yeniGelen);
+        f.musteriSayfasi->grid()->odakla(l->index(l->satirBul(yeniGelen), 0));
+        QCOMPARE(f.musteriSayfasi->OdakAnahtar(), yeniGelen);
         modaldaCalistir<TformMusteri>([](TformMusteri* d) {
             QCOMPARE(d->edMUSTERI_AD->text(), QString());
             yaz(d->edMUSTERI_AD, QStringLiteral("Zirve"));
             tikla(d->buTamam);
         });
-        f.actionMusterilerEkle->trigger();
+        f.musteriSayfasi->actionEkle->trigger();
         QCOMPARE(l->rowCount(), 4);
         const int yeni = deger(QStringLiteral("SELECT MAX(PK_MUSTERILER) FROM MUSTERILER")).toInt();
         QVERIFY(yeni > z);
-        QCOMPARE(f.musteriSayfasi->OdakMusteri(), yeni);
+        QCOMPARE(f.musteriSayfasi->OdakAnahtar(), yeni);
         f.hide();
         m.cevaplar << true;
     }
@@ -892,12 +891,12 @@ class TstFormAnaVeri : public QObject {
         // Without any customer (nothing read yet) the customer's quotes have their columns.
         f.SayfaGoster(TformAna::SayfaMusteriler);
         QCOMPARE(f.musteriSayfasi->liste()->rowCount(), 0);
-        QCOMPARE(f.tvMusteriTeklifler->proxy()->sutunBasligi(
-                     f.tvMusteriTeklifler->sutun(QStringLiteral("TEKLIF_TARIH"))),
+        QCOMPARE(f.musteriSayfasi->teklifGrid()->proxy()->sutunBasligi(
+                     f.musteriSayfasi->teklifGrid()->sutun(QStringLiteral("TEKLIF_TARIH"))),
                  QStringLiteral("Tarih"));
         f.SayfaGoster(TformAna::SayfaUrunler);
-        QVERIFY(!f.tvUrunler->sutunGizli(QString(Urunler::URUN_SATIS_FIYAT_BIRIM)));
-        QVERIFY(f.tvUrunler->sutunGizli(QString(Urunler::PK_URUNLER)));
+        QVERIFY(!f.urunSayfasi->grid()->sutunGizli(QString(Urunler::URUN_SATIS_FIYAT_BIRIM)));
+        QVERIFY(f.urunSayfasi->grid()->sutunGizli(QString(Urunler::PK_URUNLER)));
         modaldaCalistir<TformUrun>([](TformUrun* d) {
             QCOMPARE(d->comboURUN_SATIS_FIYAT_BIRIM->currentText(), QStringLiteral("TL"));
             QCOMPARE(d->edURUN_SATIS_KDV_ORAN->value(), 10);
@@ -905,14 +904,14 @@ class TstFormAnaVeri : public QObject {
             yaz(d->edURUN_AD, QStringLiteral("Pul"));
             tikla(d->buTamam);
         });
-        f.actionUrunlerEkle->trigger();
+        f.urunSayfasi->actionEkle->trigger();
         QCOMPARE(f.urunSayfasi->liste()->rowCount(), 3);
         QCOMPARE(deger(QStringLiteral("SELECT URUN_SATIS_BIRIM || '/' || URUN_SATIS_FIYAT_BIRIM || "
                                       "'/' || CAST(URUN_SATIS_KDV_ORAN AS INTEGER) FROM URUNLER "
                                       "WHERE URUN_AD = 'Pul'"))
                      .toString(),
                  QStringLiteral("Ad./TL/10"));
-        const QModelIndex odak = f.tvUrunler->odakSatir();
+        const QModelIndex odak = f.urunSayfasi->grid()->odakSatir();
         QCOMPARE(f.urunSayfasi->liste()->deger(odak.row(), QString(Urunler::URUN_AD)).toString(),
                  QStringLiteral("Pul"));
         f.hide();

@@ -21,6 +21,7 @@
 #include "access/ui/formyetkililer.h"
 #include "admin/ui/formhakkinda.h"
 #include "admin/ui/formsurumgecmisi.h"
+#include "masterdata/ui/anaverisayfalari.h"
 #include "rates/ui/formkurlar.h"
 #include "testvt.h"
 #include "widgets/mesaj.h"
@@ -222,7 +223,8 @@ class TstFormAna : public QObject {
     void eylemlerSayfayaGore() {
         TformAna f;
         QAction* teklifEylemi = f.popupTeklifler->addAction(QStringLiteral("teklif eylemi"));
-        QAction* musteriEylemi = f.popupMusteriler->addAction(QStringLiteral("müşteri eylemi"));
+        QAction* musteriEylemi =
+            f.musteriSayfasi->eylemMenusu()->addAction(QStringLiteral("müşteri eylemi"));
         f.SayfaGoster(TformAna::SayfaTeklifler);
         f.SayfaGoster(TformAna::SayfaMusteriler);
         QCOMPARE(f.pcAna->currentWidget(), f.tabsheetMusteriler);

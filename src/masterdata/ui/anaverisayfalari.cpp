@@ -1,24 +1,26 @@
 #include "masterdata/ui/anaverisayfalari.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
+#include <QSplitter>
 #include <QStyle>
 #include <QTreeView>
+#include <QVBoxLayout>
 
 #include "core/dm1.h"
 #include "masterdata/anaveri.h"
 #include "masterdata/anaverisutunlari.h"
 #include "masterdata/ui/formbirimler.h"
+#include "masterdata/ui/formmusteri.h"
 #include "masterdata/ui/formurun.h"
-#include "quotes/teklifsecenekleri.h"
-#include "quotes/ui/formteklif.h"
+#include "widgets/gorunum.h"
 #include "widgets/mesaj.h"
 #include "widgets/tgrid.h"
-#include "workspace/formana.h"
 
 namespace {
 
@@ -118,75 +120,211 @@ int GridGezin(TGrid* grid, TAnaVeriListesi* liste, int yon) {
     return odakAnahtar(grid, liste);
 }
 
+// ============================================================ the shared page
+
+TAnaVeriSayfasi::TAnaVeriSayfasi(const TMetinler& m, const QIcon& ikon, QWidget* parent)
+    : TSayfa(parent),
+      m_baslik(m.baslik),
+      m_ikon(ikon),
+      m_grid(new TGrid(this)),
+      m_liste(new TAnaVeriListesi(this)),
+      m_menu(new QMenu(this)) {
+    setObjectName(m.ad);
+    m_menu->setObjectName(m.menu);
+    m_grid->setModel(m_liste);
+    actionEkle = new QAction(style()->standardIcon(QStyle::SP_FileIcon), m.ekle, this);
+    actionDegistir = new QAction(m.degistir, this);
+    actionSil = new QAction(m.sil, this);
+    actionSil->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    actionYenile = new QAction(QStringLiteral("&Yenile"), this);
+    actionYenile->setShortcut(QKeySequence(Qt::Key_F5));
+    // Shortcuts act on the page in view only.
+    for (QAction* a : {actionSil, actionYenile})
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addActions({actionSil, actionYenile});
+
+    m_menu->addActions({actionEkle, actionDegistir, actionSil});
+    m_menu->addSeparator();
+    aktarMenusuKur();
+    m_menu->addSeparator();
+    connect(m_menu, &QMenu::aboutToShow, this, [this] { eylemleriGuncelle(); });
+    connect(m_grid, &TGrid::baglamMenusuIstendi, m_menu,
+            [this](const QPoint& p) { m_menu->popup(p); });
+
+    connect(actionEkle, &QAction::triggered, this, &TAnaVeriSayfasi::Ekle);
+    connect(actionDegistir, &QAction::triggered, this, &TAnaVeriSayfasi::Degistir);
+    connect(actionSil, &QAction::triggered, this, &TAnaVeriSayfasi::Sil);
+    connect(actionYenile, &QAction::triggered, this, &TAnaVeriSayfasi::Yenile);
+    connect(m_grid, &TGrid::enterBasildi, this, &TAnaVeriSayfasi::Degistir);
+    connect(m_grid, &TGrid::satirCiftTiklandi, this, [this](const QModelIndex& k) {
+        if (k.isValid()) Degistir();
+    });
+}
+
+void TAnaVeriSayfasi::aktarMenusuKur() {
+    QMenu* aktar = m_menu->addMenu(QStringLiteral("&Aktar"));
+    aktar->setObjectName(m_menu->objectName() + QStringLiteral("Aktar"));
+    const QList<QPair<QString, QString>> turler = {
+        {QStringLiteral("&Excel Dosyasına Aktar..."), QStringLiteral("EXCEL")},
+        {QStringLiteral("&HTML Dosyasına Aktar..."), QStringLiteral("HTML")},
+        {QStringLiteral("&Metin Dosyasına Aktar..."), QStringLiteral("TEXT")},
+        {QStringLiteral("&XML Dosyasına Aktar..."), QStringLiteral("XML")}};
+    for (const auto& t : turler) {
+        const QString tur = t.second;
+        connect(aktar->addAction(t.first), &QAction::triggered, this, [this, tur] {
+            // The Logo mark column is an icon only; a spreadsheet gets no column for it.
+            const QString ref = QStringLiteral("PK_REFERANS");
+            const bool gizle = tur == QLatin1String("EXCEL") && m_grid->sutun(ref) >= 0 &&
+                               !m_grid->sutunGizli(ref);
+            if (gizle) m_grid->setSutunGizli(ref, true);
+            GridDisariAktar(tur, m_grid);
+            if (gizle) m_grid->setSutunGizli(ref, false);
+        });
+    }
+}
+
+void TAnaVeriSayfasi::icerikKur(QWidget* govde) {
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(govde);
+}
+
+void TAnaVeriSayfasi::gridAyarla() {
+    GridAyarla(m_grid);
+    m_grid->setBaslikFiltreleri(false);
+    m_grid->setSutunTasinabilir(true);
+    m_grid->setSutunSecici(true);
+    m_grid->setCokluSecim(true);
+    m_grid->setSatirlarUzar(true);
+    // The entries that need a row follow the focused row, whatever reaches them.
+    odagaBagla(m_grid, this, [this] { eylemleriGuncelle(); });
+    eylemleriGuncelle();
+}
+
+void TAnaVeriSayfasi::SayacBagla(QLabel* sayac) {
+    m_grid->sayacBagla(sayac);
+}
+
+int TAnaVeriSayfasi::OdakAnahtar() const {
+    return odakAnahtar(m_grid, m_liste);
+}
+
+int TAnaVeriSayfasi::gezin(int yon) {
+    return GridGezin(m_grid, m_liste, yon);
+}
+
+void TAnaVeriSayfasi::eylemleriGuncelle() {
+    const bool secili = OdakAnahtar() > 0;
+    for (QAction* a : {actionDegistir, actionSil}) a->setEnabled(secili);
+}
+
+void TAnaVeriSayfasi::satiriOku(int anahtar) {
+    if (const TSonuc s = m_liste->SatirOku(anahtar); !s) HataGoster(window(), s.mesaj());
+}
+
+void TAnaVeriSayfasi::Goster() {
+    if (m_acildi || !dm1) return;
+    Yenile();
+}
+
+void TAnaVeriSayfasi::VerilerDegisti() {
+    if (m_acildi) Yenile();
+}
+
+void TAnaVeriSayfasi::Yenile() {
+    const int odak = OdakAnahtar();
+    if (const TSonuc s = m_liste->Yukle(); !s) return HataGoster(window(), s.mesaj());
+    const bool ilk = !m_acildi;
+    m_acildi = true;
+    odagaDon(m_grid, m_liste, odak);
+    okundu(ilk);
+}
+
+void TAnaVeriSayfasi::Ekle() {
+    if (!m_acildi) Goster();
+    const int onceki = OdakAnahtar();
+    const int anahtar = yeniKayit();
+    if (anahtar <= 0) return odagaDon(m_grid, m_liste, onceki);
+    Yenile();
+    odagaDon(m_grid, m_liste, anahtar);
+}
+
+void TAnaVeriSayfasi::Degistir() {
+    const int anahtar = OdakAnahtar();
+    if (anahtar <= 0) return;
+    if (const TSonuc s = kayitAc(anahtar); !s) HataGoster(window(), s.mesaj());
+}
+
+void TAnaVeriSayfasi::Sil() {
+    const QList<int> anahtarlar = seciliAnahtarlar(m_grid, m_liste);
+    if (anahtarlar.isEmpty()) return;
+    if (!Dogrula(window(), SilmeSorusu(static_cast<int>(anahtarlar.size())))) return;
+    const TDegerSonucu<int> r = kayitlariSil(anahtarlar);
+    if (!r)
+        HataGoster(window(), r.mesaj());
+    else if (*r < anahtarlar.size())
+        BilgiVer(window(), QStringLiteral("%1 kayıt Logo'dan aktarıldığı için silinmedi.")
+                               .arg(anahtarlar.size() - *r));
+    Yenile();
+}
+
 // ============================================================ customers
 
-TMusteriSayfasi::TMusteriSayfasi(TformAna* ana)
-    : QObject(ana),
-      m_ana(ana),
-      m_liste(new TAnaVeriListesi(this)),
-      m_teklifler(new TAnaVeriListesi(this)) {
-    setObjectName(QStringLiteral("musteriSayfasi"));
-    m_liste->setSorgu(MusteriListesiSorgusu(), QString(Musteriler::PK_MUSTERILER));
-    m_liste->setSatirSorgusu(MusteriSatiriSorgusu());
-    m_liste->setSutunlar(MusteriListesiSutunlari());
+TMusteriSayfasi::TMusteriSayfasi(QWidget* parent)
+    : TAnaVeriSayfasi(
+          {QStringLiteral("musteriSayfasi"), QStringLiteral("popupMusteriler"),
+           QStringLiteral("Müşteriler"), QStringLiteral("&Yeni Müşteri Oluştur..."),
+           QStringLiteral("Seçili Kayıdı &Göster..."), QStringLiteral("Seçili Kayıdı &Sil...")},
+          QApplication::style()->standardIcon(QStyle::SP_DirHomeIcon), parent),
+      m_teklifler(new TAnaVeriListesi(this)),
+      m_teklifGrid(new TGrid(this)),
+      m_teklifPaneli(new QFrame(this)),
+      m_ayirici(new QSplitter(Qt::Vertical, this)) {
+    liste()->setSorgu(MusteriListesiSorgusu(), QString(Musteriler::PK_MUSTERILER));
+    liste()->setSatirSorgusu(MusteriSatiriSorgusu());
+    liste()->setSutunlar(MusteriListesiSutunlari());
     m_teklifler->setSorgu(MusteriTeklifleriSorgusu(), QStringLiteral("PK_TEKLIFLER"));
     m_teklifler->setSutunlar(MusteriTeklifleriSutunlari());
 
-    actionMusterilerDegistir = new QAction(QStringLiteral("Seçili Kayıdı &Göster..."), ana);
-    actionMusterilerSil = new QAction(QStringLiteral("Seçili Kayıdı &Sil..."), ana);
-    actionMusterilerSil->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    grid()->setObjectName(QStringLiteral("tvMusteriler"));
+    grid()->setBaslik(QStringLiteral("Müşteriler"));
+    m_teklifGrid->setObjectName(QStringLiteral("tvMusteriTeklifler"));
+    m_teklifPaneli->setObjectName(QStringLiteral("sizepanelMusteriTeklifler"));
+    (new QVBoxLayout(m_teklifPaneli))->addWidget(m_teklifGrid);
+    m_teklifPaneli->layout()->setContentsMargins(0, 0, 0, 0);
+    m_ayirici->setHandleWidth(3);
+    m_ayirici->setChildrenCollapsible(false);
+    m_ayirici->addWidget(grid());
+    m_ayirici->addWidget(m_teklifPaneli);
+    m_ayirici->setStretchFactor(0, 1);
+    m_ayirici->setSizes({300, 203});
+    icerikKur(m_ayirici);
+
     actionMusteriTeklifleriGoster =
-        new QAction(QStringLiteral("Müşteri Tekliflerini Aşağıda Göster"), ana);
+        new QAction(QStringLiteral("Müşteri Tekliflerini Aşağıda Göster"), this);
     actionMusteriTeklifleriGoster->setCheckable(true);
     actionMusteriTeklifleriGoster->setChecked(true);
     actionMusterilerYeniTeklif =
-        new QAction(QStringLiteral("Seçili Müşteri için Yeni Teklif Oluştur..."), ana);
-    actionMusterilerYenile = new QAction(QStringLiteral("&Yenile"), ana);
-    actionMusterilerYenile->setShortcut(QKeySequence(Qt::Key_F5));
-
-    QMenu* p = ana->popupMusteriler;
-    QAction* aktar = p->actions().value(0);
-    p->insertActions(aktar,
-                     {ana->actionMusterilerEkle, actionMusterilerDegistir, actionMusterilerSil});
-    p->insertSeparator(aktar);
-    p->addSeparator();
+        new QAction(QStringLiteral("Seçili Müşteri için Yeni Teklif Oluştur..."), this);
+    QMenu* p = eylemMenusu();
     p->addAction(actionMusteriTeklifleriGoster);
     p->addSeparator();
     p->addAction(actionMusterilerYeniTeklif);
-    p->addAction(actionMusterilerYenile);
-    // Shortcuts act on the page in view only.
-    for (QAction* a : {actionMusterilerSil, actionMusterilerYenile})
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    ana->tabsheetMusteriler->addActions({actionMusterilerSil, actionMusterilerYenile});
-
-    connect(p, &QMenu::aboutToShow, this, [this] {
-        eylemleriGuncelle();
-        actionMusteriTeklifleriGoster->setChecked(!m_ana->sizepanelMusteriTeklifler->isHidden());
-    });
-
-    ana->actionMusterilerEkle->setEnabled(true);
-    connect(ana->actionMusterilerEkle, &QAction::triggered, this,
-            &TMusteriSayfasi::actionMusterilerEkleExecute);
-    connect(actionMusterilerDegistir, &QAction::triggered, this,
-            &TMusteriSayfasi::actionMusterilerDegistirExecute);
-    connect(actionMusterilerSil, &QAction::triggered, this,
-            &TMusteriSayfasi::actionMusterilerSilExecute);
-    connect(actionMusterilerYenile, &QAction::triggered, this,
-            &TMusteriSayfasi::actionMusterilerYenileExecute);
-    connect(actionMusterilerYeniTeklif, &QAction::triggered, this,
-            &TMusteriSayfasi::actionMusterilerYeniTeklifExecute);
+    p->addAction(actionYenile);
+    connect(p, &QMenu::aboutToShow, this,
+            [this] { actionMusteriTeklifleriGoster->setChecked(!m_teklifPaneli->isHidden()); });
+    connect(actionMusterilerYeniTeklif, &QAction::triggered, this, &TMusteriSayfasi::YeniTeklif);
     connect(actionMusteriTeklifleriGoster, &QAction::toggled, this, [this](bool g) {
-        m_ana->sizepanelMusteriTeklifler->setVisible(g);
-        if (g && m_acildi) MusteriTeklifleriniOku();
+        m_teklifPaneli->setVisible(g);
+        if (g && acildi()) MusteriTeklifleriniOku();
     });
     gridleriKur();
 }
 
 void TMusteriSayfasi::gridleriKur() {
     using namespace Musteriler;
-    TGrid* g = m_ana->tvMusteriler;
-    g->setModel(m_liste);
-    m_ana->tvMusteriTeklifler->setModel(m_teklifler);
+    TGrid* g = grid();
+    m_teklifGrid->setModel(m_teklifler);
     // On the list's known columns, whether or not its first reading works.
     sutunlariKur(g,
                  {{PK_REFERANS, "", 24, 24},
@@ -207,72 +345,40 @@ void TMusteriSayfasi::gridleriKur() {
                   {OZEL_KOD1, "Özel Kod 1", 80, 40},
                   {OZEL_KOD2, "Özel Kod 2", 80, 40}},
                  {QString(PK_MUSTERILER)});
-    referansResmi(g, m_liste);
+    referansResmi(g, liste());
     g->sirala(QString(MUSTERI_AD), Qt::AscendingOrder);
-    // The entries that need a row follow the focused row, whatever reaches them.
-    odagaBagla(g, this, [this] { eylemleriGuncelle(); });
-    eylemleriGuncelle();
-    connect(g, &TGrid::enterBasildi, this, &TMusteriSayfasi::actionMusterilerDegistirExecute);
-    connect(g, &TGrid::satirCiftTiklandi, this, [this](const QModelIndex& k) {
-        if (k.isValid()) actionMusterilerDegistirExecute();
-    });
     // The focused customer's quotes follow the focus, the first one focused.
     connect(g, &TGrid::odakDegisti, this, [this] {
-        if (m_acildi && !m_ana->sizepanelMusteriTeklifler->isHidden()) MusteriTeklifleriniOku();
+        if (acildi() && !m_teklifPaneli->isHidden()) MusteriTeklifleriniOku();
     });
-    connect(m_ana->tvMusteriTeklifler, &TGrid::satirCiftTiklandi, this,
-            [this](const QModelIndex& k) {
-                if (k.isValid()) tvMusteriTekliflerCellDblClick();
-            });
-}
-
-void TMusteriSayfasi::teklifSutunlariniKopyala() {
-    // The customer's quotes show what the quotes grid shows, without its colours.
-    TGrid* kaynak = m_ana->gridTeklifler;
-    TGrid* hedef = m_ana->tvMusteriTeklifler;
-    QStringList gorunen;
-    QList<QPair<int, QString>> sira;
-    for (const QString& ad : m_teklifler->sutunlar()) {
-        const int ks = kaynak->sutun(ad);
-        if (ks < 0 || kaynak->sutunGizli(ad)) {
-            hedef->setSutunBasligi(ad, QString());
-            continue;
-        }
-        hedef->setSutunBasligi(ad, kaynak->proxy()->sutunBasligi(ks));
-        if (!kaynak->proxy()->bicim(ks).isEmpty())
-            hedef->setSutunBicimi(ad, kaynak->proxy()->bicim(ks));
-        const auto liste = kaynak->proxy()->degerListesi(ks);
-        if (!liste.isEmpty()) hedef->setSutunDegerListesi(ad, liste);
-        hedef->setSutunGenisligi(ad, qMax(20, kaynak->sutunGenisligi(ad)), 0);
-        sira.append({kaynak->gorunum()->header()->visualIndex(ks), ad});
-    }
-    std::sort(sira.begin(), sira.end());
-    for (const auto& s : sira) gorunen << s.second;
-    hedef->setGorunenSutunlar(gorunen);
-    m_teklifSutunlari = true;
-}
-
-void TMusteriSayfasi::Goster() {
-    if (m_acildi || !dm1) return;
-    actionMusterilerYenileExecute();
+    connect(m_teklifGrid, &TGrid::satirCiftTiklandi, this, [this](const QModelIndex& k) {
+        if (k.isValid()) TeklifiAc();
+    });
+    gridAyarla();
+    GridAyarla(m_teklifGrid);
 }
 
 void TMusteriSayfasi::eylemleriGuncelle() {
-    const bool secili = OdakMusteri() > 0;
-    for (QAction* a : {actionMusterilerDegistir, actionMusterilerSil, actionMusterilerYeniTeklif})
-        a->setEnabled(secili);
+    TAnaVeriSayfasi::eylemleriGuncelle();
+    actionMusterilerYeniTeklif->setEnabled(OdakAnahtar() > 0);
 }
 
-void TMusteriSayfasi::satiriOku(int anahtar) {
-    if (const TSonuc s = m_liste->SatirOku(anahtar); !s) HataGoster(m_ana, s.mesaj());
+void TMusteriSayfasi::Yenile() {
+    // The customer's quotes show what the quotes page shows, without its colours.
+    if (!m_teklifSutunlari && m_teklifGridiKurucu) {
+        m_teklifGridiKurucu(m_teklifGrid, m_teklifler->sutunlar());
+        m_teklifSutunlari = true;
+    }
+    TAnaVeriSayfasi::Yenile();
 }
 
-int TMusteriSayfasi::OdakMusteri() const {
-    return odakAnahtar(m_ana->tvMusteriler, m_liste);
+void TMusteriSayfasi::okundu(bool ilk) {
+    Q_UNUSED(ilk);
+    if (!m_teklifPaneli->isHidden()) MusteriTeklifleriniOku();
 }
 
 void TMusteriSayfasi::MusteriTeklifleriniOku() {
-    const int m = OdakMusteri();
+    const int m = OdakAnahtar();
     if (m <= 0) {
         m_teklifler->Temizle();
         return;
@@ -281,146 +387,63 @@ void TMusteriSayfasi::MusteriTeklifleriniOku() {
         m_teklifler->Temizle();
         return;
     }
-    m_ana->tvMusteriTeklifler->ilkSatiraGit();
+    m_teklifGrid->ilkSatiraGit();
 }
 
-void TMusteriSayfasi::actionMusterilerEkleExecute() {
-    if (!m_acildi) Goster();
-    TGrid* g = m_ana->tvMusteriler;
-    const int onceki = OdakMusteri();
-    QPointer<TformMusteri> f = new TformMusteri(m_ana);
+int TMusteriSayfasi::yeniKayit() {
+    QPointer<TformMusteri> f = new TformMusteri(window());
     f->YeniMusteri();
     const bool tamam = f->exec() == QDialog::Accepted;
     const int anahtar = f ? f->kayit().deger(Musteriler::PK_MUSTERILER).toInt() : 0;
     delete f;
-    if (!tamam) return odagaDon(g, m_liste, onceki);
-    actionMusterilerYenileExecute();
-    odagaDon(g, m_liste, anahtar);
+    return tamam ? anahtar : 0;
 }
 
-void TMusteriSayfasi::actionMusterilerDegistirExecute() {
-    const int anahtar = OdakMusteri();
-    if (anahtar <= 0) return;
-    QPointer<TformMusteri> f = new TformMusteri(m_ana);
+TSonuc TMusteriSayfasi::kayitAc(int anahtar) {
+    QPointer<TformMusteri> f = new TformMusteri(window());
     connect(f, &TformMusteri::kayitSaklandi, this, &TMusteriSayfasi::satiriOku);
-    const TSonuc s = f->MusteriAc(
-        anahtar, [this](int yon) { return GridGezin(m_ana->tvMusteriler, m_liste, yon); });
-    if (!s) {
-        delete f;
-        HataGoster(m_ana, s.mesaj());
-        return;
-    }
-    f->exec();
+    const TSonuc s = f->MusteriAc(anahtar, [this](int yon) { return gezin(yon); });
+    if (s) f->exec();
     delete f;
+    return s;
 }
 
-void TMusteriSayfasi::actionMusterilerSilExecute() {
-    const QList<int> anahtarlar = seciliAnahtarlar(m_ana->tvMusteriler, m_liste);
-    if (anahtarlar.isEmpty()) return;
-    if (!Dogrula(m_ana, SilmeSorusu(static_cast<int>(anahtarlar.size())))) return;
-    const TDegerSonucu<int> r = TMusteriDeposu().Sil(anahtarlar);
-    if (!r)
-        HataGoster(m_ana, r.mesaj());
-    else if (*r < anahtarlar.size())
-        BilgiVer(m_ana, QStringLiteral("%1 kayıt Logo'dan aktarıldığı için silinmedi.")
-                            .arg(anahtarlar.size() - *r));
-    actionMusterilerYenileExecute();
+TDegerSonucu<int> TMusteriSayfasi::kayitlariSil(const QList<int>& anahtarlar) {
+    return TMusteriDeposu().Sil(anahtarlar);
 }
 
-void TMusteriSayfasi::actionMusterilerYenileExecute() {
-    if (!m_teklifSutunlari) teklifSutunlariniKopyala();
-    const int odak = OdakMusteri();
-    if (const TSonuc s = m_liste->Yukle(); !s) return HataGoster(m_ana, s.mesaj());
-    m_acildi = true;
-    odagaDon(m_ana->tvMusteriler, m_liste, odak);
-    if (!m_ana->sizepanelMusteriTeklifler->isHidden()) MusteriTeklifleriniOku();
+void TMusteriSayfasi::YeniTeklif() {
+    if (const int musteri = OdakAnahtar(); musteri > 0) emit yeniTeklifIstendi(musteri);
 }
 
-void TMusteriSayfasi::actionMusterilerYeniTeklifExecute() {
-    const int musteri = OdakMusteri();
-    if (musteri <= 0) return;
-    const auto m = TeklifSecenekleri::Musteri(dm1->baglanti(), musteri);
-    if (!m) return HataGoster(m_ana, m.mesaj());
-    if (m->isEmpty()) return HataGoster(m_ana, AnaVeriSilinmisMesaji());
-    QPointer<TformTeklif> f = new TformTeklif(m_ana);
-    if (const TSonuc s = f->YeniTeklif(); !s) {
-        delete f;
-        return HataGoster(m_ana, s.mesaj());
-    }
-    // The contact person is left to the user, from the customer's list.
-    f->model()->MusteriAta(*m);
-    const bool tamam = f->exec() == QDialog::Accepted;
-    const bool yazdirildi = f && f->yazdirildi();
-    const int anahtar = f ? f->model()->teklif().anahtar() : 0;
-    delete f;
-    if (tamam || yazdirildi) {
-        // The quotes page focuses the new quote once its row is read.
-        m_ana->TeklifKaydedildi(anahtar);
-        MusteriTeklifleriniOku();
-    }
-}
-
-void TMusteriSayfasi::tvMusteriTekliflerCellDblClick() {
-    const QModelIndex i = m_ana->tvMusteriTeklifler->odakSatir();
+void TMusteriSayfasi::TeklifiAc() {
+    const QModelIndex i = m_teklifGrid->odakSatir();
     if (!i.isValid() || i.model() != m_teklifler) return;
-    const int anahtar = m_teklifler->anahtar(i.row());
-    if (anahtar <= 0) return;
-    QPointer<TformTeklif> f = new TformTeklif(m_ana);
-    const TSonuc s = f->TeklifAc(anahtar);
-    if (!s) {
-        delete f;
-        MusteriTeklifleriniOku();
-        return;
-    }
-    const bool tamam = f->exec() == QDialog::Accepted;
-    delete f;
-    if (tamam) MusteriTeklifleriniOku();
+    if (const int anahtar = m_teklifler->anahtar(i.row()); anahtar > 0)
+        emit teklifAcIstendi(anahtar);
 }
 
 // ============================================================ products
 
-TUrunSayfasi::TUrunSayfasi(TformAna* ana)
-    : QObject(ana), m_ana(ana), m_liste(new TAnaVeriListesi(this)) {
-    setObjectName(QStringLiteral("urunSayfasi"));
-    m_liste->setSorgu(UrunListesiSorgusu(), QString(Urunler::PK_URUNLER));
-    m_liste->setSatirSorgusu(UrunSatiriSorgusu());
-    m_liste->setSutunlar(UrunListesiSutunlari());
-    actionUrunlerDegistir = new QAction(QStringLiteral("Seçili Kaydi &Göster..."), ana);
-    actionUrunlerSil = new QAction(QStringLiteral("Seçili Kaydı &Sil..."), ana);
-    actionUrunlerSil->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
-    actionUrunlerYenile = new QAction(QStringLiteral("&Yenile"), ana);
-    actionUrunlerYenile->setShortcut(QKeySequence(Qt::Key_F5));
-
-    QMenu* p = ana->popupUrunler;
-    QAction* aktar = p->actions().value(0);
-    p->insertActions(aktar, {ana->actionUrunlerEkle, actionUrunlerDegistir, actionUrunlerSil});
-    p->insertSeparator(aktar);
-    p->addSeparator();
-    p->addAction(actionUrunlerYenile);
-    for (QAction* a : {actionUrunlerSil, actionUrunlerYenile})
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    ana->tabsheetUrunler->addActions({actionUrunlerSil, actionUrunlerYenile});
-
-    connect(p, &QMenu::aboutToShow, this, &TUrunSayfasi::eylemleriGuncelle);
-    ana->actionUrunlerEkle->setEnabled(true);
-    connect(ana->actionUrunlerEkle, &QAction::triggered, this,
-            &TUrunSayfasi::actionUrunlerEkleExecute);
-    connect(actionUrunlerDegistir, &QAction::triggered, this,
-            &TUrunSayfasi::actionUrunlerDegistirExecute);
-    connect(actionUrunlerSil, &QAction::triggered, this, &TUrunSayfasi::actionUrunlerSilExecute);
-    connect(actionUrunlerYenile, &QAction::triggered, this,
-            &TUrunSayfasi::actionUrunlerYenileExecute);
+TUrunSayfasi::TUrunSayfasi(QWidget* parent)
+    : TAnaVeriSayfasi(
+          {QStringLiteral("urunSayfasi"), QStringLiteral("popupUrunler"),
+           QStringLiteral("Ürün / Hizmetler"), QStringLiteral("&Yeni Ürün Oluştur..."),
+           QStringLiteral("Seçili Kaydi &Göster..."), QStringLiteral("Seçili Kaydı &Sil...")},
+          QApplication::style()->standardIcon(QStyle::SP_DriveFDIcon), parent) {
+    liste()->setSorgu(UrunListesiSorgusu(), QString(Urunler::PK_URUNLER));
+    liste()->setSatirSorgusu(UrunSatiriSorgusu());
+    liste()->setSutunlar(UrunListesiSutunlari());
+    grid()->setObjectName(QStringLiteral("tvUrunler"));
+    grid()->setBaslik(QStringLiteral("Ürünler"));
+    icerikKur(grid());
+    eylemMenusu()->addAction(actionYenile);
     gridiKur();
 }
 
 void TUrunSayfasi::gridiKur() {
     using namespace Urunler;
-    TGrid* g = m_ana->tvUrunler;
-    g->setModel(m_liste);
-    connect(g, &TGrid::enterBasildi, this, &TUrunSayfasi::actionUrunlerDegistirExecute);
-    connect(g, &TGrid::satirCiftTiklandi, this, [this](const QModelIndex& k) {
-        if (k.isValid()) actionUrunlerDegistirExecute();
-    });
+    TGrid* g = grid();
     // The product picker's columns, whether or not the first reading works.
     sutunlariKur(g,
                  {{PK_REFERANS, "", 3, 24},
@@ -434,83 +457,40 @@ void TUrunSayfasi::gridiKur() {
                  {QString(PK_URUNLER)});
     g->setSutunBicimi(QString(URUN_SATIS_FIYAT), QStringLiteral(",0.00"));
     g->setSutunBicimi(QString(URUN_SATIS_KDV_ORAN), QStringLiteral("% 0.##"));
-    referansResmi(g, m_liste);
+    referansResmi(g, liste());
     g->sirala(QString(URUN_AD), Qt::AscendingOrder);
-    odagaBagla(g, this, [this] { eylemleriGuncelle(); });
-    eylemleriGuncelle();
+    gridAyarla();
 }
 
-void TUrunSayfasi::Goster() {
-    if (m_acildi || !dm1) return;
-    actionUrunlerYenileExecute();
+void TUrunSayfasi::okundu(bool ilk) {
+    if (ilk) grid()->sutunuIcerigeSigdir(QString(Urunler::URUN_KOD));
 }
 
-void TUrunSayfasi::eylemleriGuncelle() {
-    const bool secili = OdakUrun() > 0;
-    for (QAction* a : {actionUrunlerDegistir, actionUrunlerSil}) a->setEnabled(secili);
-}
-
-void TUrunSayfasi::satiriOku(int anahtar) {
-    if (const TSonuc s = m_liste->SatirOku(anahtar); !s) HataGoster(m_ana, s.mesaj());
-}
-
-int TUrunSayfasi::OdakUrun() const {
-    return odakAnahtar(m_ana->tvUrunler, m_liste);
-}
-
-void TUrunSayfasi::actionUrunlerEkleExecute() {
-    if (!m_acildi) Goster();
-    TGrid* g = m_ana->tvUrunler;
-    const int onceki = OdakUrun();
+int TUrunSayfasi::yeniKayit() {
     const TDegerSonucu<TAnaKayit> yeni = TUrunDeposu().YeniUrun();
-    if (!yeni) return HataGoster(m_ana, yeni.mesaj());
-    QPointer<TformUrun> f = new TformUrun(m_ana);
+    if (!yeni) {
+        HataGoster(window(), yeni.mesaj());
+        return 0;
+    }
+    QPointer<TformUrun> f = new TformUrun(window());
     f->YeniUrun(yeni.deger());
     const bool tamam = f->exec() == QDialog::Accepted;
     const int anahtar = f ? f->kayit().deger(Urunler::PK_URUNLER).toInt() : 0;
     delete f;
-    if (!tamam) return odagaDon(g, m_liste, onceki);
-    actionUrunlerYenileExecute();
-    odagaDon(g, m_liste, anahtar);
+    return tamam ? anahtar : 0;
 }
 
-void TUrunSayfasi::actionUrunlerDegistirExecute() {
-    const int anahtar = OdakUrun();
-    if (anahtar <= 0) return;
-    QPointer<TformUrun> f = new TformUrun(m_ana);
+TSonuc TUrunSayfasi::kayitAc(int anahtar) {
+    QPointer<TformUrun> f = new TformUrun(window());
     connect(f, &TformUrun::kayitSaklandi, this, &TUrunSayfasi::satiriOku);
-    const TSonuc s =
-        f->UrunAc(anahtar, [this](int yon) { return GridGezin(m_ana->tvUrunler, m_liste, yon); });
-    if (!s) {
-        delete f;
-        HataGoster(m_ana, s.mesaj());
-        return;
-    }
-    f->exec();
+    const TSonuc s = f->UrunAc(anahtar, [this](int yon) { return gezin(yon); });
+    if (s) f->exec();
     delete f;
+    return s;
 }
 
-void TUrunSayfasi::actionUrunlerSilExecute() {
-    const QList<int> anahtarlar = seciliAnahtarlar(m_ana->tvUrunler, m_liste);
-    if (anahtarlar.isEmpty()) return;
-    if (!Dogrula(m_ana, SilmeSorusu(static_cast<int>(anahtarlar.size())))) return;
-    const TDegerSonucu<int> r = TUrunDeposu().Sil(anahtarlar);
-    if (!r)
-        HataGoster(m_ana, r.mesaj());
-    else if (*r < anahtarlar.size())
-        BilgiVer(m_ana, QStringLiteral("%1 kayıt Logo'dan aktarıldığı için silinmedi.")
-                            .arg(anahtarlar.size() - *r));
-    actionUrunlerYenileExecute();
-}
-
-void TUrunSayfasi::actionUrunlerYenileExecute() {
-    const int odak = OdakUrun();
-    if (const TSonuc s = m_liste->Yukle(); !s) return HataGoster(m_ana, s.mesaj());
-    if (!m_acildi) {
-        m_acildi = true;
-        m_ana->tvUrunler->sutunuIcerigeSigdir(QString(Urunler::URUN_KOD));
-    }
-    odagaDon(m_ana->tvUrunler, m_liste, odak);
+TDegerSonucu<int> TUrunSayfasi::kayitlariSil(const QList<int>& anahtarlar) {
+    return TUrunDeposu().Sil(anahtarlar);
 }
 
 void BirimleriGoster(QWidget* ust) {
