@@ -103,7 +103,19 @@ TformMetin::TformMetin(QWidget* ust) : QDialog(ust) {
     auto* duzen = new QVBoxLayout(this);
     duzen->setContentsMargins(0, 0, 0, 8);
     duzen->setSpacing(0);
+    duzen->addWidget(basligiKur());
+    duzen->addWidget(araclariKur());
+    // Wide enough for the whole toolbar.
+    resize(qMax(900, araclar->sizeHint().width()), 600);
+    duzen->addWidget(cetveliKur());
+    duzen->addWidget(editoruKur(), 1);
+    duzen->addLayout(dugmeleriKur());
+    duzenlemeyiBagla();
+    bicimlemeyiBagla();
+    ilkDurumaGetir();
+}
 
+QLabel* TformMetin::basligiKur() {
     paBaslik = new QLabel(QStringLiteral("Hazır Metin"), this);
     paBaslik->setObjectName(QStringLiteral("paBaslik"));
     QFont bf = paBaslik->font();
@@ -111,8 +123,11 @@ TformMetin::TformMetin(QWidget* ust) : QDialog(ust) {
     bf.setBold(true);
     paBaslik->setFont(bf);
     paBaslik->setContentsMargins(10, 6, 10, 6);
-    duzen->addWidget(paBaslik);
+    return paBaslik;
+}
 
+// Font and size, the clipboard and undo, then character and paragraph formatting.
+QToolBar* TformMetin::araclariKur() {
     araclar = new QToolBar(this);
     araclar->setObjectName(QStringLiteral("araclar"));
     araclar->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -140,6 +155,13 @@ TformMetin::TformMetin(QWidget* ust) : QDialog(ust) {
     actionYinele = eylem(araclar, QStringLiteral("Yinele"), QStringLiteral("Yinele"),
                          QStringLiteral("edit-redo"));
     araclar->addSeparator();
+    yaziStiliAraclari();
+    hizaAraclari();
+    return araclar;
+}
+
+// Bold, italic and underline, each shown in its own style.
+void TformMetin::yaziStiliAraclari() {
     actionKalin = eylem(araclar, QStringLiteral("K"), QStringLiteral("Kalın (Ctrl+B)"),
                         QStringLiteral("format-text-bold"), true);
     actionItalik = eylem(araclar, QStringLiteral("T"), QStringLiteral("İtalik (Ctrl+I)"),
@@ -149,17 +171,19 @@ TformMetin::TformMetin(QWidget* ust) : QDialog(ust) {
     actionKalin->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
     actionItalik->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
     actionAltiCizili->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
-    {
-        QFont f = font();
-        f.setBold(true);
-        actionKalin->setFont(f);
-        f.setBold(false);
-        f.setItalic(true);
-        actionItalik->setFont(f);
-        f.setItalic(false);
-        f.setUnderline(true);
-        actionAltiCizili->setFont(f);
-    }
+    QFont f = font();
+    f.setBold(true);
+    actionKalin->setFont(f);
+    f.setBold(false);
+    f.setItalic(true);
+    actionItalik->setFont(f);
+    f.setItalic(false);
+    f.setUnderline(true);
+    actionAltiCizili->setFont(f);
+}
+
+// Alignment (one at a time) and bullets.
+void TformMetin::hizaAraclari() {
     araclar->addSeparator();
     actionSola = eylem(araclar, QStringLiteral("Sol"), QStringLiteral("Sola yasla"),
                        QStringLiteral("format-justify-left"), true);
@@ -175,10 +199,10 @@ TformMetin::TformMetin(QWidget* ust) : QDialog(ust) {
     araclar->addSeparator();
     actionMadde = eylem(araclar, QStringLiteral("• Madde"), QStringLiteral("Madde imleri"),
                         QStringLiteral("format-list-unordered"), true);
-    duzen->addWidget(araclar);
-    // Wide enough for the whole toolbar.
-    resize(qMax(900, araclar->sizeHint().width()), 600);
+}
 
+// The ruler with its three indent markers; the window moves them and follows their drags.
+TCetvel* TformMetin::cetveliKur() {
     paCetvel = new TCetvel(this);
     FirstInd = isaretOlustur(paCetvel, true, QStringLiteral("FirstInd"),
                              QStringLiteral("İlk satır girintisi"));
@@ -190,8 +214,10 @@ TformMetin::TformMetin(QWidget* ust) : QDialog(ust) {
     LeftInd->move(0, CetvelYukseklik / 2);
     RightInd->move(0, CetvelYukseklik / 2);
     for (QWidget* l : {FirstInd, LeftInd, RightInd}) l->installEventFilter(this);
-    duzen->addWidget(paCetvel);
+    return paCetvel;
+}
 
+QTextEdit* TformMetin::editoruKur() {
     editor1 = new QTextEdit(this);
     editor1->setObjectName(QStringLiteral("editor1"));
     editor1->setAcceptRichText(true);
@@ -200,8 +226,10 @@ TformMetin::TformMetin(QWidget* ust) : QDialog(ust) {
     QFont yazi(QStringLiteral("Arial"));
     yazi.setPixelSize(13);
     editor1->document()->setDefaultFont(yazi);
-    duzen->addWidget(editor1, 1);
+    return editor1;
+}
 
+QHBoxLayout* TformMetin::dugmeleriKur() {
     auto* dugmeler = new QHBoxLayout;
     dugmeler->setContentsMargins(8, 8, 8, 0);
     dugmeler->addStretch();
@@ -213,10 +241,14 @@ TformMetin::TformMetin(QWidget* ust) : QDialog(ust) {
     buIptal->setAutoDefault(false);
     dugmeler->addWidget(buTamam);
     dugmeler->addWidget(buIptal);
-    duzen->addLayout(dugmeler);
     connect(buTamam, &QPushButton::clicked, this, &QDialog::accept);
     connect(buIptal, &QPushButton::clicked, this, &QDialog::reject);
 
+    return dugmeler;
+}
+
+// The clipboard and undo actions follow what the editor can do.
+void TformMetin::duzenlemeyiBagla() {
     connect(actionKes, &QAction::triggered, editor1, &QTextEdit::cut);
     connect(actionKopyala, &QAction::triggered, editor1, &QTextEdit::copy);
     connect(actionYapistir, &QAction::triggered, editor1, &QTextEdit::paste);
@@ -230,7 +262,10 @@ TformMetin::TformMetin(QWidget* ust) : QDialog(ust) {
     actionKopyala->setEnabled(false);
     actionGeriAl->setEnabled(false);
     actionYinele->setEnabled(false);
+}
 
+// Formatting actions change the text; the caret's place updates the toolbar and ruler.
+void TformMetin::bicimlemeyiBagla() {
     connect(actionKalin, &QAction::triggered, this, [this](bool acik) {
         QTextCharFormat f;
         f.setFontWeight(acik ? QFont::Bold : QFont::Normal);
@@ -261,7 +296,10 @@ TformMetin::TformMetin(QWidget* ust) : QDialog(ust) {
             &TformMetin::editor1PropertiesSelectionChange);
     connect(editor1, &QTextEdit::selectionChanged, this,
             &TformMetin::editor1PropertiesSelectionChange);
+}
 
+// An empty text with a fresh text's tab stops, nothing to undo.
+void TformMetin::ilkDurumaGetir() {
     editor1->clear();
     MetinAlaniniAyarla();
     SekmeleriAyarla();

@@ -5,6 +5,7 @@
 class QAction;
 class QActionGroup;
 class QFontComboBox;
+class QHBoxLayout;
 class QIODevice;
 class QLabel;
 class QPushButton;
@@ -85,6 +86,17 @@ class TformMetin : public QDialog {
     void showEvent(QShowEvent* e) override;
 
   private:
+    // The window from top to bottom, then its connections and first state.
+    QLabel* basligiKur();
+    QToolBar* araclariKur();
+    void yaziStiliAraclari();
+    void hizaAraclari();
+    TCetvel* cetveliKur();
+    QTextEdit* editoruKur();
+    QHBoxLayout* dugmeleriKur();
+    void duzenlemeyiBagla();
+    void bicimlemeyiBagla();
+    void ilkDurumaGetir();
     void comboFontChange();
     void edBoyutChange();
     void actionIkiYanaExecute();
