@@ -763,6 +763,15 @@ class TstFormAnaVeri : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(!f.TeklifListesiOkunuyor(), 10000);
         QCOMPARE(f.OdakTeklif(), yeni);
         QCOMPARE(f.musteriSayfasi->teklifler()->rowCount(), 1);
+
+        // A double click on the customer's quote opens that quote in the editor.
+        int acilan = 0;
+        modaldaCalistir<TformTeklif>(
+            [&](TformTeklif* e) { acilan = e->model()->teklif().anahtar(); });
+        TGrid* tg = f.musteriSayfasi->teklifGrid();
+        tg->ilkSatiraGit();
+        emit tg->satirCiftTiklandi(tg->odakSatir(), 0);
+        QCOMPARE(acilan, yeni);
     }
 
     // The customers page: first visit, counts, delete, refresh, new customer.
