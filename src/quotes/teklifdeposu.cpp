@@ -487,6 +487,9 @@ QString TTeklifDeposu::KilitMesaji() {
         "Başka bir kullanıcı şu anda teklif kaydediyor; lütfen biraz sonra yeniden kaydedin.");
 }
 
+// The save in one transaction, as its steps. Every failure returns and the
+// transaction rolls back on the way out (inside a caller's transaction, that one
+// is doomed as well).
 TTeklifDeposu::Adim TTeklifDeposu::kaydetIslem(TTeklifBelgesi& b, TKayitSonucu& r) {
     if (const TSonuc s = baglantiyiSagla(); !s) {
         m_sonHata = s.mesaj();
@@ -498,158 +501,170 @@ TTeklifDeposu::Adim TTeklifDeposu::kaydetIslem(TTeklifBelgesi& b, TKayitSonucu& 
         m_sonHata = islem.hata();
         return Adim::Hata;
     }
-    // Every failure below returns and the transaction rolls back on the way out
-    // (inside a caller's transaction, that one is doomed as well).
-    auto hataAdimi = [&](const QSqlError& e) {
-        m_sonHata = Tdm1::HataMetni(e);
-        m_vt.HataGoruldu(e);
-        return cakismaHatasi(e) ? Adim::Cakisma : Adim::Hata;
-    };
+    Adim a = revizeKaynaginiKapat(db, b);
+    if (a == Adim::Tamam) a = numarayiAyir(db, b, r);
+    if (a == Adim::Tamam) a = teklifSatiriniYaz(db, b);
+    if (a == Adim::Tamam && m_araAdim) m_araAdim();
+    if (a == Adim::Tamam) a = kalemleriYaz(db, b);
+    if (a != Adim::Tamam) return a;
+    if (!islem.commit(&m_sonHata)) {
+        m_vt.HataGoruldu(db.lastError());
+        return cakismaHatasi(db.lastError()) ? Adim::Cakisma : Adim::Hata;
+    }
+    return Adim::Tamam;
+}
+
+TTeklifDeposu::Adim TTeklifDeposu::hataAdimi(const QSqlError& e) {
+    m_sonHata = Tdm1::HataMetni(e);
+    m_vt.HataGoruldu(e);
+    return cakismaHatasi(e) ? Adim::Cakisma : Adim::Hata;
+}
+
+// 1. A revision replaces its source, which must still be as it was loaded: a
+// second revision of the same version meets the first one here.
+TTeklifDeposu::Adim TTeklifDeposu::revizeKaynaginiKapat(QSqlDatabase& db, const TTeklifBelgesi& b) {
+    if (!b.m_revize) return Adim::Tamam;
+    const auto& k = *b.m_revize;
+    QVariantList p = {TeklifDurumu::Revize,
+                      k.revizeAsli,
+                      k.revizeSira,
+                      b.teklif.deger(Teklifler::DEGISTIR_TARIH),
+                      baglanacak(kullanici()),
+                      k.anahtar};
+    QSqlQuery q(db);
+    const QString sql =
+        QStringLiteral(
+            "UPDATE TEKLIFLER SET REVIZE = 1, PK_TEKLIF_DURUMLAR = ?, REVIZE_ASLI = ?, "
+            "REVIZE_SIRA = ?, "
+            "DEGISTIR_TARIH = ?, DEGISTIR_KULLANICI = ? WHERE PK_TEKLIFLER = ? AND "
+            "COALESCE(REVIZE, 0) <> 1 AND ") +
+        surumKosulu(k.surum, p);
+    if (!SorguCalistir(q, sql, p)) return hataAdimi(q.lastError());
+    if (q.numRowsAffected() != 1) return Adim::Cakisma;
+    return Adim::Tamam;
+}
+
+// 2. The number: unique among all quotes. Only a new or changed number is
+// checked, under a lock that every numbering save takes, so that two programs
+// cannot both see a number as free.
+TTeklifDeposu::Adim TTeklifDeposu::numarayiAyir(QSqlDatabase& db, TTeklifBelgesi& b,
+                                                TKayitSonucu& r) {
     TTeklif& t = b.teklif;
-    const int anahtar = t.anahtar();
-
-    // 1. A revision replaces its source, which must still be as it was loaded: a
-    // second revision of the same version meets the first one here.
-    if (b.m_revize) {
-        const auto& k = *b.m_revize;
-        QVariantList p = {
-            TeklifDurumu::Revize,    k.revizeAsli, k.revizeSira, t.deger(Teklifler::DEGISTIR_TARIH),
-            baglanacak(kullanici()), k.anahtar};
-        QSqlQuery q(db);
-        const QString sql =
-            QStringLiteral(
-                "UPDATE TEKLIFLER SET REVIZE = 1, PK_TEKLIF_DURUMLAR = ?, REVIZE_ASLI = ?, "
-                "REVIZE_SIRA = ?, "
-                "DEGISTIR_TARIH = ?, DEGISTIR_KULLANICI = ? WHERE PK_TEKLIFLER = ? AND "
-                "COALESCE(REVIZE, 0) <> 1 AND ") +
-            surumKosulu(k.surum, p);
-        if (!SorguCalistir(q, sql, p)) return hataAdimi(q.lastError());
-        if (q.numRowsAffected() != 1) return Adim::Cakisma;
-    }
-
-    // 2. The number: unique among all quotes. Only a new or changed number is
-    // checked, under a lock that every numbering save takes, so that two
-    // programs cannot both see a number as free.
     const QString numara = t.numara();
-    if (!numara.isEmpty() && (!b.m_kayitli || numara != b.m_yuklenen.numara)) {
+    if (numara.isEmpty() || (b.m_kayitli && numara == b.m_yuklenen.numara)) return Adim::Tamam;
+    if (const Adim a = numaraKilidiniAl(db); a != Adim::Tamam) return a;
+    bool hata = false;
+    if (!numaraKullaniliyor(numara, t.anahtar(), &hata)) return hata ? Adim::Hata : Adim::Tamam;
+    if (!b.m_numaraOtomatik) {
+        r = TSonuc::hata(QStringLiteral("\"%1\" numarası başka bir teklifte kullanılıyor.\n"
+                                        "Lütfen teklife başka bir numara verin.")
+                             .arg(numara));
+        r.numaraKullaniliyor = true;
+        return Adim::Hata;
+    }
+    // A generated number that another quote took meanwhile: the next free one.
+    const TDegerSonucu<QString> yeni = sonrakiBosNumara(t);
+    if (!yeni) {
+        m_sonHata = yeni.mesaj();
+        return Adim::Hata;
+    }
+    t.setDeger(Teklifler::TEKLIF_NU, yeni.deger());
+    r.numaraDegisti = true;
+    return Adim::Tamam;
+}
+
+// An update that changes nothing, but leaves a new version of the lock row: a
+// second saver waits for the first, and its older snapshot then meets an update
+// conflict and starts again seeing the first one's number. (A SELECT ... WITH
+// LOCK lets it through with the old snapshot.) The wait is bounded: a hung
+// program must not freeze everybody else's save.
+TTeklifDeposu::Adim TTeklifDeposu::numaraKilidiniAl(QSqlDatabase& db) {
+    auto kilitAl = [&](const QString& sql, int* etkilenen) {
+        QSqlQuery kilit(db);
+        bool ok;
         {
-            // An update that changes nothing, but leaves a new version of the row: a
-            // second saver waits for the first, and its older snapshot then meets an
-            // update conflict and starts again seeing the first one's number. (A
-            // SELECT ... WITH LOCK lets it through with the old snapshot.) The wait
-            // is bounded: a hung program must not freeze everybody else's save.
-            auto kilitAl = [&](const QString& sql, int* etkilenen) {
-                QSqlQuery kilit(db);
-                bool ok;
-                {
-                    TSureSiniri sinir(db, m_kilitBekleme);
-                    ok = SorguCalistir(kilit, sql, {}, &m_sonHata);
-                    if (sinir.doldu()) m_kilitDoldu = true;
-                }
-                if (ok) {
-                    *etkilenen = kilit.numRowsAffected();
-                    return Adim::Tamam;
-                }
-                if (m_kilitDoldu || TSureSiniri::IptalHatasi(kilit.lastError())) {
-                    m_kilitDoldu = true;
-                    return Adim::Kilit;
-                }
-                m_vt.HataGoruldu(kilit.lastError());
-                return cakismaHatasi(kilit.lastError()) ? Adim::Kilit : Adim::Hata;
-            };
-            int etkilenen = 0;
-            Adim a = kilitAl(QStringLiteral("UPDATE TEKLIF_DURUMLAR SET GORSEL_NU = GORSEL_NU "
-                                            "WHERE PK_TEKLIF_DURUMLAR = 0"),
-                             &etkilenen);
-            // No draft row (removed by hand): the settings row serves.
-            if (a == Adim::Tamam && etkilenen < 1)
-                a = kilitAl(QStringLiteral("UPDATE AYARLAR SET VTSURUMNU = VTSURUMNU"), &etkilenen);
-            if (a != Adim::Tamam) return a;
+            TSureSiniri sinir(db, m_kilitBekleme);
+            ok = SorguCalistir(kilit, sql, {}, &m_sonHata);
+            if (sinir.doldu()) m_kilitDoldu = true;
         }
-        bool hata = false;
-        if (numaraKullaniliyor(numara, anahtar, &hata)) {
-            if (!b.m_numaraOtomatik) {
-                r = TSonuc::hata(QStringLiteral("\"%1\" numarası başka bir teklifte kullanılıyor.\n"
-                                                "Lütfen teklife başka bir numara verin.")
-                                     .arg(numara));
-                r.numaraKullaniliyor = true;
-                return Adim::Hata;
-            }
-            // A generated number that another quote took meanwhile: the next free one.
-            const TDegerSonucu<QString> yeni = sonrakiBosNumara(t);
-            if (!yeni) {
-                m_sonHata = yeni.mesaj();
-                return Adim::Hata;
-            }
-            t.setDeger(Teklifler::TEKLIF_NU, yeni.deger());
-            r.numaraDegisti = true;
-        } else if (hata) {
-            return Adim::Hata;
+        if (ok) {
+            *etkilenen = kilit.numRowsAffected();
+            return Adim::Tamam;
         }
+        if (m_kilitDoldu || TSureSiniri::IptalHatasi(kilit.lastError())) {
+            m_kilitDoldu = true;
+            return Adim::Kilit;
+        }
+        m_vt.HataGoruldu(kilit.lastError());
+        return cakismaHatasi(kilit.lastError()) ? Adim::Kilit : Adim::Hata;
+    };
+    int etkilenen = 0;
+    Adim a = kilitAl(QStringLiteral("UPDATE TEKLIF_DURUMLAR SET GORSEL_NU = GORSEL_NU "
+                                    "WHERE PK_TEKLIF_DURUMLAR = 0"),
+                     &etkilenen);
+    // No draft row (removed by hand): the settings row serves.
+    if (a == Adim::Tamam && etkilenen < 1)
+        a = kilitAl(QStringLiteral("UPDATE AYARLAR SET VTSURUMNU = VTSURUMNU"), &etkilenen);
+    return a;
+}
+
+// 3. The row, unless another user changed or deleted it since it was loaded;
+// then its new record version, for the next save of this document.
+TTeklifDeposu::Adim TTeklifDeposu::teklifSatiriniYaz(QSqlDatabase& db, TTeklifBelgesi& b) {
+    const TTeklif& t = b.teklif;
+    const int anahtar = t.anahtar();
+    const QStringList& s = TTeklif::Sutunlar();
+    QSqlQuery q(db);
+    QVariantList p;
+    QString sql;
+    if (b.m_kayitli) {
+        QStringList atamalar;
+        for (const QString& c : s) {
+            if (c == Teklifler::PK_TEKLIFLER) continue;
+            atamalar << c + QStringLiteral(" = ?");
+            p << baglanacak(t.deger(c));
+        }
+        p << anahtar;
+        sql = QStringLiteral("UPDATE TEKLIFLER SET ") + atamalar.join(QStringLiteral(", ")) +
+              QStringLiteral(" WHERE PK_TEKLIFLER = ? AND ") + surumKosulu(b.m_yuklenen.surum, p);
+    } else {
+        for (const QString& c : s) p << baglanacak(t.deger(c));
+        sql = QStringLiteral("INSERT INTO TEKLIFLER (") + sutunListesi(s) +
+              QStringLiteral(") VALUES (") + yerTutucular(s.size()) + QLatin1Char(')');
     }
-
-    // 3. The row, unless another user changed or deleted it since it was loaded.
-    {
-        const QStringList& s = TTeklif::Sutunlar();
-        QSqlQuery q(db);
-        QVariantList p;
-        QString sql;
-        if (b.m_kayitli) {
-            QStringList atamalar;
-            for (const QString& c : s) {
-                if (c == Teklifler::PK_TEKLIFLER) continue;
-                atamalar << c + QStringLiteral(" = ?");
-                p << baglanacak(t.deger(c));
-            }
-            p << anahtar;
-            sql = QStringLiteral("UPDATE TEKLIFLER SET ") + atamalar.join(QStringLiteral(", ")) +
-                  QStringLiteral(" WHERE PK_TEKLIFLER = ? AND ") +
-                  surumKosulu(b.m_yuklenen.surum, p);
-        } else {
-            for (const QString& c : s) p << baglanacak(t.deger(c));
-            sql = QStringLiteral("INSERT INTO TEKLIFLER (") + sutunListesi(s) +
-                  QStringLiteral(") VALUES (") + yerTutucular(s.size()) + QLatin1Char(')');
+    if (!SorguCalistir(q, sql, p)) {
+        const QString ham = q.lastError().databaseText();
+        // A new quote whose key is stored already: someone saved the same copy.
+        if (!b.m_kayitli &&
+            ham.contains(QLatin1String("PRIMARY or UNIQUE KEY"), Qt::CaseInsensitive)) {
+            m_sonHata = Tdm1::HataMetni(q.lastError());
+            return Adim::Cakisma;
         }
-        if (!SorguCalistir(q, sql, p)) {
-            const QString ham = q.lastError().databaseText();
-            // A new quote whose key is stored already: someone saved the same copy.
-            if (!b.m_kayitli &&
-                ham.contains(QLatin1String("PRIMARY or UNIQUE KEY"), Qt::CaseInsensitive)) {
-                m_sonHata = Tdm1::HataMetni(q.lastError());
-                return Adim::Cakisma;
-            }
-            return hataAdimi(q.lastError());
-        }
-        if (b.m_kayitli && q.numRowsAffected() != 1) return Adim::Cakisma;
-        // The row's new version, for the next save of this document.
-        QSqlQuery v(db);
-        if (!SorguCalistir(
-                v,
-                QStringLiteral("SELECT RDB$RECORD_VERSION FROM TEKLIFLER WHERE PK_TEKLIFLER = ?"),
-                {anahtar}) ||
-            !v.next())
-            return hataAdimi(v.lastError());
-        b.m_yuklenen.surum = v.value(0).toLongLong();
+        return hataAdimi(q.lastError());
     }
+    if (b.m_kayitli && q.numRowsAffected() != 1) return Adim::Cakisma;
+    QSqlQuery v(db);
+    if (!SorguCalistir(
+            v, QStringLiteral("SELECT RDB$RECORD_VERSION FROM TEKLIFLER WHERE PK_TEKLIFLER = ?"),
+            {anahtar}) ||
+        !v.next())
+        return hataAdimi(v.lastError());
+    b.m_yuklenen.surum = v.value(0).toLongLong();
+    return Adim::Tamam;
+}
 
-    if (m_araAdim) m_araAdim();
-
-    // 4. The lines: the stored ones are replaced as a whole; the insert is prepared
-    // once and run again for every line.
+// 4. The lines: the stored ones are replaced as a whole; the insert is prepared
+// once and run again for every line.
+TTeklifDeposu::Adim TTeklifDeposu::kalemleriYaz(QSqlDatabase& db, const TTeklifBelgesi& b) {
     if (b.m_kayitli) {
         QSqlQuery q(db);
         if (!SorguCalistir(q, QStringLiteral("DELETE FROM TEKLIF_URUNLER WHERE PK_TEKLIFLER = ?"),
-                           {anahtar}))
+                           {b.teklif.anahtar()}))
             return hataAdimi(q.lastError());
     }
     if (!b.satirlar.isEmpty()) {
         QSqlError e;
         if (!satirlariYaz(db, b.satirlar, &e)) return hataAdimi(e);
-    }
-
-    if (!islem.commit(&m_sonHata)) {
-        m_vt.HataGoruldu(db.lastError());
-        return cakismaHatasi(db.lastError()) ? Adim::Cakisma : Adim::Hata;
     }
     return Adim::Tamam;
 }

@@ -20,6 +20,8 @@
 #include "core/sonuc.h"
 #include "quotes/teklif.h"
 
+class QSqlError;
+
 // The answer of a save: TSonuc's kinds (Cakisma when another user changed or
 // deleted the quote or the revised version), plus what the caller shows besides.
 struct TKayitSonucu : TSonuc {
@@ -141,6 +143,12 @@ class TTeklifDeposu {
     QVariant tekDeger(const QString& sql, const QVariantList& p = {});
     enum class Adim { Tamam, Cakisma, Kilit, Hata };
     Adim kaydetIslem(TTeklifBelgesi& b, TKayitSonucu& r);
+    Adim hataAdimi(const QSqlError& e);
+    Adim revizeKaynaginiKapat(QSqlDatabase& db, const TTeklifBelgesi& b);
+    Adim numarayiAyir(QSqlDatabase& db, TTeklifBelgesi& b, TKayitSonucu& r);
+    Adim numaraKilidiniAl(QSqlDatabase& db);
+    Adim teklifSatiriniYaz(QSqlDatabase& db, TTeklifBelgesi& b);
+    Adim kalemleriYaz(QSqlDatabase& db, const TTeklifBelgesi& b);
     bool numaraKullaniliyor(const QString& numara, int haricAnahtar, bool* hata);
     TSonuc hataSonucu() const { return TSonuc::hata(m_sonHata); }
     TDegerSonucu<QString> numaraSablonu();
