@@ -118,6 +118,14 @@ TUrunBilgisi UrunBilgisi(const QVariantMap& r) {
 
 // ---------------------------------------------------------------------------
 
+TSonuc TKayitModeli::MusterileriOku(QSqlDatabase db) {
+    return Oku(db, QStringLiteral("SELECT MUSTERI_KOD AS KOD_, MUSTERILER.* FROM MUSTERILER"));
+}
+
+TSonuc TKayitModeli::UrunleriOku(QSqlDatabase db) {
+    return Oku(db, QStringLiteral("SELECT PK_REFERANS AS REF_, URUNLER.* FROM URUNLER"));
+}
+
 TSonuc TKayitModeli::Oku(QSqlDatabase db, const QString& sql, const QVariantList& p) {
     QSqlQuery q(db);
     q.setForwardOnly(true);

@@ -51,6 +51,10 @@ class TKayitModeli : public QAbstractTableModel {
     using QAbstractTableModel::QAbstractTableModel;
     // Replaces the rows by the query's; on failure the rows stay as they were.
     TSonuc Oku(QSqlDatabase db, const QString& sql, const QVariantList& p = {});
+    // Every customer / product; a shown column (code, reference) comes first: the
+    // pickers' grids keep their row selection on the first column.
+    TSonuc MusterileriOku(QSqlDatabase db);
+    TSonuc UrunleriOku(QSqlDatabase db);
     QVariantMap satir(int i) const;
     int sutunNo(const QString& ad) const { return static_cast<int>(m_sutunlar.indexOf(ad)); }
     // The first row whose column has this value; -1 when none.

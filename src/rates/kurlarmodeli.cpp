@@ -14,6 +14,27 @@ namespace {
 const char* const kKurKolonlari[4] = {"DOVIZ_ALIS", "DOVIZ_SATIS", "EFEKTIF_ALIS", "EFEKTIF_SATIS"};
 }  // namespace
 
+TDegerSonucu<TEnYeniKur> EnYeniKur(Tdm1& dm) {
+    if (const TSonuc b = dm.BaglantiyiSagla(); !b) return b;
+    QSqlQuery q(dm.baglanti());
+    q.setForwardOnly(true);
+    QString hata;
+    if (!SorguCalistir(
+            q,
+            QStringLiteral(
+                "SELECT FIRST 1 KUR_TARIH, KAYIT_TARIH FROM DOVIZ_KURLAR ORDER BY KUR_TARIH DESC"),
+            {}, &hata)) {
+        dm.HataGoruldu(q.lastError());
+        return TSonuc::hata(hata);
+    }
+    TEnYeniKur k;
+    if (q.next()) {
+        k.kurTarihi = q.value(0).toDate();
+        k.kayitTarihi = q.value(1).toDateTime();
+    }
+    return k;
+}
+
 TKurlarModeli::TKurlarModeli(Tdm1& dm, QObject* parent) : QAbstractTableModel(parent), m_dm(dm) {}
 
 TSonuc TKurlarModeli::GunuYukle(const QDate& gun) {

@@ -11,6 +11,15 @@
 class Tdm1;
 class TKurIndirici;
 
+// The newest stored rate day and when its rows were written; a null kurTarihi
+// when no rate is stored at all.
+struct TEnYeniKur {
+    QDate kurTarihi;
+    QDateTime kayitTarihi;
+};
+// Read on dm's connection (mended first when it was lost).
+TDegerSonucu<TEnYeniKur> EnYeniKur(Tdm1& dm);
+
 // The stored rates of one day, for the exchange-rate window. The rate cells can
 // be changed; a change is stored at once, in its own checked transaction, and
 // marks the row as entered by hand (KAYNAK 0). No QtWidgets here, so tests drive

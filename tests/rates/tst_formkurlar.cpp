@@ -9,6 +9,7 @@
 #include "core/sonuc.h"
 #include "httpsunucu.h"
 #include "rates/kurindir.h"
+#include "rates/kurlarmodeli.h"
 #include "rates/ui/formkurlar.h"
 #include "testvt.h"
 #include "widgets/mesaj.h"
@@ -91,6 +92,44 @@ class TstFormKurlar : public QObject {
         QCOMPARE(f.model()->rowCount(), 0);
         QCOMPARE(f.gosterilenGun(), QDate::currentDate());
         QCOMPARE(f.datenavigatorTakvim->firstDayOfWeek(), Qt::Monday);
+    }
+
+    // The newest stored day, whatever order the rows came in; none stored reads as
+    // a null date, and a failed read as a failure (the window shows its reason).
+    void enYeniKur_data() {
+        QTest::addColumn<QList<QDate>>("gunler");
+        QTest::addColumn<QDate>("beklenen");
+        QTest::newRow("yok") << QList<QDate>{} << QDate();
+        QTest::newRow("tek") << QList<QDate>{QDate(2015, 12, 4)} << QDate(2015, 12, 4);
+        QTest::newRow("karisik") << QList<QDate>{QDate(2015, 12, 2), QDate(2016, 1, 5),
+                                                 QDate(2015, 12, 31)}
+                                 << QDate(2016, 1, 5);
+    }
+    void enYeniKur() {
+        QFETCH(QList<QDate>, gunler);
+        QFETCH(QDate, beklenen);
+        for (const QDate& g : gunler)
+            QVERIFY(vt->dm().Calistir(
+                QStringLiteral("INSERT INTO DOVIZ_KURLAR (KUR_TARIH, PK_DOVIZLER, DOVIZ_SATIS, "
+                               "KAYIT_TARIH) VALUES (?, 'USD', 1, CURRENT_TIMESTAMP)"),
+                {g}));
+        const TDegerSonucu<TEnYeniKur> k = EnYeniKur(vt->dm());
+        QVERIFY2(k, qPrintable(k.mesaj()));
+        QCOMPARE(k->kurTarihi, beklenen);
+        QCOMPARE(k->kayitTarihi.isValid(), beklenen.isValid());
+    }
+    void enYeniKurOkunamaz() {
+        QVERIFY(vt->dm().Calistir(
+            QStringLiteral("ALTER TABLE DOVIZ_KURLAR ALTER COLUMN KAYIT_TARIH TO KAYIT_ZAMANI")));
+        const TDegerSonucu<TEnYeniKur> k = EnYeniKur(vt->dm());
+        TformKurlar f;
+        f.show();
+        const QString etiket = f.laSonGuncelleme->text();
+        QVERIFY(vt->dm().Calistir(
+            QStringLiteral("ALTER TABLE DOVIZ_KURLAR ALTER COLUMN KAYIT_ZAMANI TO KAYIT_TARIH")));
+        QVERIFY(!k);
+        QVERIFY(!k.mesaj().isEmpty());
+        QCOMPARE(etiket, k.mesaj());
     }
 
     // A whole week: five pages, no fetch and no message for the weekend; a missing

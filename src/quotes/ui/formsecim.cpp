@@ -88,10 +88,7 @@ TformMusteriSec::TformMusteriSec(QWidget* ust) : QDialog(ust), m_model(new TKayi
 
     // Every customer column is loaded; the grid shows three. A shown column comes
     // first: the grid's row selection is kept on the model's first column.
-    if (const TSonuc s = m_model->Oku(
-            vt(), QStringLiteral("SELECT MUSTERI_KOD AS KOD_, MUSTERILER.* FROM MUSTERILER"));
-        !s)
-        HataGoster(this, s.mesaj());
+    if (const TSonuc s = m_model->MusterileriOku(vt()); !s) HataGoster(this, s.mesaj());
     tvMusteriler = new TGrid(this);
     tvMusteriler->setObjectName(QStringLiteral("tvMusteriler"));
     tvMusteriler->setModel(m_model);
@@ -157,10 +154,7 @@ TformUrunSec::TformUrunSec(QWidget* ust) : QDialog(ust), m_model(new TKayitModel
 
     // --- "Stoklu Ürün"
     // A shown column first (see the customer picker).
-    if (const TSonuc s = m_model->Oku(
-            vt(), QStringLiteral("SELECT PK_REFERANS AS REF_, URUNLER.* FROM URUNLER"));
-        !s)
-        HataGoster(this, s.mesaj());
+    if (const TSonuc s = m_model->UrunleriOku(vt()); !s) HataGoster(this, s.mesaj());
     tvUrunler = new TGrid(pcSayfalar);
     tvUrunler->setObjectName(QStringLiteral("tvUrunler"));
     tvUrunler->setModel(m_model);

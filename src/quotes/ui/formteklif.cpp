@@ -36,6 +36,7 @@
 #include "quotes/ui/formmetinler.h"
 #include "quotes/ui/formsecim.h"
 #include "quotes/ui/satirgridi.h"
+#include "rates/kurlarmodeli.h"
 #include "report/ui/teklifonizle.h"
 #include "rtf/rtf.h"
 #include "rtf/ui/formmetin.h"
@@ -1011,11 +1012,15 @@ TSonuc TformTeklif::YeniTeklif() {
     BelgeAta(std::move(b), true);
     // A new quote is always a draft; it also took the newest rates.
     comboPK_TEKLIF_DURUMLAR->setEnabled(false);
-    const QVariant son =
-        dm1 ? dm1->SorguDeger(QStringLiteral("SELECT MAX(KUR_TARIH) FROM DOVIZ_KURLAR")).deger()
-            : QVariant();
-    laKurTarihi->setText(son.isNull() ? QStringLiteral("(kur bilgisi yok)")
-                                      : son.toDate().toString(QStringLiteral("dd.MM.yyyy")));
+    // An unreadable rate date shows its reason, never "no rates".
+    const TDegerSonucu<TEnYeniKur> son =
+        dm1 ? EnYeniKur(*dm1) : TDegerSonucu<TEnYeniKur>(TEnYeniKur{});
+    if (!son)
+        laKurTarihi->setText(son.mesaj());
+    else if (!son->kurTarihi.isValid())
+        laKurTarihi->setText(QStringLiteral("(kur bilgisi yok)"));
+    else
+        laKurTarihi->setText(son->kurTarihi.toString(QStringLiteral("dd.MM.yyyy")));
     laKurTarihi->show();
     if (comboODEME_SEKLI->count() > 0 && m_model->teklif().bosMu(Teklifler::ODEME_SEKLI)) {
         TTeklifBelgesi x = m_model->belge();

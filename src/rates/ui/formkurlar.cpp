@@ -11,7 +11,6 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QStyle>
 #include <QTextCharFormat>
 #include <QTreeView>
@@ -20,6 +19,7 @@
 #include "core/dm1.h"
 #include "core/yetki.h"
 #include "rates/kurindir.h"
+#include "rates/kurlarmodeli.h"
 #include "widgets/gorunum.h"
 #include "widgets/mesaj.h"
 #include "widgets/stiller.h"
@@ -203,23 +203,16 @@ void TformKurlar::GunuGoster(const QDate& gun) {
 
 void TformKurlar::SonGuncellemeyiGoster() {
     laSonGuncelleme->clear();
-    QSqlQuery q(dm1->baglanti());
-    q.setForwardOnly(true);
-    QString hata;
-    if (!SorguCalistir(
-            q,
-            QStringLiteral(
-                "SELECT FIRST 1 KUR_TARIH, KAYIT_TARIH FROM DOVIZ_KURLAR ORDER BY KUR_TARIH DESC"),
-            {}, &hata)) {
+    const TDegerSonucu<TEnYeniKur> son = EnYeniKur(*dm1);
+    if (!son) {
         // Not "no rates": the reason is shown where the date would be.
-        laSonGuncelleme->setText(hata);
-    } else if (q.next()) {
-        laSonGuncelleme->setText(
-            QStringLiteral("(En yeni kur tarihi: ") +
-            q.value(0).toDate().toString(QStringLiteral("dd.MM.yyyy")) +
-            QStringLiteral("\nKayıt tarihi: ") +
-            q.value(1).toDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm")) +
-            QStringLiteral(")"));
+        laSonGuncelleme->setText(son.mesaj());
+    } else if (son->kurTarihi.isValid()) {
+        laSonGuncelleme->setText(QStringLiteral("(En yeni kur tarihi: ") +
+                                 son->kurTarihi.toString(QStringLiteral("dd.MM.yyyy")) +
+                                 QStringLiteral("\nKayıt tarihi: ") +
+                                 son->kayitTarihi.toString(QStringLiteral("dd.MM.yyyy hh:mm")) +
+                                 QStringLiteral(")"));
     } else {
         laSonGuncelleme->setText(QStringLiteral("(Veritabanında kur bilgisi bulunmamaktadır.)"));
     }
