@@ -3,7 +3,7 @@
 #include <QSqlError>
 
 QVariant baglanacak(const QVariant& v) {
-    const QVariant bosMetin(QMetaType(QMetaType::QString));
+    const QVariant bosMetin{QMetaType(QMetaType::QString)};
     if (!v.isValid()) return bosMetin;
     if (v.typeId() == QMetaType::QString && v.toString().isEmpty()) return bosMetin;
     return v;
