@@ -18,11 +18,11 @@
 #include "core/dm1.h"
 #include "quotes/demoveri.h"
 #include "quotes/teklifdeposu.h"
+#include "quotes/teklifliste.h"
 #include "testvt.h"
 #include "widgets/mesaj.h"
 #include "widgets/tgrid.h"
 #include "workspace/formana.h"
-#include "quotes/teklifliste.h"
 
 namespace {
 
