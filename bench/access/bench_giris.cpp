@@ -10,8 +10,8 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "access/ui/formlogin.h"
 #include "access/oturum.h"
+#include "access/ui/formlogin.h"
 #include "testvt.h"
 #include "widgets/gorunum.h"
 #include "widgets/mesaj.h"

@@ -9,9 +9,9 @@
 #include <QTreeView>
 #include <memory>
 
-#include "quotes/ui/formteklif.h"
 #include "quotes/teklifsatirmodeli.h"
 #include "quotes/teklifsutunlari.h"
+#include "quotes/ui/formteklif.h"
 #include "testvt.h"
 #include "widgets/tgrid.h"
 

@@ -21,8 +21,8 @@
 
 #include "quotes/teklifdeposu.h"
 #include "quotes/teklifsutunlari.h"
-#include "testvt.h"
 #include "report/raporteklif.h"
+#include "testvt.h"
 
 namespace {
 
