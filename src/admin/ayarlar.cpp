@@ -13,14 +13,7 @@
 #include "core/dm1.h"
 #include "core/metin.h"
 #include "core/yetki.h"
-
-namespace KurAnahtarlari {
-const TAyarAnahtari<QString> Site(QStringLiteral("KUR"), QStringLiteral("Site"),
-                                  QStringLiteral("https://www.tcmb.gov.tr"));
-const TAyarAnahtari<QString> Bicim(QStringLiteral("KUR"), QStringLiteral("Bicim"),
-                                   QStringLiteral("xml"));
-const TAyarAnahtari<int> ZamanAsimi(QStringLiteral("KUR"), QStringLiteral("ZamanAsimi"), 30);
-}  // namespace KurAnahtarlari
+#include "rates/kurindir.h"
 
 namespace {
 

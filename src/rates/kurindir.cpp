@@ -15,18 +15,15 @@ constexpr qint64 kEnBuyukGovde = 4 * 1024 * 1024;
 }  // namespace
 
 QString TKurAyarlari::VarsayilanSite() {
-    return QStringLiteral("https://www.tcmb.gov.tr");
+    return KurAnahtarlari::Site.varsayilan();
 }
 
 TKurAyarlari TKurAyarlari::Oku(const TAyarDosyasi& ini) {
     TKurAyarlari a;
-    a.site = ini.oku(QStringLiteral("KUR"), QStringLiteral("Site"), VarsayilanSite()).trimmed();
+    a.site = KurAnahtarlari::Site.oku(ini).trimmed();
     if (a.site.isEmpty()) a.site = VarsayilanSite();
-    a.xml = ini.oku(QStringLiteral("KUR"), QStringLiteral("Bicim"), QStringLiteral("xml"))
-                .trimmed()
-                .toLower() != QLatin1String("html");
-    const int sn = ini.okuTamsayi(QStringLiteral("KUR"), QStringLiteral("ZamanAsimi"), 30);
-    a.zamanAsimiMs = qBound(1, sn, 600) * 1000;
+    a.xml = KurAnahtarlari::Bicim.oku(ini).trimmed().toLower() != QLatin1String("html");
+    a.zamanAsimiMs = qBound(1, KurAnahtarlari::ZamanAsimi.oku(ini), 600) * 1000;
     return a;
 }
 

@@ -2,10 +2,20 @@
 #include <QDate>
 #include <QString>
 
+#include "core/ayaranahtari.h"
 #include "rates/kursayfasi.h"
 
 class Tdm1;
 class TAyarDosyasi;
+
+// The [KUR] keys of the shared settings file; the settings window writes them.
+namespace KurAnahtarlari {
+inline const TAyarAnahtari<QString> Site(QStringLiteral("KUR"), QStringLiteral("Site"),
+                                         QStringLiteral("https://www.tcmb.gov.tr"));
+inline const TAyarAnahtari<QString> Bicim(QStringLiteral("KUR"), QStringLiteral("Bicim"),
+                                          QStringLiteral("xml"));
+inline const TAyarAnahtari<int> ZamanAsimi(QStringLiteral("KUR"), QStringLiteral("ZamanAsimi"), 30);
+}  // namespace KurAnahtarlari
 
 // Where the rates come from: a setting of the installation in its shared
 // settings file, section [KUR]:
