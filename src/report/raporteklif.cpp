@@ -1261,210 +1261,280 @@ TSonuc TraporTeklif::HtmlAktar(const QString& dosya, const TIlerleme& ilerleme) 
     return TSonuc::basari();
 }
 
-TSonuc TraporTeklif::XlsxAktar(const QString& dosya, const TIlerleme& ilerleme) {
-    const int n = sayfaSayisi();
-    // Written beside the target and put in its place in one step at the end.
-    TXlsxYazimi yazim(dosya);
-    lxw_workbook* wb = yazim.kitap();
-    if (!wb) return dosyaHatasi(dosya, QStringLiteral("dosya oluşturulamadı"));
-    const TRaporVerisi& v = d->veri;
-    const TTeklif& t = v.belge.teklif;
-    const TRaporSutunlari& su = d->sutunlar;
-    lxw_worksheet* ws = workbook_add_worksheet(wb, "Teklif");
-    worksheet_set_paper(ws, 9);  // A4
-    worksheet_set_portrait(ws);
-    worksheet_set_margins(ws, 15 / 25.4, 10 / 25.4, 10 / 25.4, 10 / 25.4);
-    worksheet_set_header(ws, "&C&\"Arial,Bold\"TEKLİF");
-    worksheet_set_footer(ws, "&RSayfa: &P / &N");
-    worksheet_fit_to_pages(ws, 1, 0);
-
-    lxw_format* kalin = workbook_add_format(wb);
-    format_set_bold(kalin);
-    lxw_format* baslikF = workbook_add_format(wb);
-    format_set_bold(baslikF);
-    format_set_bg_color(baslikF, 0xC0C0C0);
-    format_set_top(baslikF, LXW_BORDER_THIN);
-    format_set_bottom(baslikF, LXW_BORDER_THIN);
-    lxw_format* sarma = workbook_add_format(wb);
-    format_set_text_wrap(sarma);
-    format_set_align(sarma, LXW_ALIGN_VERTICAL_TOP);
-    const QByteArray sembol = v.dovizSembol.isEmpty()
-                                  ? QByteArray()
-                                  : " \"" + v.dovizSembol.toUtf8().replace('"', "") + '"';
-    lxw_format* tutarF = workbook_add_format(wb);
-    format_set_num_format(tutarF, QByteArray("#,##0.00" + sembol).constData());
-    lxw_format* tutarKalin = workbook_add_format(wb);
-    format_set_num_format(tutarKalin, QByteArray("#,##0.00" + sembol).constData());
-    format_set_bold(tutarKalin);
-    // A quantity shows the decimals it has, as printed: one format per count.
-    lxw_format* miktarF[4];
-    for (int i = 0; i < 4; ++i) {
-        miktarF[i] = workbook_add_format(wb);
-        const QByteArray b = i == 0 ? QByteArray("#,##0") : "#,##0." + QByteArray(i, '0');
-        format_set_num_format(miktarF[i], b.constData());
+namespace {
+// The quote as one spreadsheet, laid out as the printout is: letterhead, the quote's
+// data, the header text, the lines (with a page break where the printout starts a
+// page), the totals, payment, the footer text and the bank block. Each step writes
+// its rows from the current row on.
+class TXlsxTeklif {
+  public:
+    TXlsxTeklif(lxw_workbook* wb, const TRaporVerisi& v, const TRaporSutunlari& su)
+        : m_wb(wb), m_v(v), m_t(v.belge.teklif), m_su(su) {
+        m_ws = workbook_add_worksheet(wb, "Teklif");
+        sayfaKur();
+        bicimleriKur();
+        sutunlariKur();
     }
-    lxw_format* oranF = workbook_add_format(wb);
-    format_set_num_format(oranF, "\"%\"0.##");
-    lxw_format* tarihF = workbook_add_format(wb);
-    format_set_num_format(tarihF, "d.mm.yyyy");
-    format_set_align(tarihF, LXW_ALIGN_LEFT);
 
-    // Columns as the list prints them.
-    struct TSutun {
-        const TRaporSutunu* s;
-        QString ad;
-    };
-    QList<TSutun> sutunlar;
-    const TSutun tum[] = {{&su.nu, QStringLiteral("Nu.")},
-                          {&su.kod, QStringLiteral("Ürün Kodu")},
-                          {&su.aciklama, QStringLiteral("Açıklama")},
-                          {&su.miktar, QStringLiteral("Miktar")},
-                          {&su.birim, QStringLiteral("Birim")},
-                          {&su.fiyat, QStringLiteral("Birim Fiyatı")},
-                          {&su.indirim, QStringLiteral("İnd.")},
-                          {&su.tutar, QStringLiteral("Toplam")}};
-    for (const TSutun& s : tum)
-        if (s.s->gorunur) sutunlar << s;
-    for (int c = 0; c < sutunlar.size(); ++c)
-        worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), sutunlar[c].s->genislik / 2.0,
-                             sutunlar[c].s == &su.aciklama ? sarma : nullptr);
-    const lxw_col_t son = lxw_col_t(sutunlar.size() - 1);
+    void Antet() {
+        metin(m_r++, 0, m_v.firmaAd, m_kalin);
+        metin(m_r++, 0, m_v.firmaAdres);
+        metin(m_r++, 0,
+              QStringLiteral("Telefon: ") + m_v.firmaTelefon + QStringLiteral(" Faks: ") +
+                  m_v.firmaFaks);
+        metin(m_r++, 0, m_v.firmaWeb);
+        metin(m_r++, 0,
+              QStringLiteral("V. Dairesi: ") + m_v.firmaVergiDaire +
+                  QStringLiteral(" V. Numarası: ") + m_v.firmaVergiNo);
+        ++m_r;
+    }
 
-    lxw_row_t r = 0;
-    auto metin = [&](lxw_row_t satir, lxw_col_t sutun, const QString& m, lxw_format* f = nullptr) {
-        if (!m.isEmpty())
-            worksheet_write_string(ws, satir, sutun, m.left(32767).toUtf8().constData(), f);
-    };
-    auto duzMetin = [](const QString& m) {
-        return EtiketleriOku(m).metin.replace(QChar(QChar::LineSeparator), QLatin1Char('\n'));
-    };
-    // Letterhead.
-    metin(r++, 0, v.firmaAd, kalin);
-    metin(r++, 0, v.firmaAdres);
-    metin(r++, 0,
-          QStringLiteral("Telefon: ") + v.firmaTelefon + QStringLiteral(" Faks: ") + v.firmaFaks);
-    metin(r++, 0, v.firmaWeb);
-    metin(r++, 0,
-          QStringLiteral("V. Dairesi: ") + v.firmaVergiDaire + QStringLiteral(" V. Numarası: ") +
-              v.firmaVergiNo);
-    ++r;
-    auto tarih = [&](lxw_row_t satir, lxw_col_t sutun, const QDate& g) {
-        if (!g.isValid()) return;
-        lxw_datetime x{g.year(), g.month(), g.day(), 0, 0, 0};
-        worksheet_write_datetime(ws, satir, sutun, &x, tarihF);
-    };
-    const lxw_col_t sagEtiket = son > 1 ? son - 1 : son;
-    if (v.teklifVar) {
-        metin(r, 0, QStringLiteral("Konu:"));
-        metin(r, 1, t.metin(Teklifler::TEKLIF_KONU));
-        metin(r, sagEtiket, QStringLiteral("Nu.:"));
-        metin(r++, son, t.numara());
-        metin(r, 0, QStringLiteral("Müşteri:"));
-        metin(r, 1, t.metin(Teklifler::MUSTERI_AD), kalin);
-        metin(r, sagEtiket, QStringLiteral("Teklif Tarihi:"));
-        tarih(r++, son, t.tarih());
-        metin(r, 0, QStringLiteral("Adres:"));
-        metin(r, 1, t.metin(Teklifler::MUSTERI_ADRES));
-        metin(r, sagEtiket, QStringLiteral("Geçerlilik Tarihi:"));
-        tarih(r++, son, t.miat());
-        QString tel = QStringLiteral("Telefon: ") + t.metin(Teklifler::MUSTERI_TELEFON1);
-        if (!t.metin(Teklifler::MUSTERI_FAKS).isEmpty())
-            tel += QStringLiteral(" Faks: ") + t.metin(Teklifler::MUSTERI_FAKS);
-        metin(r, 1, tel);
-        metin(r, sagEtiket, QStringLiteral("Hazırlayan:"));
-        metin(r++, son, t.metin(Teklifler::TEKLIF_HAZIRLAYAN));
-        if (!t.metin(Teklifler::MUSTERI_ILGILI).isEmpty()) {
-            metin(r, 0, QStringLiteral("İlgili Kişi:"));
-            metin(r++, 1, t.metin(Teklifler::MUSTERI_ILGILI), kalin);
+    void TeklifBilgileri() {
+        satirCifti(QStringLiteral("Konu:"), m_t.metin(Teklifler::TEKLIF_KONU), nullptr,
+                   QStringLiteral("Nu.:"));
+        metin(m_r++, m_son, m_t.numara());
+        satirCifti(QStringLiteral("Müşteri:"), m_t.metin(Teklifler::MUSTERI_AD), m_kalin,
+                   QStringLiteral("Teklif Tarihi:"));
+        tarih(m_r++, m_son, m_t.tarih());
+        satirCifti(QStringLiteral("Adres:"), m_t.metin(Teklifler::MUSTERI_ADRES), nullptr,
+                   QStringLiteral("Geçerlilik Tarihi:"));
+        tarih(m_r++, m_son, m_t.miat());
+        QString tel = QStringLiteral("Telefon: ") + m_t.metin(Teklifler::MUSTERI_TELEFON1);
+        if (!m_t.metin(Teklifler::MUSTERI_FAKS).isEmpty())
+            tel += QStringLiteral(" Faks: ") + m_t.metin(Teklifler::MUSTERI_FAKS);
+        satirCifti({}, tel, nullptr, QStringLiteral("Hazırlayan:"));
+        metin(m_r++, m_son, m_t.metin(Teklifler::TEKLIF_HAZIRLAYAN));
+        if (!m_t.metin(Teklifler::MUSTERI_ILGILI).isEmpty()) {
+            metin(m_r, 0, QStringLiteral("İlgili Kişi:"));
+            metin(m_r++, 1, m_t.metin(Teklifler::MUSTERI_ILGILI), m_kalin);
         }
-        ++r;
-        auto zengin = [&](const std::unique_ptr<QTextDocument>& doc) {
-            if (!doc) return;
-            for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) metin(r++, 0, b.text());
-            ++r;
-        };
-        zengin(d->ust);
-        const QList<TTeklifSatiri>& satirlar = v.belge.satirlar;
-        std::vector<lxw_row_t> kesmeler;
-        if (!satirlar.isEmpty()) {
-            metin(r++, 0, QStringLiteral("Ürün ve Hizmetler Listesi"), kalin);
-            for (int c = 0; c < sutunlar.size(); ++c)
-                metin(r, lxw_col_t(c), sutunlar[c].ad, baslikF);
-            ++r;
-            // A page break where the printout starts a page inside the list.
-            QSet<int> sayfaBaslari;
-            for (size_t p = 1; p < d->sayfalar.size(); ++p)
-                if (d->sayfalar[p].asama == Asama::Liste && d->sayfalar[p].satir > 0)
-                    sayfaBaslari.insert(d->sayfalar[p].satir);
-            for (int i = 0; i < satirlar.size(); ++i) {
-                if (ilerleme && i % 200 == 0 && !ilerleme(i * n / satirlar.size(), n)) {
-                    return TSonuc::hata(QStringLiteral("Dışarı aktarma iptal edildi."));
-                }
-                if (sayfaBaslari.contains(i)) kesmeler.push_back(r);
-                const TTeklifSatiri& s = satirlar[i];
-                for (int c = 0; c < sutunlar.size(); ++c) {
-                    const TRaporSutunu* k = sutunlar[c].s;
-                    const lxw_col_t col = lxw_col_t(c);
-                    if (k == &su.nu)
-                        worksheet_write_number(ws, r, col, s.siraNu, nullptr);
-                    else if (k == &su.kod)
-                        metin(r, col, s.urunKod);
-                    else if (k == &su.aciklama)
-                        metin(r, col, s.urunAciklama, sarma);
-                    else if (k == &su.miktar)
-                        // As entered: without the float column's noise (0.1000000015).
-                        worksheet_write_number(ws, r, col,
-                                               std::round(s.teklifMiktar * 1000.0) / 1000.0,
-                                               miktarF[RaporBicim::MiktarOndaligi(s.teklifMiktar)]);
-                    else if (k == &su.birim)
-                        metin(r, col, s.urunSatisBirim);
-                    else if (k == &su.fiyat)
-                        worksheet_write_number(ws, r, col, s.teklifFiyat, tutarF);
-                    else if (k == &su.indirim)
-                        worksheet_write_number(ws, r, col, s.teklifIndirimOran, oranF);
-                    else if (k == &su.tutar)
-                        worksheet_write_number(ws, r, col, s.teklifTutar, tutarF);
-                }
-                ++r;
-            }
-            ++r;
+        ++m_r;
+    }
+
+    // A formatted text, one row per paragraph.
+    void ZenginMetin(const std::unique_ptr<QTextDocument>& doc) {
+        if (!doc) return;
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) metin(m_r++, 0, b.text());
+        ++m_r;
+    }
+
+    // The lines; false when the progress callback cancelled.
+    bool Satirlar(const std::vector<TSayfaBasi>& sayfalar, const TraporTeklif::TIlerleme& ilerleme,
+                  int n) {
+        const QList<TTeklifSatiri>& satirlar = m_v.belge.satirlar;
+        if (satirlar.isEmpty()) return true;
+        metin(m_r++, 0, QStringLiteral("Ürün ve Hizmetler Listesi"), m_kalin);
+        for (int c = 0; c < m_sutunlar.size(); ++c)
+            metin(m_r, lxw_col_t(c), m_sutunlar[c].ad, m_baslikF);
+        ++m_r;
+        // A page break where the printout starts a page inside the list.
+        QSet<int> sayfaBaslari;
+        for (size_t p = 1; p < sayfalar.size(); ++p)
+            if (sayfalar[p].asama == Asama::Liste && sayfalar[p].satir > 0)
+                sayfaBaslari.insert(sayfalar[p].satir);
+        for (int i = 0; i < satirlar.size(); ++i) {
+            if (ilerleme && i % 200 == 0 && !ilerleme(i * n / satirlar.size(), n)) return false;
+            if (sayfaBaslari.contains(i)) m_kesmeler.push_back(m_r);
+            satirYaz(satirlar[i]);
+            ++m_r;
         }
+        ++m_r;
+        return true;
+    }
+
+    // The five totals beside the text under the list.
+    void Toplamlar(const QLocale& yerel) {
         const struct {
             QString ad;
             double x;
             bool kalin;
         } toplamlar[] = {
-            {QStringLiteral("Toplam:"), t.tutar(), false},
-            {QStringLiteral("İndirim: (%") + RaporBicim::Oran(t.indirimOrani(), d->yerel) +
+            {QStringLiteral("Toplam:"), m_t.tutar(), false},
+            {QStringLiteral("İndirim: (%") + RaporBicim::Oran(m_t.indirimOrani(), yerel) +
                  QLatin1Char(')'),
-             t.indirimTutari(), false},
-            {QStringLiteral("Ara Toplam:"), t.tutar() - t.indirimTutari(), false},
-            {QStringLiteral("Toplam KDV:"), t.kdvToplami(), false},
-            {QStringLiteral("Genel Toplam:"), t.genelToplam(), true},
+             m_t.indirimTutari(), false},
+            {QStringLiteral("Ara Toplam:"), m_t.tutar() - m_t.indirimTutari(), false},
+            {QStringLiteral("Toplam KDV:"), m_t.kdvToplami(), false},
+            {QStringLiteral("Genel Toplam:"), m_t.genelToplam(), true},
         };
-        const QStringList listeAlti = duzMetin(v.raporListeAlt).split(QLatin1Char('\n'));
+        const QStringList listeAlti = duzMetin(m_v.raporListeAlt).split(QLatin1Char('\n'));
         for (int i = 0; i < 5; ++i) {
-            if (!v.raporListeAlt.isEmpty() && i < listeAlti.size()) metin(r, 0, listeAlti[i]);
-            metin(r, sagEtiket, toplamlar[i].ad, toplamlar[i].kalin ? kalin : nullptr);
-            worksheet_write_number(ws, r++, son, toplamlar[i].x,
-                                   toplamlar[i].kalin ? tutarKalin : tutarF);
+            if (!m_v.raporListeAlt.isEmpty() && i < listeAlti.size()) metin(m_r, 0, listeAlti[i]);
+            metin(m_r, m_sagEtiket, toplamlar[i].ad, toplamlar[i].kalin ? m_kalin : nullptr);
+            worksheet_write_number(m_ws, m_r++, m_son, toplamlar[i].x,
+                                   toplamlar[i].kalin ? m_tutarKalin : m_tutarF);
         }
-        if (!v.raporListeAlt.isEmpty())
-            for (int i = 5; i < listeAlti.size(); ++i) metin(r++, 0, listeAlti[i]);
-        ++r;
-        if (!t.metin(Teklifler::ODEME_SEKLI).isEmpty())
-            metin(r++, 0, QStringLiteral("Ödeme Şekli: ") + t.metin(Teklifler::ODEME_SEKLI));
-        ++r;
-        zengin(d->alt);
-        if (t.tamsayi(Teklifler::RAPOR_BANKA_SATIR) == 1) {
-            for (const QString& s : duzMetin(v.raporBanka).split(QLatin1Char('\n')))
-                metin(r++, 0, s);
-            metin(r++, 0, QStringLiteral("Onay (imza / kaşe)"), kalin);
+        if (!m_v.raporListeAlt.isEmpty())
+            for (int i = 5; i < listeAlti.size(); ++i) metin(m_r++, 0, listeAlti[i]);
+        ++m_r;
+    }
+
+    void Odeme() {
+        if (!m_t.metin(Teklifler::ODEME_SEKLI).isEmpty())
+            metin(m_r++, 0, QStringLiteral("Ödeme Şekli: ") + m_t.metin(Teklifler::ODEME_SEKLI));
+        ++m_r;
+    }
+
+    void Banka() {
+        if (m_t.tamsayi(Teklifler::RAPOR_BANKA_SATIR) != 1) return;
+        for (const QString& s : duzMetin(m_v.raporBanka).split(QLatin1Char('\n')))
+            metin(m_r++, 0, s);
+        metin(m_r++, 0, QStringLiteral("Onay (imza / kaşe)"), m_kalin);
+    }
+
+    void SayfaKesmeleri() {
+        if (m_kesmeler.empty()) return;
+        m_kesmeler.push_back(0);
+        worksheet_set_h_pagebreaks(m_ws, m_kesmeler.data());
+    }
+
+  private:
+    struct TSutun {
+        const TRaporSutunu* s;
+        QString ad;
+    };
+
+    void sayfaKur() {
+        worksheet_set_paper(m_ws, 9);  // A4
+        worksheet_set_portrait(m_ws);
+        worksheet_set_margins(m_ws, 15 / 25.4, 10 / 25.4, 10 / 25.4, 10 / 25.4);
+        worksheet_set_header(m_ws, "&C&\"Arial,Bold\"TEKLİF");
+        worksheet_set_footer(m_ws, "&RSayfa: &P / &N");
+        worksheet_fit_to_pages(m_ws, 1, 0);
+    }
+
+    void bicimleriKur() {
+        m_kalin = workbook_add_format(m_wb);
+        format_set_bold(m_kalin);
+        m_baslikF = workbook_add_format(m_wb);
+        format_set_bold(m_baslikF);
+        format_set_bg_color(m_baslikF, 0xC0C0C0);
+        format_set_top(m_baslikF, LXW_BORDER_THIN);
+        format_set_bottom(m_baslikF, LXW_BORDER_THIN);
+        m_sarma = workbook_add_format(m_wb);
+        format_set_text_wrap(m_sarma);
+        format_set_align(m_sarma, LXW_ALIGN_VERTICAL_TOP);
+        const QByteArray sembol = m_v.dovizSembol.isEmpty()
+                                      ? QByteArray()
+                                      : " \"" + m_v.dovizSembol.toUtf8().replace('"', "") + '"';
+        m_tutarF = workbook_add_format(m_wb);
+        format_set_num_format(m_tutarF, QByteArray("#,##0.00" + sembol).constData());
+        m_tutarKalin = workbook_add_format(m_wb);
+        format_set_num_format(m_tutarKalin, QByteArray("#,##0.00" + sembol).constData());
+        format_set_bold(m_tutarKalin);
+        // A quantity shows the decimals it has, as printed: one format per count.
+        for (int i = 0; i < 4; ++i) {
+            m_miktarF[i] = workbook_add_format(m_wb);
+            const QByteArray b = i == 0 ? QByteArray("#,##0") : "#,##0." + QByteArray(i, '0');
+            format_set_num_format(m_miktarF[i], b.constData());
         }
-        if (!kesmeler.empty()) {
-            kesmeler.push_back(0);
-            worksheet_set_h_pagebreaks(ws, kesmeler.data());
+        m_oranF = workbook_add_format(m_wb);
+        format_set_num_format(m_oranF, "\"%\"0.##");
+        m_tarihF = workbook_add_format(m_wb);
+        format_set_num_format(m_tarihF, "d.mm.yyyy");
+        format_set_align(m_tarihF, LXW_ALIGN_LEFT);
+    }
+
+    // Columns as the list prints them.
+    void sutunlariKur() {
+        const TSutun tum[] = {{&m_su.nu, QStringLiteral("Nu.")},
+                              {&m_su.kod, QStringLiteral("Ürün Kodu")},
+                              {&m_su.aciklama, QStringLiteral("Açıklama")},
+                              {&m_su.miktar, QStringLiteral("Miktar")},
+                              {&m_su.birim, QStringLiteral("Birim")},
+                              {&m_su.fiyat, QStringLiteral("Birim Fiyatı")},
+                              {&m_su.indirim, QStringLiteral("İnd.")},
+                              {&m_su.tutar, QStringLiteral("Toplam")}};
+        for (const TSutun& s : tum)
+            if (s.s->gorunur) m_sutunlar << s;
+        for (int c = 0; c < m_sutunlar.size(); ++c)
+            worksheet_set_column(m_ws, lxw_col_t(c), lxw_col_t(c), m_sutunlar[c].s->genislik / 2.0,
+                                 m_sutunlar[c].s == &m_su.aciklama ? m_sarma : nullptr);
+        m_son = lxw_col_t(m_sutunlar.size() - 1);
+        m_sagEtiket = m_son > 1 ? m_son - 1 : m_son;
+    }
+
+    void satirYaz(const TTeklifSatiri& s) {
+        for (int c = 0; c < m_sutunlar.size(); ++c) {
+            const TRaporSutunu* k = m_sutunlar[c].s;
+            const lxw_col_t col = lxw_col_t(c);
+            if (k == &m_su.nu)
+                worksheet_write_number(m_ws, m_r, col, s.siraNu, nullptr);
+            else if (k == &m_su.kod)
+                metin(m_r, col, s.urunKod);
+            else if (k == &m_su.aciklama)
+                metin(m_r, col, s.urunAciklama, m_sarma);
+            else if (k == &m_su.miktar)
+                // As entered: without the float column's noise (0.1000000015).
+                worksheet_write_number(m_ws, m_r, col, std::round(s.teklifMiktar * 1000.0) / 1000.0,
+                                       m_miktarF[RaporBicim::MiktarOndaligi(s.teklifMiktar)]);
+            else if (k == &m_su.birim)
+                metin(m_r, col, s.urunSatisBirim);
+            else if (k == &m_su.fiyat)
+                worksheet_write_number(m_ws, m_r, col, s.teklifFiyat, m_tutarF);
+            else if (k == &m_su.indirim)
+                worksheet_write_number(m_ws, m_r, col, s.teklifIndirimOran, m_oranF);
+            else if (k == &m_su.tutar)
+                worksheet_write_number(m_ws, m_r, col, s.teklifTutar, m_tutarF);
         }
+    }
+
+    // A caption in the first column, its value in the second, and a caption on the right.
+    void satirCifti(const QString& etiket, const QString& deger, lxw_format* f,
+                    const QString& sagEtiket) {
+        metin(m_r, 0, etiket);
+        metin(m_r, 1, deger, f);
+        metin(m_r, m_sagEtiket, sagEtiket);
+    }
+
+    void metin(lxw_row_t satir, lxw_col_t sutun, const QString& m, lxw_format* f = nullptr) {
+        if (!m.isEmpty())
+            worksheet_write_string(m_ws, satir, sutun, m.left(32767).toUtf8().constData(), f);
+    }
+
+    void tarih(lxw_row_t satir, lxw_col_t sutun, const QDate& g) {
+        if (!g.isValid()) return;
+        lxw_datetime x{g.year(), g.month(), g.day(), 0, 0, 0};
+        worksheet_write_datetime(m_ws, satir, sutun, &x, m_tarihF);
+    }
+
+    static QString duzMetin(const QString& m) {
+        return EtiketleriOku(m).metin.replace(QChar(QChar::LineSeparator), QLatin1Char('\n'));
+    }
+
+    lxw_workbook* m_wb;
+    lxw_worksheet* m_ws = nullptr;
+    const TRaporVerisi& m_v;
+    const TTeklif& m_t;
+    const TRaporSutunlari& m_su;
+    QList<TSutun> m_sutunlar;
+    lxw_col_t m_son = 0, m_sagEtiket = 0;
+    lxw_row_t m_r = 0;
+    std::vector<lxw_row_t> m_kesmeler;
+    lxw_format *m_kalin = nullptr, *m_baslikF = nullptr, *m_sarma = nullptr;
+    lxw_format *m_tutarF = nullptr, *m_tutarKalin = nullptr, *m_oranF = nullptr,
+               *m_tarihF = nullptr;
+    lxw_format* m_miktarF[4] = {};
+};
+}  // namespace
+
+TSonuc TraporTeklif::XlsxAktar(const QString& dosya, const TIlerleme& ilerleme) {
+    const int n = sayfaSayisi();
+    // Written beside the target and put in its place in one step at the end.
+    TXlsxYazimi yazim(dosya);
+    if (!yazim.kitap()) return dosyaHatasi(dosya, QStringLiteral("dosya oluşturulamadı"));
+    TXlsxTeklif x(yazim.kitap(), d->veri, d->sutunlar);
+    x.Antet();
+    if (d->veri.teklifVar) {
+        x.TeklifBilgileri();
+        x.ZenginMetin(d->ust);
+        if (!x.Satirlar(d->sayfalar, ilerleme, n))
+            return TSonuc::hata(QStringLiteral("Dışarı aktarma iptal edildi."));
+        x.Toplamlar(d->yerel);
+        x.Odeme();
+        x.ZenginMetin(d->alt);
+        x.Banka();
+        x.SayfaKesmeleri();
     }
     if (const QString neden = yazim.Kapat(); !neden.isEmpty()) return dosyaHatasi(dosya, neden);
     // The old file stays until the new one takes its place in one step.
