@@ -23,11 +23,6 @@
 #include "widgets/tgrid.h"
 
 namespace {
-const QLocale& tr() {
-    static const QLocale l(QLocale::Turkish, QLocale::Turkey);
-    return l;
-}
-
 QSqlDatabase vt() {
     return dm1 ? dm1->baglanti() : QSqlDatabase();
 }
