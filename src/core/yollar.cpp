@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -63,12 +64,33 @@ QString OrtakAyarDosyasi() {
     return QDir(AyarKlasoru()).filePath(ProgramDosyaAdi() + QStringLiteral(".ini"));
 }
 
+namespace {
+// Earlier versions kept the per-user file and its side files (<name>_*) in the
+// user data folder, beside the embedded database. They move once, on the first
+// start that finds no file in the config folder; the database stays.
+void eskiKisiselDosyalariTasi(const QString& ad, const QString& yeniKlasor) {
+    if (QFileInfo::exists(QDir(yeniKlasor).filePath(ad + QStringLiteral(".ini")))) return;
+    const QString eskiKok = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (eskiKok.isEmpty()) return;
+    const QDir eski(QDir(eskiKok).filePath(ad));
+    if (!eski.exists(ad + QStringLiteral(".ini"))) return;
+    if (gercekYol(eski.absolutePath()) == gercekYol(yeniKlasor)) return;
+    const QStringList dosyalar =
+        eski.entryList({ad + QStringLiteral(".ini"), ad + QStringLiteral("_*")}, QDir::Files);
+    for (const QString& f : dosyalar) {
+        const QString hedef = QDir(yeniKlasor).filePath(f);
+        if (!QFileInfo::exists(hedef)) QFile::rename(eski.filePath(f), hedef);
+    }
+}
+}  // namespace
+
 QString KisiselAyarDosyasi() {
     const QString ad = ProgramDosyaAdi();
-    const QString kok = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    const QString kok = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     if (kok.isEmpty()) return ad + QLatin1Char('/') + ad + QStringLiteral(".ini");
     const QString klasor = QDir(kok).filePath(ad);
     QDir().mkpath(klasor);
+    eskiKisiselDosyalariTasi(ad, klasor);
     return QDir(klasor).filePath(ad + QStringLiteral(".ini"));
 }
 

@@ -28,7 +28,8 @@ bool SistemKurulumuMu();
 
 // The shared settings file: <settings folder>/<name>.ini
 QString OrtakAyarDosyasi();
-// The per-user settings file: <user data folder>/<name>/<name>.ini (the folder is created).
+// The per-user settings file: <user config folder>/<name>/<name>.ini (the folder is
+// created; a file of an earlier version in <user data folder>/<name>/ moves there once).
 QString KisiselAyarDosyasi();
 // The per-user file's path without extension followed by a suffix ("_Teklifler.flt").
 QString KisiselYanDosya(const QString& sonek);

@@ -321,6 +321,64 @@ class TstAyarlar : public QObject {
             Yollar::VarsayilanVeritabani(),
             QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("vt/teklif.fdb")));
     }
+
+    // The per-user file and its side files move from the data folder to the config
+    // folder once, with their values; the database beside them stays.
+    void kisiselDosyaBirKezTasinir() {
+        QTemporaryDir ev;
+        QVERIFY(ev.isValid());
+        const bool testKipi = QStandardPaths::isTestModeEnabled();
+        QStandardPaths::setTestModeEnabled(false);
+        const QByteArray eskiVeri = qgetenv("XDG_DATA_HOME");
+        const QByteArray eskiAyar = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(ev.filePath(QStringLiteral("veri"))));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(ev.filePath(QStringLiteral("ayar"))));
+        const auto geriAl = qScopeGuard([&] {
+            qputenv("XDG_DATA_HOME", eskiVeri);
+            qputenv("XDG_CONFIG_HOME", eskiAyar);
+            QStandardPaths::setTestModeEnabled(testKipi);
+        });
+        const QString ad = Yollar::ProgramDosyaAdi();
+        const QDir eski(ev.filePath(QStringLiteral("veri/") + ad));
+        QVERIFY(QDir().mkpath(eski.filePath(QStringLiteral("vt"))));
+        {
+            TAyarDosyasi a(eski.filePath(ad + QStringLiteral(".ini")));
+            QVERIFY(a.yaz(QStringLiteral("OZELLIKLER"), QStringLiteral("Kullanici"),
+                          QStringLiteral("ayşe")));
+        }
+        QFile yan(eski.filePath(ad + QStringLiteral("_Teklifler.flt")));
+        QVERIFY(yan.open(QIODevice::WriteOnly) && yan.write("süzgeç") > 0);
+        yan.close();
+        QFile vt(eski.filePath(QStringLiteral("vt/teklif.fdb")));
+        QVERIFY(vt.open(QIODevice::WriteOnly));
+        vt.close();
+
+        const QString yeni = Yollar::KisiselAyarDosyasi();
+        QCOMPARE(yeni, ev.filePath(QStringLiteral("ayar/") + ad + QLatin1Char('/') + ad +
+                                   QStringLiteral(".ini")));
+        QCOMPARE(TAyarDosyasi(yeni).oku(QStringLiteral("OZELLIKLER"), QStringLiteral("Kullanici")),
+                 QStringLiteral("ayşe"));
+        QFile tasinanYan(Yollar::KisiselYanDosya(QStringLiteral("_Teklifler.flt")));
+        QVERIFY(tasinanYan.open(QIODevice::ReadOnly));
+        QCOMPARE(tasinanYan.readAll(), QByteArray("süzgeç"));
+        QVERIFY(!eski.exists(ad + QStringLiteral(".ini")));
+        QVERIFY(eski.exists(QStringLiteral("vt/teklif.fdb")));
+
+        // A file left in the old place later (an older version run again) does not
+        // overwrite what the user has changed since.
+        {
+            TAyarDosyasi a(yeni);
+            QVERIFY(a.yaz(QStringLiteral("OZELLIKLER"), QStringLiteral("Kullanici"),
+                          QStringLiteral("mehmet")));
+            TAyarDosyasi e(eski.filePath(ad + QStringLiteral(".ini")));
+            QVERIFY(e.yaz(QStringLiteral("OZELLIKLER"), QStringLiteral("Kullanici"),
+                          QStringLiteral("eski")));
+        }
+        QCOMPARE(Yollar::KisiselAyarDosyasi(), yeni);
+        QCOMPARE(TAyarDosyasi(yeni).oku(QStringLiteral("OZELLIKLER"), QStringLiteral("Kullanici")),
+                 QStringLiteral("mehmet"));
+        QVERIFY(eski.exists(ad + QStringLiteral(".ini")));
+    }
 };
 
 QTEST_GUILESS_MAIN(TstAyarlar)

@@ -324,7 +324,7 @@ class TstKurulum : public QObject {
         auto kurulumOnce = goruntu(program);
         const auto ayarOnce = goruntu(ayar);
         const QString vt = ev + "/vt/teklif.fdb";
-        const QString kisisel = ev + "/.local/share/Dorvanta/Dorvanta.ini";
+        const QString kisisel = ev + "/.config/Dorvanta/Dorvanta.ini";
 
         auto calistir = [&](const QString& tur, QMap<QString, QString>* cikti) {
             QProcessEnvironment env;
