@@ -23,23 +23,10 @@
 
 using namespace Musteriler;
 
-TformMusteri::TformMusteri(QWidget* ust) : QDialog(ust) {
+TformMusteri::TformMusteri(QWidget* ust) : TAnaVeriDuzenleyici(MusteriTablosu(), ust) {
     setObjectName(QStringLiteral("formMusteri"));
-    setWindowTitle(Tdm1::ProgramAdi());
     auto* kok = new QVBoxLayout(this);
-
-    QHBoxLayout* baslik = nullptr;
-    kok->addWidget(AnaVeriBasligi(this, QStringLiteral("Müşteri"), &baslik));
-    buKayitIlk = GezinmeDugmesi(this, 1);
-    buKayitOnceki = GezinmeDugmesi(this, 2);
-    buKayitSonraki = GezinmeDugmesi(this, 3);
-    buKayitSon = GezinmeDugmesi(this, 4);
-    int yon = 1;
-    for (QToolButton* b : {buKayitIlk, buKayitOnceki, buKayitSonraki, buKayitSon}) {
-        baslik->addWidget(b);
-        connect(b, &QToolButton::clicked, this, [this, yon] { buKayitIlkClick(yon); });
-        ++yon;
-    }
+    basligiKur(kok, QStringLiteral("Müşteri"));
 
     auto satirEd = [this](const char* ad, const QString& sutun, const QString& ipucu, int uzunluk) {
         auto* e = new QLineEdit(this);
@@ -146,60 +133,29 @@ TformMusteri::TformMusteri(QWidget* ust) : QDialog(ust) {
     pcSayfalar->addTab(aciklama, QStringLiteral("Açıklama"));
     kok->addWidget(pcSayfalar, 1);
 
-    kok->addWidget(AyiriciCizgiOlustur(this));
-    auto* alt = new QHBoxLayout;
-    alt->addWidget(new QLabel(QStringLiteral("Kayıt Nu.:"), this));
-    laKayitNu = new QLabel(this);
-    laKayitNu->setObjectName(QStringLiteral("laKayitNu"));
-    alt->addWidget(laKayitNu);
-    alt->addStretch(1);
-    buTamam = new QPushButton(QStringLiteral("&Tamam"), this);
-    buTamam->setObjectName(QStringLiteral("buTamam"));
-    buIptal = new QPushButton(QStringLiteral("&İptal"), this);
-    buIptal->setObjectName(QStringLiteral("buIptal"));
-    for (QPushButton* b : {buTamam, buIptal, buSatirEkle, buSatirCikar}) {
+    altSatiriKur(kok);
+    for (QPushButton* b : {buSatirEkle, buSatirCikar}) {
         b->setAutoDefault(false);
         b->setDefault(false);
     }
-    alt->addWidget(buTamam);
-    alt->addWidget(buIptal);
-    kok->addLayout(alt);
-    connect(buTamam, &QPushButton::clicked, this, &TformMusteri::buTamamClick);
-    connect(buIptal, &QPushButton::clicked, this, &TformMusteri::buIptalClick);
 
     resize(760, 470);
     YeniMusteri();
 }
 
 TSonuc TformMusteri::MusteriAc(int anahtar, TKayitGezgini gezgin) {
-    TAnaKayit k;
-    if (const TSonuc s = m_depo.Yukle(anahtar, k); !s) return s;
-    m_kayit = std::move(k);
-    m_gezgin = std::move(gezgin);
-    m_degisti = false;
-    alanlariGoster();
-    return {};
+    return Ac(anahtar, std::move(gezgin));
 }
 
 void TformMusteri::YeniMusteri(TAnaKayit kayit) {
-    m_kayit = std::move(kayit);
-    m_kayit.yeni = true;
-    m_gezgin = {};
-    m_degisti = false;
-    alanlariGoster();
+    Yeni(std::move(kayit));
 }
 
-void TformMusteri::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    if (m_gosterildi) return;
-    m_gosterildi = true;
-    FormStilUygula(this);
-    SaltOkunurAyarla();
-    edMUSTERI_KOD->setFocus();
+QWidget* TformMusteri::ilkAlan() const {
+    return edMUSTERI_KOD;
 }
 
-void TformMusteri::alanlariGoster() {
-    m_yukleniyor = true;
+void TformMusteri::alanlariDoldur() {
     for (const auto& [w, sutun] : m_alanlar) {
         if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(m_kayit.metin(sutun));
         if (auto* m = qobject_cast<QPlainTextEdit*>(w)) m->setPlainText(m_kayit.metin(sutun));
@@ -207,13 +163,11 @@ void TformMusteri::alanlariGoster() {
     m_kisiler.Oku(m_kayit.metin(MUSTERI_KISILER));
     kisileriGoster(-1);
     edKisi->clear();
-    laKayitNu->setText(m_kayit.yeni ? QString() : m_kayit.metin(PK_MUSTERILER));
-    m_yukleniyor = false;
-    SaltOkunurAyarla();
-    ZorunluAlanlariIsaretle(QString(Tablo), this);
+}
+
+void TformMusteri::ekZorunluIsaretle() {
     m_kisilerZorunlu = m_depo.KisilerZorunlu();
     KisilerZorunluIsaretle();
-    setDegisti(m_degisti);
 }
 
 void TformMusteri::kisileriGoster(int secili) {
@@ -222,8 +176,7 @@ void TformMusteri::kisileriGoster(int secili) {
     if (secili >= 0 && secili < listKisiler->count()) listKisiler->setCurrentRow(secili);
 }
 
-void TformMusteri::SaltOkunurAyarla() {
-    const bool salt = m_kayit.erpKaydi();
+void TformMusteri::alanlariKilitle(bool salt) {
     for (const auto& [w, sutun] : m_alanlar) {
         if (auto* e = qobject_cast<QLineEdit*>(w)) e->setReadOnly(salt);
         if (auto* m = qobject_cast<QPlainTextEdit*>(w)) m->setReadOnly(salt);
@@ -234,19 +187,11 @@ void TformMusteri::SaltOkunurAyarla() {
     SaltOkunurZemin(listKisiler, salt);
     buSatirEkle->setEnabled(!salt);
     buSatirCikar->setEnabled(!salt);
-    const bool gezinme = !m_kayit.yeni && m_gezgin != nullptr;
-    for (QToolButton* b : {buKayitIlk, buKayitOnceki, buKayitSonraki, buKayitSon})
-        b->setEnabled(gezinme);
 }
 
 void TformMusteri::KisilerZorunluIsaretle() {
     const bool duzenlenebilir = !m_kayit.erpKaydi();
     ZorunluYap(edKisi, m_kisilerZorunlu && m_kisiler.sayi() == 0 && duzenlenebilir);
-}
-
-void TformMusteri::setDegisti(bool d) {
-    m_degisti = d;
-    buTamam->setEnabled(m_degisti || m_kayit.yeni);
 }
 
 void TformMusteri::buSatirEkleClick() {
@@ -271,61 +216,18 @@ void TformMusteri::buSatirCikarClick() {
     setDegisti(true);
 }
 
-bool TformMusteri::kaydet() {
+// Stepping away from a customer stores it without asking for contacts: only
+// "&Tamam" insists on them.
+bool TformMusteri::kayitDenetle(bool adimda) {
     if (!ZorunluAlanlariDenetle(this)) return false;
-    if (m_kisilerZorunlu && m_kisiler.sayi() == 0 && !m_kayit.erpKaydi()) {
+    if (!adimda && m_kisilerZorunlu && m_kisiler.sayi() == 0 && !m_kayit.erpKaydi()) {
         UyariVer(this, QStringLiteral("Lütfen \"İlgili Kişiler\" alanını doldurun!"));
         edKisi->setFocus();
         return false;
     }
-    TAnaKayit k = m_kayit;
-    k.setDeger(MUSTERI_KISILER, m_kisiler.Yaz());
-    if (const TSonuc s = m_depo.Kaydet(k); !s) {
-        HataGoster(this, s.mesaj());
-        return false;
-    }
-    m_kayit = std::move(k);
-    m_degisti = false;
     return true;
 }
 
-void TformMusteri::buTamamClick() {
-    if (!buTamam->isEnabled()) return;
-    if (!kaydet()) return;
-    emit kayitSaklandi(m_kayit.deger(PK_MUSTERILER).toInt());
-    accept();
-}
-
-void TformMusteri::buIptalClick() {
-    reject();
-}
-
-void TformMusteri::buKayitIlkClick(int yon) {
-    if (!m_gezgin || m_kayit.yeni) return;
-    // Leaving the row stores it with its pending changes, the contacts included.
-    int saklanan = 0;
-    if (buTamam->isEnabled()) {
-        if (!ZorunluAlanlariDenetle(this)) return;
-        TAnaKayit k = m_kayit;
-        k.setDeger(MUSTERI_KISILER, m_kisiler.Yaz());
-        if (const TSonuc s = m_depo.Kaydet(k); !s) {
-            HataGoster(this, s.mesaj());
-            return;
-        }
-        m_kayit = std::move(k);
-        m_degisti = false;
-        saklanan = m_kayit.deger(PK_MUSTERILER).toInt();
-    }
-    // Told after the step: the list moves from the row where the user saw it.
-    const int anahtar = m_gezgin(yon);
-    if (saklanan > 0) emit kayitSaklandi(saklanan);
-    if (anahtar <= 0) return;
-    TAnaKayit k;
-    if (const TSonuc s = m_depo.Yukle(anahtar, k); !s) {
-        HataGoster(this, s.mesaj());
-        return;
-    }
-    m_kayit = std::move(k);
-    m_degisti = false;
-    alanlariGoster();
+void TformMusteri::kayitTamamla(TAnaKayit& k) {
+    k.setDeger(MUSTERI_KISILER, m_kisiler.Yaz());
 }

@@ -58,22 +58,10 @@ int kodunSatiri(QComboBox* c, const QString& kod) {
 const QLocale kTurkce(QLocale::Turkish, QLocale::Turkey);
 }  // namespace
 
-TformUrun::TformUrun(QWidget* ust) : QDialog(ust) {
+TformUrun::TformUrun(QWidget* ust) : TAnaVeriDuzenleyici(UrunTablosu(), ust) {
     setObjectName(QStringLiteral("formUrun"));
-    setWindowTitle(Tdm1::ProgramAdi());
     auto* kok = new QVBoxLayout(this);
-    QHBoxLayout* baslik = nullptr;
-    kok->addWidget(AnaVeriBasligi(this, QStringLiteral("Ürün / Hizmet"), &baslik));
-    buKayitIlk = GezinmeDugmesi(this, 1);
-    buKayitOnceki = GezinmeDugmesi(this, 2);
-    buKayitSonraki = GezinmeDugmesi(this, 3);
-    buKayitSon = GezinmeDugmesi(this, 4);
-    int yon = 1;
-    for (QToolButton* b : {buKayitIlk, buKayitOnceki, buKayitSonraki, buKayitSon}) {
-        baslik->addWidget(b);
-        connect(b, &QToolButton::clicked, this, [this, yon] { buKayitIlkClick(yon); });
-        ++yon;
-    }
+    basligiKur(kok, QStringLiteral("Ürün / Hizmet"));
 
     auto satirEd = [this](const char* ad, const QString& sutun, const QString& ipucu) {
         auto* e = new QLineEdit(this);
@@ -163,23 +151,7 @@ TformUrun::TformUrun(QWidget* ust) : QDialog(ust) {
     kok->addWidget(grpUrun, 1);
     kok->addWidget(grpSatis);
 
-    kok->addWidget(AyiriciCizgiOlustur(this));
-    auto* alt = new QHBoxLayout;
-    alt->addWidget(new QLabel(QStringLiteral("Kayıt Nu.:"), this));
-    laKayitNu = new QLabel(this);
-    laKayitNu->setObjectName(QStringLiteral("laKayitNu"));
-    alt->addWidget(laKayitNu);
-    alt->addStretch(1);
-    buTamam = new QPushButton(QStringLiteral("&Tamam"), this);
-    buTamam->setObjectName(QStringLiteral("buTamam"));
-    buIptal = new QPushButton(QStringLiteral("&İptal"), this);
-    buIptal->setObjectName(QStringLiteral("buIptal"));
-    for (QPushButton* b : {buTamam, buIptal}) b->setAutoDefault(false);
-    alt->addWidget(buTamam);
-    alt->addWidget(buIptal);
-    kok->addLayout(alt);
-    connect(buTamam, &QPushButton::clicked, this, &TformUrun::buTamamClick);
-    connect(buIptal, &QPushButton::clicked, this, &TformUrun::buIptalClick);
+    altSatiriKur(kok);
 
     resize(520, 430);
     listeleriDoldur();
@@ -215,30 +187,15 @@ void TformUrun::listeleriDoldur() {
 }
 
 TSonuc TformUrun::UrunAc(int anahtar, TKayitGezgini gezgin) {
-    TAnaKayit k;
-    if (const TSonuc s = m_depo.Yukle(anahtar, k); !s) return s;
-    m_kayit = std::move(k);
-    m_gezgin = std::move(gezgin);
-    m_degisti = false;
-    alanlariGoster();
-    return {};
+    return Ac(anahtar, std::move(gezgin));
 }
 
 void TformUrun::YeniUrun(TAnaKayit kayit) {
-    m_kayit = std::move(kayit);
-    m_kayit.yeni = true;
-    m_gezgin = {};
-    m_degisti = false;
-    alanlariGoster();
+    Yeni(std::move(kayit));
 }
 
-void TformUrun::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    if (m_gosterildi) return;
-    m_gosterildi = true;
-    FormStilUygula(this);
-    SaltOkunurAyarla();
-    edURUN_KOD->setFocus();
+QWidget* TformUrun::ilkAlan() const {
+    return edURUN_KOD;
 }
 
 void TformUrun::fiyatiGoster() {
@@ -246,8 +203,7 @@ void TformUrun::fiyatiGoster() {
     edURUN_SATIS_FIYAT->setText(f.isNull() ? QString() : kTurkce.toString(f.toDouble(), 'f', 2));
 }
 
-void TformUrun::alanlariGoster() {
-    m_yukleniyor = true;
+void TformUrun::alanlariDoldur() {
     edURUN_KOD->setText(m_kayit.metin(URUN_KOD));
     edURUN_AD->setText(m_kayit.metin(URUN_AD));
     memoURUN_ACIKLAMA->setPlainText(m_kayit.metin(URUN_ACIKLAMA));
@@ -258,15 +214,9 @@ void TformUrun::alanlariGoster() {
         kodunSatiri(comboURUN_SATIS_FIYAT_BIRIM, m_kayit.metin(URUN_SATIS_FIYAT_BIRIM)));
     fiyatiGoster();
     edURUN_SATIS_KDV_ORAN->setValue(m_kayit.deger(URUN_SATIS_KDV_ORAN).toDouble());
-    laKayitNu->setText(m_kayit.yeni ? QString() : m_kayit.metin(PK_URUNLER));
-    m_yukleniyor = false;
-    SaltOkunurAyarla();
-    ZorunluAlanlariIsaretle(QString(Tablo), this);
-    setDegisti(m_degisti);
 }
 
-void TformUrun::SaltOkunurAyarla() {
-    const bool salt = m_kayit.erpKaydi();
+void TformUrun::alanlariKilitle(bool salt) {
     for (QLineEdit* e : {edURUN_KOD, edURUN_AD, edURUN_SATIS_FIYAT}) {
         e->setReadOnly(salt);
         SaltOkunurZemin(e, salt);
@@ -277,60 +227,4 @@ void TformUrun::SaltOkunurAyarla() {
     SaltOkunurZemin(edURUN_SATIS_KDV_ORAN, salt);
     comboURUN_SATIS_BIRIM->setEnabled(!salt);
     comboURUN_SATIS_FIYAT_BIRIM->setEnabled(!salt);
-    const bool gezinme = !m_kayit.yeni && m_gezgin != nullptr;
-    for (QToolButton* b : {buKayitIlk, buKayitOnceki, buKayitSonraki, buKayitSon})
-        b->setEnabled(gezinme);
-}
-
-void TformUrun::setDegisti(bool d) {
-    m_degisti = d;
-    buTamam->setEnabled(m_degisti || m_kayit.yeni);
-}
-
-bool TformUrun::kaydet() {
-    if (!ZorunluAlanlariDenetle(this)) return false;
-    TAnaKayit k = m_kayit;
-    if (const TSonuc s = m_depo.Kaydet(k); !s) {
-        HataGoster(this, s.mesaj());
-        return false;
-    }
-    m_kayit = std::move(k);
-    m_degisti = false;
-    return true;
-}
-
-int TformUrun::saklananAnahtar() const {
-    return m_kayit.deger(PK_URUNLER).toInt();
-}
-
-void TformUrun::buTamamClick() {
-    if (!buTamam->isEnabled()) return;
-    if (!kaydet()) return;
-    emit kayitSaklandi(saklananAnahtar());
-    accept();
-}
-
-void TformUrun::buIptalClick() {
-    reject();
-}
-
-void TformUrun::buKayitIlkClick(int yon) {
-    if (!m_gezgin || m_kayit.yeni) return;
-    int saklanan = 0;
-    if (buTamam->isEnabled()) {
-        if (!kaydet()) return;
-        saklanan = saklananAnahtar();
-    }
-    // Told after the step: the list moves from the row where the user saw it.
-    const int anahtar = m_gezgin(yon);
-    if (saklanan > 0) emit kayitSaklandi(saklanan);
-    if (anahtar <= 0) return;
-    TAnaKayit k;
-    if (const TSonuc s = m_depo.Yukle(anahtar, k); !s) {
-        HataGoster(this, s.mesaj());
-        return;
-    }
-    m_kayit = std::move(k);
-    m_degisti = false;
-    alanlariGoster();
 }
