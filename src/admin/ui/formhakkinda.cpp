@@ -98,9 +98,9 @@ void TformHakkinda::showEvent(QShowEvent* e) {
 void TformHakkinda::FormShow() {
     FormStilUygula(this);
     labelSurum->setText(QStringLiteral("Sürüm: ") + Tdm1::SurumNumarasi());
-    // Unreadable (no connection, no settings row) reads as a dash, never as a version.
+    // Unreadable (no connection, no settings row) shows 0, which no schema has.
     const TDegerSonucu<int> vt =
         dm1 ? dm1->SemaSurumu() : TDegerSonucu<int>::hata(QStringLiteral("bağlantı yok"));
     labelVtSurum->setText(QStringLiteral("Veritabanı Sürümü: ") +
-                          (vt ? QString::number(vt.deger()) : QStringLiteral("-")));
+                          QString::number(vt ? vt.deger() : 0));
 }
