@@ -603,16 +603,24 @@ QStringList MusteriListesiSutunlari() {
                          OZEL_KOD1, OZEL_KOD2, PK_MUSTERILER});
 }
 
+namespace {
+// The list's columns of a table, with what follows FROM (this program's own text).
+QString listeSorgusu(const QStringList& sutunlar, const QString& gerisi) {
+    return QStringLiteral("SELECT ") + sutunlar.join(QStringLiteral(", ")) +
+           QStringLiteral(" FROM ") + gerisi;
+}
+}  // namespace
+
 QString MusteriListesiSorgusu() {
     // In key order, so that rows of the same name keep one order (the older first)
     // whatever order the table's pages hold them in.
-    return QStringLiteral("SELECT ") + MusteriListesiSutunlari().join(QStringLiteral(", ")) +
-           QStringLiteral(" FROM MUSTERILER ORDER BY PK_MUSTERILER");
+    return listeSorgusu(MusteriListesiSutunlari(),
+                        QStringLiteral("MUSTERILER ORDER BY PK_MUSTERILER"));
 }
 
 QString MusteriSatiriSorgusu() {
-    return QStringLiteral("SELECT ") + MusteriListesiSutunlari().join(QStringLiteral(", ")) +
-           QStringLiteral(" FROM MUSTERILER WHERE PK_MUSTERILER = ?");
+    return listeSorgusu(MusteriListesiSutunlari(),
+                        QStringLiteral("MUSTERILER WHERE PK_MUSTERILER = ?"));
 }
 
 QStringList UrunListesiSutunlari() {
@@ -623,13 +631,11 @@ QStringList UrunListesiSutunlari() {
 }
 
 QString UrunListesiSorgusu() {
-    return QStringLiteral("SELECT ") + UrunListesiSutunlari().join(QStringLiteral(", ")) +
-           QStringLiteral(" FROM URUNLER ORDER BY PK_URUNLER");
+    return listeSorgusu(UrunListesiSutunlari(), QStringLiteral("URUNLER ORDER BY PK_URUNLER"));
 }
 
 QString UrunSatiriSorgusu() {
-    return QStringLiteral("SELECT ") + UrunListesiSutunlari().join(QStringLiteral(", ")) +
-           QStringLiteral(" FROM URUNLER WHERE PK_URUNLER = ?");
+    return listeSorgusu(UrunListesiSutunlari(), QStringLiteral("URUNLER WHERE PK_URUNLER = ?"));
 }
 
 QStringList MusteriTeklifleriSutunlari() {
