@@ -13,6 +13,7 @@
 #include <QTreeView>
 #include <QtTest>
 
+#include "gridtiki.h"
 #include "widgets/gorunum.h"
 #include "widgets/mesaj.h"
 #include "widgets/tgrid.h"
@@ -240,28 +241,12 @@ void TstGrid::fareIleCokluSecim() {
     p.w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&p.w));
     QTreeView* tv = p.grid->gorunum();
-    QHeaderView* h = tv->header();
     QSignalSpy secim(p.grid, &TGrid::secimDegisti);
     for (const QString& t : std::as_const(tiklar)) {
-        Qt::KeyboardModifiers tus;
-        QString x = t;
-        if (x.startsWith(QLatin1Char('+'))) tus = Qt::ShiftModifier;
-        if (x.startsWith(QLatin1Char('^'))) tus = Qt::ControlModifier;
-        if (tus != Qt::NoModifier) x.remove(0, 1);
-        const int satir = x.section(QLatin1Char(':'), 0, 0).toInt();
-        const QString sutun = x.section(QLatin1Char(':'), 1);
-        QPoint nokta;
-        if (sutun == QLatin1String("*")) {
-            const int ilk = h->logicalIndex(0);
-            nokta = QPoint(h->sectionViewportPosition(ilk) + 5,
-                           tv->visualRect(p.grid->proxy()->index(satir, ilk)).center().y());
-            QVERIFY(static_cast<TGridGorunum*>(tv)->gostergede(nokta));
-        } else {
-            nokta = tv->visualRect(p.grid->proxy()->index(satir, p.grid->sutun(sutun))).center();
-            QVERIFY(!static_cast<TGridGorunum*>(tv)->gostergede(nokta));
-        }
+        const TGridTiki tik = GridTikiCoz(p.grid, t);
+        QCOMPARE(static_cast<TGridGorunum*>(tv)->gostergede(tik.nokta), tik.isaretci);
         const int once = int(secim.size());
-        QTest::mouseClick(tv->viewport(), Qt::LeftButton, tus, nokta);
+        QTest::mouseClick(tv->viewport(), Qt::LeftButton, tik.tus, tik.nokta);
         QVERIFY2(secim.size() > once, qPrintable(t));  // every click changes the selection
     }
     const QModelIndexList secili = p.grid->seciliSatirlar();

@@ -11,6 +11,7 @@
 #include <QtTest>
 #include <functional>
 
+#include "gridtiki.h"
 #include "quotes/teklifdeposu.h"
 #include "quotes/teklifsatirmodeli.h"
 #include "quotes/teklifsutunlari.h"
@@ -23,26 +24,6 @@
 namespace {
 using S = TTeklifSatirModeli;
 
-// Clicks as "<key><line>:<column>": key "+" Shift, "^" Ctrl; column "*" the row marker.
-void tikla(TGrid* g, const QString& tik) {
-    QTreeView* v = g->gorunum();
-    Qt::KeyboardModifiers tus;
-    QString x = tik;
-    if (x.startsWith(QLatin1Char('+'))) tus = Qt::ShiftModifier;
-    if (x.startsWith(QLatin1Char('^'))) tus = Qt::ControlModifier;
-    if (tus != Qt::NoModifier) x.remove(0, 1);
-    const int satir = x.section(QLatin1Char(':'), 0, 0).toInt();
-    const QString sutun = x.section(QLatin1Char(':'), 1);
-    QPoint nokta;
-    if (sutun == QLatin1String("*")) {
-        const int ilk = v->header()->logicalIndex(0);
-        nokta = QPoint(v->header()->sectionViewportPosition(ilk) + 5,
-                       v->visualRect(v->model()->index(satir, ilk)).center().y());
-    } else {
-        nokta = v->visualRect(v->model()->index(satir, g->sutun(sutun))).center();
-    }
-    QTest::mouseClick(v->viewport(), Qt::LeftButton, tus, nokta);
-}
 }  // namespace
 
 class TstSatirSecimi : public QObject {
@@ -100,7 +81,7 @@ class TstSatirSecimi : public QObject {
             f.show();
             QApplication::setActiveWindow(&f);
             QVERIFY(QTest::qWaitForWindowActive(&f));
-            for (const QString& t : std::as_const(tiklar)) tikla(f.tvTeklifUrunler, t);
+            for (const QString& t : std::as_const(tiklar)) GridTikla(f.tvTeklifUrunler, t);
             if (sil) {
                 m.cevaplar << true;
                 QTest::mouseClick(f.buSil, Qt::LeftButton);
