@@ -255,8 +255,23 @@ QSqlDatabase TformTeklif::vt() const {
 void TformTeklif::arayuzuKur() {
     auto* kok = new QVBoxLayout(this);
     kok->setSpacing(4);
+    kok->addWidget(baslikBandi());
+    kok->addWidget(teklifPaneli());
+    auto* uclu = new QHBoxLayout;
+    uclu->addWidget(kurPaneli());
+    uclu->addWidget(toplamPaneli());
+    uclu->addWidget(musteriPaneli(), 1);
+    kok->addLayout(uclu);
+    kok->addWidget(sayfalar(), 1);
+    kok->addWidget(AyiriciCizgiOlustur(this));
+    kok->addLayout(altSatir());
+    kisayollariKur();
+    tabSirasiniKur();
+    resize(1240, 740);
+}
 
-    // Title band: caption, print, notes, the revision mark.
+QWidget* TformTeklif::baslikBandi() {
+    // Caption, print, notes, the revision mark.
     QLabel* baslik = nullptr;
     QFrame* band = BaslikBandiOlustur(this, QStringLiteral("Teklif"), &baslik);
     auto* bandDuzen = static_cast<QHBoxLayout*>(band->layout());
@@ -281,15 +296,10 @@ void TformTeklif::arayuzuKur() {
     bandDuzen->insertWidget(1, buYazdir);
     bandDuzen->insertWidget(2, buNotlar);
     bandDuzen->addWidget(laRevize);
-    kok->addWidget(band);
+    return band;
+}
 
-    kok->addWidget(teklifPaneli());
-    auto* uclu = new QHBoxLayout;
-    uclu->addWidget(kurPaneli());
-    uclu->addWidget(toplamPaneli());
-    uclu->addWidget(musteriPaneli(), 1);
-    kok->addLayout(uclu);
-
+QWidget* TformTeklif::sayfalar() {
     pcSayfalar = new QTabWidget(this);
     pcSayfalar->setObjectName(QStringLiteral("pcSayfalar"));
     tsUrunler = urunSayfasi();
@@ -304,9 +314,11 @@ void TformTeklif::arayuzuKur() {
     pcSayfalar->addTab(tsSecenekler, QStringLiteral("Seçenekler"));
     // The notes page is reached by the notes button only.
     pcSayfalar->setTabVisible(pcSayfalar->indexOf(tsNot), false);
-    kok->addWidget(pcSayfalar, 1);
+    return pcSayfalar;
+}
 
-    kok->addWidget(AyiriciCizgiOlustur(this));
+QLayout* TformTeklif::altSatir() {
+    // The information line and the buttons.
     auto* alt = new QHBoxLayout;
     laBilgi = new QLabel(this);
     laBilgi->setObjectName(QStringLiteral("laBilgi"));
@@ -324,8 +336,10 @@ void TformTeklif::arayuzuKur() {
     buKapat->setAutoDefault(false);
     alt->addWidget(buKaydet);
     alt->addWidget(buKapat);
-    kok->addLayout(alt);
+    return alt;
+}
 
+void TformTeklif::kisayollariKur() {
     // Undo and redo of the quote (fields have their own while they are focused).
     auto* geri = new QAction(this);
     geri->setShortcut(QKeySequence::Undo);
@@ -345,9 +359,6 @@ void TformTeklif::arayuzuKur() {
     yukle->setShortcut(QKeySequence(Qt::Key_F5));
     connect(yukle, &QAction::triggered, this, [this] { YenidenYukle(); });
     addAction(yukle);
-
-    tabSirasiniKur();
-    resize(1240, 740);
 }
 
 void TformTeklif::tabSirasiniKur() {
@@ -818,13 +829,25 @@ QWidget* TformTeklif::seceneklerSayfasi() {
 // ------------------------------------------------------------------ wiring
 
 void TformTeklif::baglantilariKur() {
+    modelBaglantilari();
+    ustAlanBaglantilari();
+    tarihBaglantilari();
+    toplamBaglantilari();
+    dugmeBaglantilari();
+    metinBaglantilari();
+    secenekBaglantilari();
+}
+
+void TformTeklif::modelBaglantilari() {
     connect(m_model, &TTeklifModeli::teklifDegisti, this, [this] { alanlariGoster(); });
     connect(m_model, &TTeklifModeli::degisimDurumuDegisti, this,
             [this](bool d) { degisimDurumunuGoster(d); });
     connect(m_model, &TTeklifModeli::hataOlustu, this,
             [this](const QString& m) { HataGoster(this, m); });
+}
 
-    // Header fields: only what the user types reaches the quote.
+void TformTeklif::ustAlanBaglantilari() {
+    // Only what the user types reaches the quote.
     auto metin = [this](QLineEdit* e, QLatin1String sutun) {
         connect(e, &QLineEdit::textEdited, this,
                 [this, sutun](const QString& t) { alanDegisti(sutun, t); });
@@ -853,8 +876,10 @@ void TformTeklif::baglantilariKur() {
     connect(comboPK_TEKLIF_DURUMLAR, &QComboBox::activated, this, [this] {
         alanDegisti(Teklifler::PK_TEKLIF_DURUMLAR, comboPK_TEKLIF_DURUMLAR->currentData());
     });
+}
 
-    // Dates: a typed date counts when the field is left; a picked one at once.
+void TformTeklif::tarihBaglantilari() {
+    // A typed date counts when the field is left; a picked one at once.
     connect(edTEKLIF_TARIH, &QDateEdit::dateChanged, this, [this] {
         if (m_yukleniyor) return;
         m_tarihBekliyor = true;
@@ -874,7 +899,9 @@ void TformTeklif::baglantilariKur() {
             [this] { m_model->TarihDegistir(QDate::currentDate()); });
     connect(buMiatBugun, &QToolButton::clicked, this,
             [this] { m_model->MiatDegistir(QDate::currentDate()); });
+}
 
+void TformTeklif::toplamBaglantilari() {
     // Totals, currency, rates.
     connect(edTEKLIF_INDIRIM_ORAN, &QLineEdit::editingFinished, this, [this] { indirimYaz(); });
     connect(comboTEKLIF_KUR_BIRIM, &QComboBox::activated, this, [this] { kurBirimiSecildi(); });
@@ -890,7 +917,9 @@ void TformTeklif::baglantilariKur() {
     connect(buYenileKur, &QPushButton::clicked, this, [this] { buYenileKurClick(); });
     connect(buTLPaneliAc, &QToolButton::clicked, this, [this] { buTLPaneliClick(true); });
     connect(buTLPaneliKapat, &QToolButton::clicked, this, [this] { buTLPaneliClick(false); });
+}
 
+void TformTeklif::dugmeBaglantilari() {
     // Customer, notes, buttons.
     connect(buMusteriSec, &QPushButton::clicked, this, [this] { buMusteriSecClick(); });
     connect(buYenile, &QPushButton::clicked, this, [this] { buYenileClick(); });
@@ -906,7 +935,9 @@ void TformTeklif::baglantilariKur() {
     connect(buYukari, &QToolButton::clicked, this, [this] { buYukariClick(); });
     connect(buAsagi, &QToolButton::clicked, this, [this] { buAsagiClick(); });
     connect(buTopluDegistir, &QToolButton::clicked, this, [this] { buTopluDegistirClick(); });
+}
 
+void TformTeklif::metinBaglantilari() {
     // Header and footer texts.
     connect(buUstHazirMetin, &QToolButton::clicked, this, [this] { HazirMetinSec(true); });
     connect(buAltHazirMetin, &QToolButton::clicked, this, [this] { HazirMetinSec(false); });
@@ -931,6 +962,9 @@ void TformTeklif::baglantilariKur() {
         metniAl(true);
         metniAl(false);
     });
+}
+
+void TformTeklif::secenekBaglantilari() {
     connect(checkTEKLIF_USTBILGI_SAYFA, &QCheckBox::clicked, this,
             [this](bool c) { alanDegisti(Teklifler::TEKLIF_USTBILGI_SAYFA, c ? 1 : 0); });
     connect(checkTEKLIF_ALTBILGI_SAYFA, &QCheckBox::clicked, this,

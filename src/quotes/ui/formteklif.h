@@ -139,6 +139,10 @@ class TformTeklif : public QDialog {
 
   private:
     void arayuzuKur();
+    QWidget* baslikBandi();
+    QWidget* sayfalar();
+    QLayout* altSatir();
+    void kisayollariKur();
     void tabSirasiniKur();
     QWidget* teklifPaneli();
     QWidget* kurPaneli();
@@ -149,6 +153,13 @@ class TformTeklif : public QDialog {
     QWidget* notSayfasi();
     QWidget* seceneklerSayfasi();
     void baglantilariKur();
+    void modelBaglantilari();
+    void ustAlanBaglantilari();
+    void tarihBaglantilari();
+    void toplamBaglantilari();
+    void dugmeBaglantilari();
+    void metinBaglantilari();
+    void secenekBaglantilari();
     void listeleriDoldur();
     void ErisimiAyarla();
     void alanlariGoster();
