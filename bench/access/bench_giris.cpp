@@ -43,7 +43,7 @@ std::unique_ptr<TTestVeritabani> veritabaniHazirla(benchmark::State& st) {
         st.SkipWithError(qPrintable(vt->hata()));
         return nullptr;
     }
-    vt->dm().reginifileKisisel().setYol(
+    vt->dm().ayarlar().kisisel().setYol(
         QDir(vt->klasor()).filePath(QStringLiteral("kisi/Dorvanta.ini")));
     return vt;
 }
@@ -72,14 +72,14 @@ void BM_TamamdanAnaPencereye(benchmark::State& st) {
     qint64 sorgular = 0;
     for (auto _ : st) {
         st.PauseTiming();
-        vt.dm().BaglantiyiKapat();
+        vt.dm().vt().BaglantiyiKapat();
         auto* giris = new TformLogin;
         giris->checkYerel->setChecked(true);
         giris->edVeritabani->setText(vt.bilgi().veritabani);
         giris->edKullaniciAdi->setText(QStringLiteral("admin"));
         giris->edKullaniciParola->setText(TTestVeritabani::yoneticiParolasi());
         gosterVeBekle(giris);
-        const qint64 once = vt.dm().sorguSayaci();
+        const qint64 once = vt.dm().vt().sorguSayaci();
         st.ResumeTiming();
 
         giris->buTamam->click();
@@ -92,7 +92,7 @@ void BM_TamamdanAnaPencereye(benchmark::State& st) {
         gosterVeBekle(ana);
 
         st.PauseTiming();
-        sorgular = vt.dm().sorguSayaci() - once;
+        sorgular = vt.dm().vt().sorguSayaci() - once;
         m.cevaplar << true;
         ana->close();
         delete ana;
@@ -106,7 +106,7 @@ void BM_AnaPencere(benchmark::State& st) {
     const auto vtp = veritabaniHazirla(st);
     if (!vtp) return;
     TTestVeritabani& vt = *vtp;
-    vt.dm().OturumAc(QStringLiteral("admin"), 1);
+    vt.dm().oturum().Ac(QStringLiteral("admin"), 1);
     TTestMesajlari m;
     for (auto _ : st) {
         auto* ana = new TformAna;

@@ -50,7 +50,7 @@ void BM_SemaProgram(benchmark::State& st) {
         st.ResumeTiming();
         VeritabaniDosyasiOlustur(b);
         Tdm1 dm;
-        dm.Baglan(b);
+        dm.vt().Baglan(b);
         TdmVeritabani modul(QStringLiteral("4721"));
         if (modul.Guncelle() != TdmVeritabani::SonSurum()) st.SkipWithError("upgrade failed");
     }
@@ -81,15 +81,15 @@ void BM_BaglanVeSurum(benchmark::State& st) {
         hazir = yeniDosya();
         VeritabaniDosyasiOlustur(hazir);
         Tdm1 dm;
-        dm.Baglan(hazir);
+        dm.vt().Baglan(hazir);
         TdmVeritabani(QStringLiteral("4721")).Guncelle();
     }
     for (auto _ : st) {
         Tdm1 dm;
-        dm.Baglan(hazir);
-        const qint64 once = dm.sorguSayaci();
+        dm.vt().Baglan(hazir);
+        const qint64 once = dm.vt().sorguSayaci();
         benchmark::DoNotOptimize(VeritabaniniGuncelle());
-        st.counters["statements"] = static_cast<double>(dm.sorguSayaci() - once);
+        st.counters["statements"] = static_cast<double>(dm.vt().sorguSayaci() - once);
     }
 }
 
@@ -98,7 +98,7 @@ void BM_Baglan(benchmark::State& st) {
     VeritabaniDosyasiOlustur(b);
     for (auto _ : st) {
         Tdm1 dm;
-        dm.Baglan(b);
+        dm.vt().Baglan(b);
     }
 }
 }  // namespace

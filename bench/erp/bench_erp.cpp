@@ -60,7 +60,7 @@ std::unique_ptr<TTestVeritabani> veritabani(benchmark::State& st) {
         st.SkipWithError(qPrintable(vt->hata()));
         return nullptr;
     }
-    vt->dm().OturumAc(QStringLiteral("admin"), 1);
+    vt->dm().oturum().Ac(QStringLiteral("admin"), 1);
     return vt;
 }
 
@@ -70,7 +70,7 @@ bool esitle(TTestVeritabani& vt, int toplama, benchmark::State& st, TEsitlemeSay
         TLogoKaynagi k;
         k.sqliteDosyasi = logoDosyasi();
         const TDegerSonucu<QSqlDatabase> db = LogoBaglantisiAc(k, QStringLiteral("bench"));
-        TLogoEsitleme e(db.deger(), vt.dm().baglanti());
+        TLogoEsitleme e(db.deger(), vt.dm().vt().baglanti());
         e.setToplamaBoyu(toplama);
         const TSonuc s = e.Esitle(TEsitlemeTuru::Musteriler, QStringLiteral("010"));
         if (!s) st.SkipWithError(qPrintable(s.mesaj()));
@@ -89,7 +89,7 @@ void BM_BosTabloya(benchmark::State& st) {
     TEsitlemeSayaclari sayac;
     for (auto _ : st) {
         st.PauseTiming();
-        vt->dm().Calistir(QStringLiteral("DELETE FROM MUSTERILER"));
+        vt->dm().vt().Calistir(QStringLiteral("DELETE FROM MUSTERILER"));
         st.ResumeTiming();
         if (!esitle(*vt, int(st.range(0)), st, &sayac)) break;
     }
@@ -121,7 +121,7 @@ void BM_PencereBekler(benchmark::State& st) {
     int ilerleme = 0;
     for (auto _ : st) {
         st.PauseTiming();
-        vt->dm().Calistir(QStringLiteral("DELETE FROM MUSTERILER"));
+        vt->dm().vt().Calistir(QStringLiteral("DELETE FROM MUSTERILER"));
         st.ResumeTiming();
         TLogoEsitlemeIsi is;
         QEventLoop dongu;
@@ -134,7 +134,7 @@ void BM_PencereBekler(benchmark::State& st) {
                          [&] { enUzun = qMax(enUzun, saat.restart()); });
         TLogoKaynagi k;
         k.sqliteDosyasi = logoDosyasi();
-        if (!is.Baslat(TEsitlemeTuru::Musteriler, k, vt->dm().baglanti().connectionName(),
+        if (!is.Baslat(TEsitlemeTuru::Musteriler, k, vt->dm().vt().baglanti().connectionName(),
                        QStringLiteral("010"))) {
             st.SkipWithError("not started");
             break;

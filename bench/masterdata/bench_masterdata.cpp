@@ -38,12 +38,12 @@ struct TOrtam {
             hata = vt->hata();
             return;
         }
-        vt->dm().OturumAc(QStringLiteral("admin"), 1);
+        vt->dm().oturum().Ac(QStringLiteral("admin"), 1);
         musteri = qEnvironmentVariableIntValue("DORVANTA_BENCH_MUSTERI");
         urun = qEnvironmentVariableIntValue("DORVANTA_BENCH_URUN");
         if (musteri <= 0) musteri = 20000;
         if (urun <= 0) urun = 50000;
-        const TSonuc s = MasterDemoVerisiOlustur(vt->dm().baglanti(), musteri, urun, 3);
+        const TSonuc s = MasterDemoVerisiOlustur(vt->dm().vt().baglanti(), musteri, urun, 3);
         if (!s) hata = s.mesaj();
     }
     bool hazir(benchmark::State& st) {
@@ -71,7 +71,7 @@ void BM_CiplakSorgu(benchmark::State& st) {
     const QString sql = st.range(0) ? UrunListesiSorgusu() : MusteriListesiSorgusu();
     qint64 satir = 0;
     for (auto _ : st) {
-        QSqlQuery q(o.vt->dm().baglanti());
+        QSqlQuery q(o.vt->dm().vt().baglanti());
         q.setForwardOnly(true);
         if (!q.exec(sql)) {
             st.SkipWithError("sorgu");
@@ -86,7 +86,7 @@ void BM_CiplakSorgu(benchmark::State& st) {
         }
         satir = l.size();
         q.finish();
-        o.vt->dm().baglanti().commit();
+        o.vt->dm().vt().baglanti().commit();
     }
     st.counters["rows"] = double(satir);
 }

@@ -28,7 +28,7 @@ std::unique_ptr<TTestVeritabani> veritabani(bool sunucu, benchmark::State& st) {
         st.SkipWithError(vt->hata().toUtf8().constData());
         return nullptr;
     }
-    vt->dm().OturumAc(QStringLiteral("admin"), 1);
+    vt->dm().oturum().Ac(QStringLiteral("admin"), 1);
     return vt;
 }
 

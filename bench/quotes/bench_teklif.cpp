@@ -49,7 +49,7 @@ std::unique_ptr<TTestVeritabani> veritabani(bool sunucu, benchmark::State& st) {
         st.SkipWithError(vt->hata().toUtf8().constData());
         return nullptr;
     }
-    vt->dm().OturumAc(QStringLiteral("admin"), 1);
+    vt->dm().oturum().Ac(QStringLiteral("admin"), 1);
     return vt;
 }
 
@@ -93,7 +93,7 @@ void BM_TeklifSayilari(benchmark::State& st) {
     a.satirlarla = false;
     a.partiBoyu = 2000;
     QString hata;
-    if (!DemoVeriOlustur(vt->dm().baglanti(), a, nullptr, &hata)) {
+    if (!DemoVeriOlustur(vt->dm().vt().baglanti(), a, nullptr, &hata)) {
         st.SkipWithError(hata.toUtf8().constData());
         return;
     }

@@ -42,7 +42,7 @@ TOrtam& ortam() {
 // A draft with n lines as a quote has them: codes, two-line descriptions now and
 // then, units, discounts; with bank block and payment method.
 int teklifYaz(int n) {
-    TTeklifDeposu depo(ortam().vt->dm().baglanti());
+    TTeklifDeposu depo(ortam().vt->dm().vt().baglanti());
     depo.setKullanici(QStringLiteral("bench"));
     TTeklifBelgesi b;
     TTeklif& t = b.teklif;
@@ -84,14 +84,14 @@ bool hazirla(benchmark::State& st) {
         if (!o.vt->hazir()) {
             o.hata = o.vt->hata();
         } else {
-            QSqlQuery q(o.vt->dm().baglanti());
+            QSqlQuery q(o.vt->dm().vt().baglanti());
             SorguCalistir(q, QStringLiteral("UPDATE AYARLAR SET FIRMA_AD = ?, RAPOR_BANKA = ?"),
                           {QStringLiteral("Norvek Mühendislik Ltd. Şti."),
                            QStringLiteral("<b>Ziraat Bankası</b>\nIBAN: TR00 0001 0002 0003")},
                           &o.hata);
             for (int n : {500, 5000}) o.anahtarlar[n] = teklifYaz(n);
             // The embedded engine opens the file for one process at a time.
-            o.vt->dm().BaglantiyiKapat();
+            o.vt->dm().vt().BaglantiyiKapat();
             o.cli = o.klasor.filePath(QStringLiteral("dorvanta-cli"));
             QFile::copy(QStringLiteral(DORVANTA_BIN_DIR "/dorvanta-cli"), o.cli);
         }
@@ -245,15 +245,15 @@ void BM_PdfYaz(benchmark::State& st) {
     TOrtam& o = ortam();
     const int n = int(st.range(0));
     const double bas = rssMib();
-    o.vt->dm().Baglan(o.vt->bilgi());
+    o.vt->dm().vt().Baglan(o.vt->bilgi());
     TraporTeklif r;
     TSonuc y;
     {
-        TraporTeklif okuyan(o.vt->dm().baglanti());
+        TraporTeklif okuyan(o.vt->dm().vt().baglanti());
         y = okuyan.Yukle(o.anahtarlar[n]);
         r.setVeri(okuyan.veri());
     }
-    o.vt->dm().BaglantiyiKapat();
+    o.vt->dm().vt().BaglantiyiKapat();
     if (!y) {
         st.SkipWithError(y.mesaj().toUtf8().constData());
         return;

@@ -52,13 +52,13 @@ struct TOrtam {
             hata = vt->hata();
             return;
         }
-        vt->dm().OturumAc(QStringLiteral("admin"), 1);
+        vt->dm().oturum().Ac(QStringLiteral("admin"), 1);
         TDemoAyarlari a;
         a.teklifSayisi = qEnvironmentVariableIntValue("DORVANTA_BENCH_TEKLIF");
         if (a.teklifSayisi <= 0) a.teklifSayisi = 100000;
         a.partiBoyu = 2000;
         TDemoSonucu s;
-        if (!DemoVeriOlustur(vt->dm().baglanti(), a, &s, &hata)) return;
+        if (!DemoVeriOlustur(vt->dm().vt().baglanti(), a, &s, &hata)) return;
         teklif = s.teklif;
     }
     bool hazir(benchmark::State& st) {
@@ -108,7 +108,7 @@ void BM_CiplakSorgu(benchmark::State& st) {
     const QString sql = listeSorgusu();
     qint64 satir = 0;
     for (auto _ : st) {
-        QSqlQuery q(o.vt->dm().baglanti());
+        QSqlQuery q(o.vt->dm().vt().baglanti());
         q.setForwardOnly(true);
         if (!q.exec(sql)) {
             st.SkipWithError("sorgu");
@@ -122,7 +122,7 @@ void BM_CiplakSorgu(benchmark::State& st) {
         }
         satir = l.size();
         q.finish();
-        o.vt->dm().baglanti().commit();
+        o.vt->dm().vt().baglanti().commit();
     }
     st.counters["rows"] = double(satir);
 }
@@ -133,7 +133,7 @@ void BM_ListeOku(benchmark::State& st) {
     TOrtam& o = TOrtam::al();
     if (!o.hazir(st)) return;
     for (auto _ : st) {
-        const auto r = TTeklifListeModeli::SatirlariOku(o.vt->dm().baglanti(), {}, false);
+        const auto r = TTeklifListeModeli::SatirlariOku(o.vt->dm().vt().baglanti(), {}, false);
         if (!r) st.SkipWithError(r.mesaj().toUtf8().constData());
         benchmark::DoNotOptimize(r.basarili());
     }

@@ -34,12 +34,12 @@ TSonuc baglantiYok() {
     return TSonuc::hata(QStringLiteral("Veritabanına bağlı değil."));
 }
 TSonuc islemHatasi() {
-    return TSonuc::hata(Tdm1::HataMetni(dm1->baglanti().lastError()));
+    return TSonuc::hata(TVeritabani::HataMetni(dm1->vt().baglanti().lastError()));
 }
 
 // The row of the signed-in user: everybody may read and change their own.
 bool kendisiMi(const QString& ad) {
-    return dm1 && !dm1->AktifKullanici().isEmpty() && ad.trimmed() == dm1->AktifKullanici();
+    return dm1 && !dm1->oturum().kullanici().isEmpty() && ad.trimmed() == dm1->oturum().kullanici();
 }
 
 // Whether a stored name signs in as `ad`. With `kilitle` every user row is locked
@@ -48,7 +48,7 @@ bool kendisiMi(const QString& ad) {
 // both checking before either has inserted.
 TDegerSonucu<bool> adAlinmis(const QString& ad, bool kilitle) {
     const QString anahtar = GirisAnahtari(ad);
-    QSqlQuery q(dm1->baglanti());
+    QSqlQuery q(dm1->vt().baglanti());
     q.setForwardOnly(true);
     QString h;
     if (!SorguCalistir(q,
@@ -60,14 +60,14 @@ TDegerSonucu<bool> adAlinmis(const QString& ad, bool kilitle) {
     // Every row is fetched, so that every row is locked.
     while (q.next())
         if (GirisAnahtari(q.value(0).toString()) == anahtar) var = true;
-    if (q.lastError().isValid()) return TSonuc::hata(Tdm1::HataMetni(q.lastError()));
+    if (q.lastError().isValid()) return TSonuc::hata(TVeritabani::HataMetni(q.lastError()));
     return var;
 }
 
 TDegerSonucu<QList<TKullanici>> oku(const QString& sql, const QVariantList& p) {
-    if (!dm1 || !dm1->BagliMi()) return baglantiYok();
+    if (!dm1 || !dm1->vt().BagliMi()) return baglantiYok();
     QList<TKullanici> liste;
-    QSqlQuery q(dm1->baglanti());
+    QSqlQuery q(dm1->vt().baglanti());
     q.setForwardOnly(true);
     QString h;
     if (!SorguCalistir(q, sql, p, &h)) return TSonuc::hata(h);
@@ -93,7 +93,7 @@ TSonuc tekSatirYaz(const QString& sql, const QVariantList& p) {
     if (!islem.basladi()) return islemHatasi();
     QString h;
     {
-        QSqlQuery q(dm1->baglanti());
+        QSqlQuery q(dm1->vt().baglanti());
         if (!SorguCalistir(q, sql, p, &h)) return TSonuc::hata(h);
         if (q.numRowsAffected() != 1) return TSonuc::hata(bulunamadiMesaji());
     }
@@ -104,7 +104,7 @@ TSonuc tekSatirYaz(const QString& sql, const QVariantList& p) {
 // The grid's changes: administrators only, never the built-in user's row.
 TSonuc gridDegisikligiDenetle(int pk) {
     if (TSonuc y = YoneticiYetkisiGerekli(); !y) return y;
-    if (!dm1 || !dm1->BagliMi()) return baglantiYok();
+    if (!dm1 || !dm1->vt().BagliMi()) return baglantiYok();
     const TDegerSonucu<TKullanici> k = pkOku(pk);
     if (!k) return k.sonuc();
     if (YerlesikKullaniciMi(k->ad)) return TSonuc::hata(yerlesikMesaji());
@@ -117,7 +117,7 @@ TSonuc KullaniciDenetle(const TKullaniciGirdisi& g) {
         if (TSonuc y = YoneticiYetkisiGerekli(); !y) return y;
         const QString ad = g.ad.trimmed();
         if (ad.isEmpty()) return TSonuc::hata(QStringLiteral("Kullanıcı adı boş olmamalı!"));
-        if (!dm1 || !dm1->BagliMi()) return baglantiYok();
+        if (!dm1 || !dm1->vt().BagliMi()) return baglantiYok();
         const TDegerSonucu<bool> alinmis = adAlinmis(ad, false);
         if (!alinmis) return alinmis.sonuc();
         if (*alinmis) return TSonuc::hata(AdKullaniliyorMesaji());
@@ -138,7 +138,7 @@ TDegerSonucu<int> KullaniciKaydet(const TKullaniciGirdisi& g) {
     if (g.yeni) {
         if (TSonuc y = YoneticiYetkisiGerekli(); !y) return y;
     }
-    if (!dm1 || !dm1->BagliMi()) return baglantiYok();
+    if (!dm1 || !dm1->vt().BagliMi()) return baglantiYok();
     TKullanici eski;
     if (!g.yeni) {
         const TDegerSonucu<TKullanici> k = pkOku(g.pk);
@@ -188,7 +188,7 @@ TDegerSonucu<int> KullaniciKaydet(const TKullaniciGirdisi& g) {
     QString h;
     int pk = 0;
     {
-        QSqlQuery q(dm1->baglanti());
+        QSqlQuery q(dm1->vt().baglanti());
         if (!SorguCalistir(q,
                            QStringLiteral("INSERT INTO YETKILILER (KULLANICI_AD, KULLANICI_TAMAD, "
                                           "PAROLA) VALUES (?, ?, ?)"),

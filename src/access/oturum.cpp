@@ -22,7 +22,7 @@ QString sagKirp(QString s) {
 
 TGirisSonucu KullaniciGirisi(const QString& ad, const QString& parola) {
     TGirisSonucu sonuc;
-    if (!dm1 || !dm1->BagliMi()) {
+    if (!dm1 || !dm1->vt().BagliMi()) {
         sonuc.hata = QStringLiteral("Veritabanına bağlı değil.");
         return sonuc;
     }
@@ -39,7 +39,7 @@ TGirisSonucu KullaniciGirisi(const QString& ad, const QString& parola) {
     {
         // The names are compared here, not with the database's UPPER, which does not
         // know the Turkish dotted and dotless i.
-        QSqlQuery q(dm1->baglanti());
+        QSqlQuery q(dm1->vt().baglanti());
         q.setForwardOnly(true);
         QString hata;
         if (!SorguCalistir(q,
@@ -67,7 +67,7 @@ TGirisSonucu KullaniciGirisi(const QString& ad, const QString& parola) {
             const TSonuc yazildi =
                 saklanan.isEmpty()
                     ? TSonuc::hata(QStringLiteral("parola saklanamadı"))
-                    : dm1->Calistir(
+                    : dm1->vt().Calistir(
                           QStringLiteral("UPDATE YETKILILER SET PAROLA=? WHERE PK_YETKILILER=?"),
                           {saklanan, s.pk});
             if (!yazildi) {

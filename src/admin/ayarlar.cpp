@@ -268,7 +268,7 @@ TSonuc MetinAta(TAyarlarBelgesi& b, const QString& ad, const QString& metin) {
 
 }  // namespace Ayarlar
 
-TAyarlarDeposu::TAyarlarDeposu() : m_db(dm1->baglanti()), m_ortak(&dm1->reginifileOrtak()) {}
+TAyarlarDeposu::TAyarlarDeposu() : m_db(dm1->vt().baglanti()), m_ortak(&dm1->ayarlar().ortak()) {}
 
 TAyarlarDeposu::TAyarlarDeposu(QSqlDatabase db, TAyarDosyasi& ortak)
     : m_db(std::move(db)), m_ortak(&ortak) {}

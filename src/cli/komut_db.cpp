@@ -37,7 +37,7 @@ QString gizliOku() {
 int yukselt(TCliOrtam& o) {
     QString hata;
     // A database whose version cannot be read is upgraded from the start.
-    const TDegerSonucu<int> okunan = dm1->SemaSurumu();
+    const TDegerSonucu<int> okunan = dm1->vt().SemaSurumu();
     const int once = okunan ? okunan.deger() : 0;
     const int ulasilan = VeritabaniniGuncelle(&hata);
     if (ulasilan < TdmVeritabani::SonSurum() && once <= TdmVeritabani::SonSurum()) {
@@ -58,7 +58,7 @@ const TCliKomut kOlustur(QStringLiteral("db create"),
                              o.baglanti.veritabani = a[0];
                              if (o.baglanti.yerel)
                                  o.baglanti.veritabani = QFileInfo(a[0]).absoluteFilePath();
-                             if (dm1->korunanAyarlar().YoneticiIlkParolasi().isEmpty()) {
+                             if (dm1->ayarlar().korunan().YoneticiIlkParolasi().isEmpty()) {
                                  o.err << "Yöneticinin ilk parolası ayarlanmamış: önce "
                                           "'dorvanta-cli config set-admin-password'."
                                        << Qt::endl;
@@ -84,7 +84,7 @@ const TCliKomut kSurum(QStringLiteral("db version"),
                        QStringLiteral("db version          şema sürümünü yazar"),
                        [](const QStringList&, TCliOrtam& o) {
                            if (!o.baglan()) return 1;
-                           const TDegerSonucu<int> surum = dm1->SemaSurumu();
+                           const TDegerSonucu<int> surum = dm1->vt().SemaSurumu();
                            if (!surum) {
                                o.err << "Şema sürümü okunamadı: " << surum.mesaj() << Qt::endl;
                                return 1;
@@ -105,7 +105,7 @@ const TCliKomut kVtParola(
             return 1;
         }
         QString hata;
-        if (!dm1->korunanAyarlar().VeritabaniParolasiYaz(p, &hata)) {
+        if (!dm1->ayarlar().korunan().VeritabaniParolasiYaz(p, &hata)) {
             o.err << hata << Qt::endl;
             return 1;
         }
@@ -123,7 +123,7 @@ const TCliKomut kYoneticiParola(
             return 1;
         }
         QString hata;
-        if (!dm1->korunanAyarlar().YoneticiIlkParolasiYaz(p, &hata)) {
+        if (!dm1->ayarlar().korunan().YoneticiIlkParolasiYaz(p, &hata)) {
             o.err << hata << Qt::endl;
             return 1;
         }

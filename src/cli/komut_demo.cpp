@@ -68,7 +68,7 @@ const TCliKomut kDemo(
         QString hata;
         const bool ok =
             !teklifVar ||
-            DemoVeriOlustur(dm1->baglanti(), ayar, &s, &hata, [&](int yapilan, int toplam) {
+            DemoVeriOlustur(dm1->vt().baglanti(), ayar, &s, &hata, [&](int yapilan, int toplam) {
                 if (terminal) o.err << "\r" << yapilan << " / " << toplam << " teklif" << Qt::flush;
             });
         if (terminal) o.err << Qt::endl;
@@ -77,7 +77,7 @@ const TCliKomut kDemo(
             return 1;
         }
         if (const TSonuc m =
-                MasterDemoVerisiOlustur(dm1->baglanti(), ekMusteri, ekUrun, ayar.tohum);
+                MasterDemoVerisiOlustur(dm1->vt().baglanti(), ekMusteri, ekUrun, ayar.tohum);
             !m) {
             o.err << "Demo verisi eklenemedi: " << m.mesaj() << Qt::endl;
             return 1;

@@ -35,7 +35,7 @@ const TCliKomut kErpSync(
             o.err << kullanim << Qt::endl;
             return 2;
         }
-        kaynak.ayar = TLogoAyarlari::Oku(dm1->reginifileOrtak(), dm1->korunanAyarlar());
+        kaynak.ayar = TLogoAyarlari::Oku(dm1->ayarlar().ortak(), dm1->ayarlar().korunan());
         if (!o.baglan()) return 1;
 
         const QString ad = QStringLiteral("logo-cli");
@@ -48,7 +48,7 @@ const TCliKomut kErpSync(
                 QSqlDatabase::removeDatabase(ad);
                 return 1;
             }
-            TLogoEsitleme e(db.deger(), dm1->baglanti());
+            TLogoEsitleme e(db.deger(), dm1->vt().baglanti());
             QObject::connect(&e, &TLogoEsitleme::gunluk, &e,
                              [&o](const QString& s) { o.out << s << Qt::endl; });
             sonuc = e.Esitle(tur, kaynak.ayar.tabloYilKodu);

@@ -38,7 +38,7 @@ const TCliKomut kKurIndir(
             o.err << "--date ile --url birlikte kullanılamaz." << Qt::endl;
             return 2;
         }
-        const TKurAyarlari ayar = TKurAyarlari::Oku(dm1->reginifileOrtak());
+        const TKurAyarlari ayar = TKurAyarlari::Oku(dm1->ayarlar().ortak());
         if (adres.isEmpty()) adres = gun.isValid() ? ayar.GununAdresi(gun) : ayar.BugununAdresi();
         if (!o.baglan()) return 1;
         TKurIndirici k(*dm1);

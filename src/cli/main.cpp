@@ -23,7 +23,7 @@ TCliKomut::TCliKomut(const QString& ad, const QString& kullanim, TCliIslev islev
 
 bool TCliOrtam::baglan() {
     QString hata;
-    if (!dm1->Baglan(baglanti, &hata)) {
+    if (!dm1->vt().Baglan(baglanti, &hata)) {
         err << "Bağlantı kurulamadı: " << hata << Qt::endl;
         return false;
     }
@@ -45,8 +45,8 @@ int main(int argc, char** argv) {
     QTextStream out(stdout), err(stderr);
     Tdm1 modul;
     // The command line reads the desktop program's shared settings in its own folder.
-    modul.setOrtakAyarYolu(Yollar::KurulumAyarDosyasi());
-    TCliOrtam ortam{modul.AyarlardanBaglanti(), out, err};
+    modul.ayarlar().setOrtakAyarYolu(Yollar::KurulumAyarDosyasi());
+    TCliOrtam ortam{modul.ayarlar().AyarlardanBaglanti(), out, err};
 
     QStringList args = app->arguments().mid(1);
     QStringList kalan;

@@ -669,7 +669,7 @@ class TSurumKilidi {
         m_ad = QStringLiteral("surum-kilidi-") + QString::number(reinterpret_cast<quintptr>(this));
         m_db = QSqlDatabase::cloneDatabase(asil, m_ad);
         if (!m_db.open()) {
-            m_hata = Tdm1::HataMetni(m_db.lastError());
+            m_hata = TVeritabani::HataMetni(m_db.lastError());
             return;
         }
         // Before the step that makes the lock table there is nothing to lock.
@@ -741,11 +741,11 @@ void hataVer(QString* hata, const QString& m) {
 // The stored version; an empty database has no settings table yet: version 0.
 bool surumOku(int* surum, QString* hata) {
     const TDegerSonucu<QVariant> v =
-        dm1->SorguDeger(QStringLiteral("SELECT VTSURUMNU FROM AYARLAR"));
+        dm1->vt().SorguDeger(QStringLiteral("SELECT VTSURUMNU FROM AYARLAR"));
     if (!v) {
         // Only a database that surely has no settings table is a new one: a check
         // that fails itself must not start the steps again from the first.
-        const TDegerSonucu<QVariant> tablo = dm1->SorguDeger(
+        const TDegerSonucu<QVariant> tablo = dm1->vt().SorguDeger(
             QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'AYARLAR'"));
         if (!tablo || !tablo->isNull()) {
             hataVer(hata, QStringLiteral("Veritabanı sürümü okunamadı: ") + v.mesaj());
@@ -764,14 +764,14 @@ bool surumOku(int* surum, QString* hata) {
 bool adimiCalistir(int n, const QString& betik, QString* h) {
     const QStringList komutlar = BetikBol(betik);
     for (qsizetype i = 0; i + 1 < komutlar.size(); ++i)
-        if (!dm1->Calistir(komutlar[i], {}, h)) return false;
-    TIslem islem(dm1->baglanti());
+        if (!dm1->vt().Calistir(komutlar[i], {}, h)) return false;
+    TIslem islem(dm1->vt().baglanti());
     if (!islem.basladi()) {
         *h = islem.hata();
         return false;
     }
-    if (!komutlar.isEmpty() && !dm1->Calistir(komutlar.last(), {}, h)) return false;
-    QSqlQuery q(dm1->baglanti());
+    if (!komutlar.isEmpty() && !dm1->vt().Calistir(komutlar.last(), {}, h)) return false;
+    QSqlQuery q(dm1->vt().baglanti());
     if (!SorguCalistir(q, QStringLiteral("UPDATE AYARLAR SET VTSURUMNU = ?"), {n}, h)) return false;
     // Before step 2 seeds it there is no settings row to write to.
     if (q.numRowsAffected() < 1 && n > 1) {
@@ -785,7 +785,7 @@ bool adimiCalistir(int n, const QString& betik, QString* h) {
 
 int TdmVeritabani::Guncelle(int hedef, QString* hata) {
     try {
-        if (!dm1 || !dm1->BagliMi()) {
+        if (!dm1 || !dm1->vt().BagliMi()) {
             hataVer(hata, QStringLiteral("Veritabanına bağlı değil."));
             return 0;
         }
@@ -797,7 +797,7 @@ int TdmVeritabani::Guncelle(int hedef, QString* hata) {
         // Two programs signing in at once must not both run a step.
         std::optional<TSurumKilidi> kilit;
         if (simdiki > 0) {
-            kilit.emplace(dm1->baglanti(), m_kilitBekleme);
+            kilit.emplace(dm1->vt().baglanti(), m_kilitBekleme);
             if (!kilit->tamam()) {
                 hataVer(hata, QStringLiteral("Veritabanı güncellenemedi: ") + kilit->hata());
                 return simdiki;
@@ -831,6 +831,6 @@ int TdmVeritabani::AdimlariCalistir(int simdiki, int enYeni, QString* hata) {
 
 int VeritabaniniGuncelle(QString* hata) {
     if (!dm1) return 0;
-    TdmVeritabani vt(dm1->korunanAyarlar().YoneticiIlkParolasi());
+    TdmVeritabani vt(dm1->ayarlar().korunan().YoneticiIlkParolasi());
     return vt.Guncelle(0, hata);
 }

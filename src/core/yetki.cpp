@@ -19,7 +19,7 @@ bool SistemProgramiMi() {
 bool YoneticiMi() {
     if (SistemProgramiMi()) return true;
     // Rights without a signed-in name are left over from no sign-in at all.
-    return dm1 && !dm1->AktifKullanici().isEmpty() && dm1->AktifYetki() == kYoneticiYetkisi;
+    return dm1 && !dm1->oturum().kullanici().isEmpty() && dm1->oturum().yetki() == kYoneticiYetkisi;
 }
 
 TSonuc YoneticiYetkisiGerekli() {

@@ -190,7 +190,8 @@ TDegerSonucu<QSqlDatabase> LogoBaglantisiAc(const TLogoKaynagi& kaynak, const QS
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), ad);
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
         db.setDatabaseName(QStringLiteral(":memory:"));
-        if (!db.open()) return TDegerSonucu<QSqlDatabase>::hata(Tdm1::HataMetni(db.lastError()));
+        if (!db.open())
+            return TDegerSonucu<QSqlDatabase>::hata(TVeritabani::HataMetni(db.lastError()));
         QUrl url = QUrl::fromLocalFile(fi.absoluteFilePath());
         url.setQuery(QStringLiteral("mode=ro"));
         QSqlQuery q(db);
@@ -378,8 +379,8 @@ TSonuc TLogoEsitleme::logoyuOku(TCalisma& c) {
         c.logo << std::move(s);
     }
     if (q.lastError().isValid())
-        return durus(
-            QStringLiteral("Logo kayıtları okunamadı: %1").arg(Tdm1::HataMetni(q.lastError())));
+        return durus(QStringLiteral("Logo kayıtları okunamadı: %1")
+                         .arg(TVeritabani::HataMetni(q.lastError())));
     m_sayac.logoKayit = int(c.logo.size());
     return {};
 }
@@ -644,7 +645,7 @@ void TLogoEsitlemeIsi::calis(TIs& is) {
 void TLogoEsitlemeIsi::hedefeEsitle(TIs& is, const QSqlDatabase& kaynak) {
     QSqlDatabase h = QSqlDatabase::cloneDatabase(is.hedefBaglantiAdi, is.hedefAdi);
     if (!h.open()) {
-        is.mesaj = Tdm1::HataMetni(h.lastError());
+        is.mesaj = TVeritabani::HataMetni(h.lastError());
         emit gunluk(is.mesaj);
         return;
     }

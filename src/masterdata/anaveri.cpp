@@ -26,7 +26,7 @@ bool anahtarHatasi(const QSqlError& e) {
 // line); only the sign-in itself is required.
 TSonuc oturumGerekli() {
     if (SistemProgramiMi()) return {};
-    if (dm1 && !dm1->AktifKullanici().isEmpty()) return {};
+    if (dm1 && !dm1->oturum().kullanici().isEmpty()) return {};
     return TSonuc::yetkisiz(YetkiYokMesaji());
 }
 
@@ -111,7 +111,7 @@ TSonuc TAnaVeriDeposu::baglantiyiSagla() {
 
 QString TAnaVeriDeposu::kullanici() const {
     if (!m_kullanici.isEmpty()) return m_kullanici;
-    return dm1 ? dm1->AktifKullanici() : QString();
+    return dm1 ? dm1->oturum().kullanici() : QString();
 }
 
 TSonuc TAnaVeriDeposu::Yukle(int anahtar, TAnaKayit& kayit) {
@@ -153,7 +153,7 @@ TSonuc TAnaVeriDeposu::Kaydet(TAnaKayit& kayit) {
     auto dbHatasi = [&](const QSqlQuery& q) {
         m_vt.HataGoruldu(q.lastError());
         if (cakismaHatasi(q.lastError())) return TSonuc::cakisma(AnaVeriCakismaMesaji());
-        return TSonuc::hata(Tdm1::HataMetni(q.lastError()));
+        return TSonuc::hata(TVeritabani::HataMetni(q.lastError()));
     };
     const QString kull = kullanici().left(20);
     TAnaKayit k = kayit;
@@ -487,7 +487,7 @@ TSonuc TAnaVeriListesi::Yukle(const QVariantList& degerler) {
         for (int i = 0; i < n; ++i) s[i] = q.value(i);
         satirlar.append(std::move(s));
     }
-    if (q.lastError().isValid()) return TSonuc::hata(Tdm1::HataMetni(q.lastError()));
+    if (q.lastError().isValid()) return TSonuc::hata(TVeritabani::HataMetni(q.lastError()));
     q.finish();
     if (!islem.commit(&hata)) return TSonuc::hata(hata);
     beginResetModel();
@@ -519,7 +519,7 @@ TSonuc TAnaVeriListesi::SatirOku(int anahtar) {
     const bool var = q.next();
     QVector<QVariant> satir(n);
     for (int i = 0; var && i < n; ++i) satir[i] = q.value(i);
-    if (q.lastError().isValid()) return TSonuc::hata(Tdm1::HataMetni(q.lastError()));
+    if (q.lastError().isValid()) return TSonuc::hata(TVeritabani::HataMetni(q.lastError()));
     q.finish();
     if (!islem.commit(&hata)) return TSonuc::hata(hata);
 

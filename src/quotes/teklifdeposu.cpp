@@ -100,7 +100,7 @@ TSonuc TTeklifDeposu::baglantiyiSagla() {
 
 QString TTeklifDeposu::kullanici() const {
     if (!m_kullanici.isEmpty()) return m_kullanici;
-    return dm1 ? dm1->AktifKullanici() : QString();
+    return dm1 ? dm1->oturum().kullanici() : QString();
 }
 
 bool TTeklifDeposu::sorgu(const QString& sql, const QVariantList& p, QVariant* sonuc) {
@@ -515,7 +515,7 @@ TTeklifDeposu::Adim TTeklifDeposu::kaydetIslem(TTeklifBelgesi& b, TKayitSonucu& 
 }
 
 TTeklifDeposu::Adim TTeklifDeposu::hataAdimi(const QSqlError& e) {
-    m_sonHata = Tdm1::HataMetni(e);
+    m_sonHata = TVeritabani::HataMetni(e);
     m_vt.HataGoruldu(e);
     return cakismaHatasi(e) ? Adim::Cakisma : Adim::Hata;
 }
@@ -637,7 +637,7 @@ TTeklifDeposu::Adim TTeklifDeposu::teklifSatiriniYaz(QSqlDatabase& db, TTeklifBe
         // A new quote whose key is stored already: someone saved the same copy.
         if (!b.m_kayitli &&
             ham.contains(QLatin1String("PRIMARY or UNIQUE KEY"), Qt::CaseInsensitive)) {
-            m_sonHata = Tdm1::HataMetni(q.lastError());
+            m_sonHata = TVeritabani::HataMetni(q.lastError());
             return Adim::Cakisma;
         }
         return hataAdimi(q.lastError());

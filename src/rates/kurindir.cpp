@@ -85,7 +85,7 @@ QByteArray TKurIndirici::Getir(const QString& adres) {
 }
 
 bool TKurIndirici::SayfayiYaz(const TKurSayfasi& sayfa) {
-    if (const TSonuc b = m_dm.BaglantiyiSagla(); !b) {
+    if (const TSonuc b = m_dm.vt().BaglantiyiSagla(); !b) {
         m_hata = b.mesaj();
         m_vtHatasi = true;
         return false;
@@ -94,7 +94,7 @@ bool TKurIndirici::SayfayiYaz(const TKurSayfasi& sayfa) {
     // earlier stay as they were). Each row is one statement that changes the row
     // of the day and currency or adds it, so two programs storing the same day at
     // once never leave two rows; it is prepared once for all rows.
-    TIslem islem(m_dm.baglanti());
+    TIslem islem(m_dm.vt().baglanti());
     auto vtHatasi = [&](const QString& metin) {
         m_hata = metin;
         m_vtHatasi = true;
@@ -102,7 +102,7 @@ bool TKurIndirici::SayfayiYaz(const TKurSayfasi& sayfa) {
         return false;
     };
     if (!islem.basladi()) return vtHatasi(islem.hata());
-    QSqlQuery q(m_dm.baglanti());
+    QSqlQuery q(m_dm.vt().baglanti());
     QString hata;
     if (!SorguHazirla(q,
                       QStringLiteral(
@@ -119,7 +119,7 @@ bool TKurIndirici::SayfayiYaz(const TKurSayfasi& sayfa) {
                                 {sayfa.tarih, s.kod, s.dovizAlis, s.dovizSatis, s.efektifAlis,
                                  s.efektifSatis, simdi},
                                 &hata)) {
-            m_dm.HataGoruldu(q.lastError());
+            m_dm.vt().HataGoruldu(q.lastError());
             return vtHatasi(QStringLiteral("%1 kuru kaydedilemedi: %2").arg(s.kod, hata));
         }
         ++yazilan;
@@ -136,7 +136,7 @@ bool TKurIndirici::KurlariIndir(const QString& adres) {
     m_yazilan = 0;
     try {
         // Without a connection there is nothing to store into; say so before fetching.
-        if (const TSonuc b = m_dm.BaglantiyiSagla(); !b) {
+        if (const TSonuc b = m_dm.vt().BaglantiyiSagla(); !b) {
             m_hata = b.mesaj();
             m_vtHatasi = true;
             return false;
@@ -159,6 +159,6 @@ bool TKurIndirici::KurlariIndir(const QString& adres) {
 bool KurlariIndir(const QString& adres) {
     if (!dm1) return false;
     TKurIndirici k(*dm1);
-    k.setZamanAsimi(TKurAyarlari::Oku(dm1->reginifileOrtak()).zamanAsimiMs);
+    k.setZamanAsimi(TKurAyarlari::Oku(dm1->ayarlar().ortak()).zamanAsimiMs);
     return k.KurlariIndir(adres);
 }

@@ -15,8 +15,8 @@ const char* const kKurKolonlari[4] = {"DOVIZ_ALIS", "DOVIZ_SATIS", "EFEKTIF_ALIS
 }  // namespace
 
 TDegerSonucu<TEnYeniKur> EnYeniKur(Tdm1& dm) {
-    if (const TSonuc b = dm.BaglantiyiSagla(); !b) return b;
-    QSqlQuery q(dm.baglanti());
+    if (const TSonuc b = dm.vt().BaglantiyiSagla(); !b) return b;
+    QSqlQuery q(dm.vt().baglanti());
     q.setForwardOnly(true);
     QString hata;
     if (!SorguCalistir(
@@ -24,7 +24,7 @@ TDegerSonucu<TEnYeniKur> EnYeniKur(Tdm1& dm) {
             QStringLiteral(
                 "SELECT FIRST 1 KUR_TARIH, KAYIT_TARIH FROM DOVIZ_KURLAR ORDER BY KUR_TARIH DESC"),
             {}, &hata)) {
-        dm.HataGoruldu(q.lastError());
+        dm.vt().HataGoruldu(q.lastError());
         return TSonuc::hata(hata);
     }
     TEnYeniKur k;
@@ -42,9 +42,9 @@ TSonuc TKurlarModeli::GunuYukle(const QDate& gun) {
     m_gun = gun;
     m_satirlar.clear();
     QString hata;
-    if (const TSonuc b = m_dm.BaglantiyiSagla(); !b) hata = b.mesaj();
+    if (const TSonuc b = m_dm.vt().BaglantiyiSagla(); !b) hata = b.mesaj();
     if (hata.isEmpty()) {
-        QSqlQuery q(m_dm.baglanti());
+        QSqlQuery q(m_dm.vt().baglanti());
         q.setForwardOnly(true);
         if (m_adlar.isEmpty()) {
             // Without the names the codes are shown; the rows still come.
@@ -68,7 +68,7 @@ TSonuc TKurlarModeli::GunuYukle(const QDate& gun) {
                 m_satirlar << s;
             }
         } else {
-            m_dm.HataGoruldu(q.lastError());
+            m_dm.vt().HataGoruldu(q.lastError());
         }
     }
     // The published order of the currencies; codes the program does not fetch last.
@@ -218,17 +218,17 @@ TSonuc TKurlarModeli::KurDegistir(int satir, int sutun, double d) {
     if (d == s.deger[k]) return {};  // nothing changed, the source stays as it is
     QString hata;
     {
-        TIslem islem(m_dm.baglanti());
+        TIslem islem(m_dm.vt().baglanti());
         if (!islem.basladi()) {
             hata = islem.hata();
         } else {
-            QSqlQuery q(m_dm.baglanti());
+            QSqlQuery q(m_dm.vt().baglanti());
             if (!SorguCalistir(
                     q,
                     QStringLiteral("UPDATE DOVIZ_KURLAR SET ") + QLatin1String(kKurKolonlari[k]) +
                         QStringLiteral("=?, KAYNAK=0 WHERE KUR_TARIH=? AND PK_DOVIZLER=?"),
                     {d, s.tarih, s.kod}, &hata)) {
-                m_dm.HataGoruldu(q.lastError());
+                m_dm.vt().HataGoruldu(q.lastError());
             } else if (q.numRowsAffected() != 1) {
                 hata = QStringLiteral(
                     "Bu kur satırı artık yok; başka bir kullanıcı veya kur indirme silmiş "
@@ -252,8 +252,8 @@ TSonuc TKurlarModeli::KurDegistir(int satir, int sutun, double d) {
 bool TKurlarModeli::satiriTazele(int satir) {
     Satir& s = m_satirlar[satir];
     // A failed commit ends the attachment; the stored value is read on a new one.
-    (void)m_dm.BaglantiyiSagla();
-    QSqlQuery q(m_dm.baglanti());
+    (void)m_dm.vt().BaglantiyiSagla();
+    QSqlQuery q(m_dm.vt().baglanti());
     q.setForwardOnly(true);
     const bool okundu = SorguCalistir(
         q,

@@ -929,7 +929,7 @@ QString TraporTeklif::YaziTipi() {
 }
 
 TSonuc TraporTeklif::Yukle(int anahtar) {
-    QSqlDatabase db = d->varsayilanBaglanti ? dm1->baglanti() : d->db;
+    QSqlDatabase db = d->varsayilanBaglanti ? dm1->vt().baglanti() : d->db;
     d->bulunamadi = false;
     TRaporVerisi v;
     {

@@ -92,6 +92,6 @@ int main(int argc, char** argv) {
     hizmet.Baslat();
     std::fprintf(stderr, "%s başladı.\n", Zelvora::GorunenAd().toUtf8().constData());
     const int sonuc = app.exec();
-    modul.BaglantiyiKapat();
+    modul.vt().BaglantiyiKapat();
     return sonuc;
 }

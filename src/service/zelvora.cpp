@@ -347,8 +347,8 @@ void TZelvora::yaz(const QString& s) {
 
 TBaglantiBilgisi TZelvora::ayarlardanBaglanti() {
     // Read anew on every tick, so that a changed file takes effect at once.
-    m_dm.setOrtakAyarYolu(m_ayarDosyasi);
-    const TAyarDosyasi& ini = m_dm.reginifileOrtak();
+    m_dm.ayarlar().setOrtakAyarYolu(m_ayarDosyasi);
+    const TAyarDosyasi& ini = m_dm.ayarlar().ortak();
     TBaglantiBilgisi b;
     b.sunucu =
         ini.oku(QStringLiteral("DATABASE"), QStringLiteral("Sunucu"), QStringLiteral("localhost"));
@@ -356,7 +356,7 @@ TBaglantiBilgisi TZelvora::ayarlardanBaglanti() {
         ini.oku(QStringLiteral("DATABASE"), QStringLiteral("Veritabani"), varsayilanVeritabani());
     b.yerel = ini.okuTamsayi(QStringLiteral("DATABASE"), QStringLiteral("Yerel"), 0) == 1;
     b.kullanici = QStringLiteral("SYSDBA");
-    b.parola = m_dm.korunanAyarlar().VeritabaniParolasi();
+    b.parola = m_dm.ayarlar().korunan().VeritabaniParolasi();
     return b;
 }
 
@@ -385,15 +385,15 @@ void TZelvora::tik() {
             if (!metin->isEmpty()) z->yaz(metin->trimmed());
         }
     } kalanNot{this, &baglantiNotu};
-    if (m_dm.BagliMi()) {
-        const TBaglantiBilgisi& e = m_dm.baglantiBilgisi();
+    if (m_dm.vt().BagliMi()) {
+        const TBaglantiBilgisi& e = m_dm.vt().baglantiBilgisi();
         if (e.sunucu != b.sunucu || e.veritabani != b.veritabani || e.yerel != b.yerel ||
             e.kullanici != b.kullanici || e.parola != b.parola)
-            m_dm.BaglantiyiKapat();
+            m_dm.vt().BaglantiyiKapat();
     }
-    if (!m_dm.BagliMi()) {
+    if (!m_dm.vt().BagliMi()) {
         QString hata;
-        if (!m_dm.Baglan(b, &hata)) {
+        if (!m_dm.vt().Baglan(b, &hata)) {
             // The same failure every minute says nothing new.
             if (hata != m_sonBaglantiHatasi)
                 yaz(QStringLiteral("Veritabanına bağlanılamadı: %1").arg(hata));
@@ -409,7 +409,7 @@ void TZelvora::tik() {
     int oto = 0;
     int dakika = 0;
     {
-        QSqlQuery q(m_dm.baglanti());
+        QSqlQuery q(m_dm.vt().baglanti());
         q.setForwardOnly(true);
         // A NULL time counts as 00:00; only hours and minutes matter.
         QString hata;
@@ -423,7 +423,7 @@ void TZelvora::tik() {
             yaz(std::exchange(baglantiNotu, QString()) +
                 QStringLiteral("Ayarlar okunamadı: %1").arg(hata));
             q = QSqlQuery();
-            m_dm.BaglantiyiKapat();
+            m_dm.vt().BaglantiyiKapat();
             return;
         }
         if (q.next()) {
@@ -442,7 +442,7 @@ void TZelvora::tik() {
     }
     if (!m_bekleyen) return;
 
-    const TKurAyarlari ka = TKurAyarlari::Oku(m_dm.reginifileOrtak());
+    const TKurAyarlari ka = TKurAyarlari::Oku(m_dm.ayarlar().ortak());
     TKurIndirici k(m_dm);
     k.setZamanAsimi(ka.zamanAsimiMs);
     ++m_deneme;
@@ -457,6 +457,6 @@ void TZelvora::tik() {
         yaz(std::exchange(baglantiNotu, QString()) +
             QStringLiteral("Kurlar indirilemedi, bir dakika sonra yeniden denenecek: %1")
                 .arg(k.sonHata()));
-        if (k.veritabaniHatasi()) m_dm.BaglantiyiKapat();
+        if (k.veritabaniHatasi()) m_dm.vt().BaglantiyiKapat();
     }
 }

@@ -61,7 +61,7 @@ QString TGuncellemeAyarlari::GuncellemeAdresi() const {
 QString TGuncellemeAyarlari::KlasorAdresi() const {
     const QString kok = GuncellemeAdresi();
     if (kok.isEmpty()) return {};
-    return kok + Tdm1::ProgramAdi() + QLatin1Char('/') + PlatformAdi() + QLatin1Char('/');
+    return kok + ProgramAdi() + QLatin1Char('/') + PlatformAdi() + QLatin1Char('/');
 }
 
 QString PlatformAdi() {

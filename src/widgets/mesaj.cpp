@@ -20,7 +20,7 @@ class TKutuMesajlari : public TMesajlar {
         return kutu.clickedButton() == evet;
     }
     void goster(QWidget* ust, QMessageBox::Icon ikon, const QString& metin) {
-        QMessageBox kutu(ikon, Tdm1::ProgramAdi(), metin, QMessageBox::NoButton, ust);
+        QMessageBox kutu(ikon, ProgramAdi(), metin, QMessageBox::NoButton, ust);
         kutu.addButton(QStringLiteral("&Tamam"), QMessageBox::AcceptRole);
         kutu.exec();
     }
@@ -46,12 +46,12 @@ TMesajlar& TMesajlar::aktif() {
 QString TMesajlar::KaydedilecekDosya(QWidget* ust, const QString& oneri, const QString& filtre) {
     // Whoever asks for the file asks about overwriting it (in Turkish, answerable by
     // tests); the dialog must not ask a second time.
-    return QFileDialog::getSaveFileName(ust, Tdm1::ProgramAdi(), oneri, filtre, nullptr,
+    return QFileDialog::getSaveFileName(ust, ProgramAdi(), oneri, filtre, nullptr,
                                         QFileDialog::DontConfirmOverwrite);
 }
 
 QString TMesajlar::AcilacakDosya(QWidget* ust, const QString& oneri, const QString& filtre) {
-    return QFileDialog::getOpenFileName(ust, Tdm1::ProgramAdi(), oneri, filtre);
+    return QFileDialog::getOpenFileName(ust, ProgramAdi(), oneri, filtre);
 }
 
 void TMesajlar::setAktif(TMesajlar* m) {

@@ -9,8 +9,8 @@ class QWidget;
 // where it stood, not one frame lower and to the right on every start.
 //
 //   const TPencereYeriAnahtari kYer(QStringLiteral("PENCERE"));
-//   showEvent:  PencereYeriniOku(this, dm1->reginifileKisisel(), kYer);
-//   closeEvent: PencereYeriniYaz(this, dm1->reginifileKisisel(), kYer, &hata);
+//   showEvent:  PencereYeriniOku(this, dm1->ayarlar().kisisel(), kYer);
+//   closeEvent: PencereYeriniYaz(this, dm1->ayarlar().kisisel(), kYer, &hata);
 
 // The window's place now: its normal client area and whether it is maximised.
 TPencereYeri PencereYeriAl(const QWidget* w);

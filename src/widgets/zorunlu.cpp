@@ -112,7 +112,7 @@ void ZorunluAlanlariIsaretle(const QString& tablo, QWidget* pencere) {
         if (!katilir(w)) continue;
         const QString alan = w->property("alan").toString();
         if (alan.isEmpty()) continue;
-        const TDegerSonucu<QVariant> deger = dm1->SorguDeger(
+        const TDegerSonucu<QVariant> deger = dm1->vt().SorguDeger(
             QStringLiteral("SELECT ALAN_ZORUNLU FROM ALANLAR WHERE TABLO_AD=? AND ALAN_AD=?"),
             {tablo, alan});
         // Unreadable: the editors keep the marks they had; the save's own check

@@ -54,6 +54,7 @@
 #include "quotes/ui/satirgridi.h"
 #include "rates/ui/formkurlar.h"
 #include "report/ui/teklifonizle.h"
+#include "vtsorgu.h"
 #include "widgets/gorunum.h"
 #include "widgets/mesaj.h"
 #include "widgets/pencereyeri.h"
@@ -334,7 +335,7 @@ TformAna::TformAna(QWidget* parent) : QMainWindow(parent) {
     statusVT->setAlignment(Qt::AlignCenter);
     statusKullanici = new QLabel(this);
     statusKullanici->setObjectName(QStringLiteral("statusKullanici"));
-    statusSurum = new QLabel(Tdm1::SurumNumarasi(), this);
+    statusSurum = new QLabel(SurumNumarasi(), this);
     statusSurum->setObjectName(QStringLiteral("statusSurum"));
     statusSurum->setToolTip(QStringLiteral("Uygulama sürümü"));
     statusSaat = new QLabel(this);
@@ -528,7 +529,7 @@ void TformAna::anaVeriSayfalariniKur() {
     // A new quote for the focused customer; the contact person is left to the user,
     // from the customer's list.
     connect(musteriSayfasi, &TMusteriSayfasi::yeniTeklifIstendi, this, [this](int musteri) {
-        const auto m = TeklifSecenekleri::Musteri(dm1->baglanti(), musteri);
+        const auto m = TeklifSecenekleri::Musteri(dm1->vt().baglanti(), musteri);
         if (!m) return HataGoster(this, m.mesaj());
         if (m->isEmpty()) return HataGoster(this, AnaVeriSilinmisMesaji());
         QPointer<TformTeklif> f = new TformTeklif(this);
@@ -561,18 +562,18 @@ void TformAna::anaVeriSayfalariniKur() {
 }
 
 void TformAna::FormCreate() {
-    setWindowTitle(Tdm1::ProgramAdi());
+    setWindowTitle(ProgramAdi());
     tabsheetTeklifler->setProperty("popup", QVariant::fromValue<QObject*>(popupTeklifler));
     tabsheetMusteriler->setProperty("popup",
                                     QVariant::fromValue<QObject*>(musteriSayfasi->eylemMenusu()));
     tabsheetUrunler->setProperty("popup",
                                  QVariant::fromValue<QObject*>(urunSayfasi->eylemMenusu()));
 
-    const TBaglantiBilgisi& b = dm1->baglantiBilgisi();
+    const TBaglantiBilgisi& b = dm1->vt().baglantiBilgisi();
     statusVT->setToolTip(QStringLiteral("Veritabanı: Firebird (") +
                          (b.yerel ? QStringLiteral("yerel") : b.sunucu) + QStringLiteral(") (") +
                          b.veritabani + QStringLiteral(")"));
-    statusKullanici->setText(dm1->AktifKullanici());
+    statusKullanici->setText(dm1->oturum().kullanici());
     statusKullanici->setToolTip(QStringLiteral("Kullanıcı"));
 
     navbarAna->setCurrentIndex(0);
@@ -628,7 +629,7 @@ QStringList TformAna::YilListesi(const QDate& bugun) {
 }
 
 void TformAna::TeklifSayilariniGoster() {
-    TSonuc durum = dm1->BaglantiyiSagla();
+    TSonuc durum = dm1->vt().BaglantiyiSagla();
     if (durum) {
         const TDegerSonucu<TTeklifSayilari> r = TTeklifDeposu().TeklifSayilari(TeklifListeKosulu());
         if (r) return SayilariGoster(*r);
@@ -679,7 +680,7 @@ void TformAna::VeritabaniDurumu(const TSonuc& durum) {
 }
 
 bool TformAna::BaglantiHazir() {
-    const TSonuc s = dm1->BaglantiyiSagla();
+    const TSonuc s = dm1->vt().BaglantiyiSagla();
     if (!s) {
         // Asked for by the user: the reason is shown every time.
         const bool ilk = m_vtHatasi.isEmpty();
@@ -728,14 +729,14 @@ void TformAna::EylemleriKur() {
 }
 
 QString TformAna::FiltreDosyasi() const {
-    QString yol = dm1->reginifileKisisel().yol();
+    QString yol = dm1->ayarlar().kisisel().yol();
     const QFileInfo fi(yol);
     if (!fi.suffix().isEmpty()) yol.chop(fi.suffix().size() + 1);
     return yol + QStringLiteral("_Teklifler.flt");
 }
 
 void TformAna::OzellikleriOku() {
-    const TAyarDosyasi& a = dm1->reginifileKisisel();
+    const TAyarDosyasi& a = dm1->ayarlar().kisisel();
     const bool panel = kPanelGorunur.oku(a), revizeler = kAltSeviyeGorunur.oku(a);
     {
         const QSignalBlocker b1(actionAyrintiGoster), b2(actionRevizeGoster);
@@ -757,7 +758,7 @@ void TformAna::OzellikleriOku() {
 }
 
 void TformAna::OzellikleriYaz() {
-    TAyarDosyasi& a = dm1->reginifileKisisel();
+    TAyarDosyasi& a = dm1->ayarlar().kisisel();
     const int yukseklik = sizepanelTeklifUrunler->isVisible() || !isVisible()
                               ? sizepanelTeklifUrunler->height()
                               : splitterTeklifler->sizes().value(1);
@@ -772,7 +773,7 @@ void TformAna::OzellikleriYaz() {
 }
 
 void TformAna::PencereyiOku() {
-    if (PencereYeriniOku(this, dm1->reginifileKisisel(), kYer)) return;
+    if (PencereYeriniOku(this, dm1->ayarlar().kisisel(), kYer)) return;
     // The first start: most of the screen, so that the lists' customer and subject
     // columns are readable (the design size leaves them a few pixels).
     if (const QScreen* ekran = screen()) {
@@ -784,7 +785,7 @@ void TformAna::PencereyiOku() {
 
 void TformAna::PencereyiYaz() {
     QString hata;
-    if (!PencereYeriniYaz(this, dm1->reginifileKisisel(), kYer, &hata)) HataGoster(this, hata);
+    if (!PencereYeriniYaz(this, dm1->ayarlar().kisisel(), kYer, &hata)) HataGoster(this, hata);
 }
 
 void TformAna::closeEvent(QCloseEvent* e) {
@@ -820,7 +821,7 @@ bool TformAna::timerTazeleTimer() {
 void TformAna::actionParolaDegistirExecute() {
     if (!BaglantiHazir()) return;
     QPointer<TformKullanici> f = new TformKullanici(this);
-    if (f->KullaniciAc(dm1->AktifKullanici())) f->exec();
+    if (f->KullaniciAc(dm1->oturum().kullanici())) f->exec();
     delete f;
 }
 
@@ -1053,7 +1054,7 @@ TTeklifListeKosulu TformAna::TeklifListeKosulu() const {
     TTeklifListeKosulu k;
     k.yil = SeciliYil();
     k.sadeceBenim = checkBenimTekliflerim->isChecked();
-    k.kullanici = dm1->AktifKullanici();
+    k.kullanici = dm1->oturum().kullanici();
     return k;
 }
 
@@ -1067,7 +1068,7 @@ void TformAna::ListeOkunamadi(const TSonuc& s) {
 }
 
 void TformAna::TeklifSuzgeciniUygula() {
-    TSonuc s = dm1->BaglantiyiSagla();
+    TSonuc s = dm1->vt().BaglantiyiSagla();
     if (s) {
         // The status names come with the list: the value list follows the table.
         const auto durumlar = teklifListesi->DurumlariOku();
@@ -1121,11 +1122,11 @@ void TformAna::actionTekliflerYenileExecute() {
         for (int r = sira - 1; r >= 0 && m_yenilemeYeri.oncekiler.size() < n; --r)
             m_yenilemeYeri.oncekiler << anahtar(r);
     }
-    TSonuc s = dm1->BaglantiyiSagla();
+    TSonuc s = dm1->vt().BaglantiyiSagla();
     // The program's own connection answers first (a lost one is found here and
     // opened again at the next refresh); the list is then read on a connection of
     // its own, so the window stays free.
-    if (s) s = dm1->SorguDeger(QStringLiteral("SELECT 1 FROM RDB$DATABASE")).sonuc();
+    if (s) s = dm1->vt().SorguDeger(QStringLiteral("SELECT 1 FROM RDB$DATABASE")).sonuc();
     if (!s) return ListeOkunamadi(s);
     teklifListesi->YukleArkaPlanda(TeklifListeKosulu());
 }
@@ -1279,9 +1280,9 @@ bool TformAna::TeklifSatirliMi(int anahtar, bool taze) {
     if (taze || anahtar != m_satirAnahtar) {
         m_satirAnahtar = anahtar;
         m_satirVar =
-            dm1->SorguTamsayi(
-                QStringLiteral("SELECT COUNT(*) FROM TEKLIF_URUNLER WHERE PK_TEKLIFLER = ?"),
-                {anahtar}) > 0;
+            vtTamsayi(*dm1,
+                      QStringLiteral("SELECT COUNT(*) FROM TEKLIF_URUNLER WHERE PK_TEKLIFLER = ?"),
+                      {anahtar}) > 0;
     }
     return m_satirVar;
 }

@@ -139,7 +139,7 @@ class TformAna : public QMainWindow {
     // One tick of the refresh timer; answers whether it refreshed.
     bool timerTazeleTimer();
     // The counts of the status rows, for the year and owner chosen. A lost
-    // connection is mended first (Tdm1::BaglantiyiSagla); a failure shows "–"
+    // connection is mended first (TVeritabani::BaglantiyiSagla); a failure shows "–"
     // and its reason in the status bar, and a message box the first time only.
     void TeklifSayilariniGoster();
     // The list condition of the year list and "Sadece benim tekliflerim".

@@ -16,6 +16,7 @@
 #include "core/parola.h"
 #include "core/vtolustur.h"
 #include "testvt.h"
+#include "vtsorgu.h"
 #include "widgets/mesaj.h"
 
 class TstLogin : public QObject {
@@ -23,14 +24,14 @@ class TstLogin : public QObject {
     std::unique_ptr<TTestVeritabani> vt;
     QString kisiselYol;
 
-    QString ortakYol() const { return vt->dm().reginifileOrtak().yol(); }
+    QString ortakYol() const { return vt->dm().ayarlar().ortak().yol(); }
     // A fresh settings pair for each case, the database as it is.
     void ayarlariSifirla() {
         QFile::remove(ortakYol());
         QFile::remove(kisiselYol);
-        vt->dm().reginifileOrtak().setYol(ortakYol());
-        vt->dm().reginifileKisisel().setYol(kisiselYol);
-        vt->dm().OturumAc(QString(), 0);
+        vt->dm().ayarlar().ortak().setYol(ortakYol());
+        vt->dm().ayarlar().kisisel().setYol(kisiselYol);
+        vt->dm().oturum().Ac(QString(), 0);
     }
     QString dosya(const QString& yol) {
         QFile f(yol);
@@ -54,9 +55,9 @@ class TstLogin : public QObject {
         g.ad = QStringLiteral("ali");
         g.tamAd = QStringLiteral("Ali Veli");
         g.parola = g.parolaTekrar = QStringLiteral("ali-parola");
-        vt->dm().OturumAc(QStringLiteral("admin"), 1);  // adding users is for administrators
+        vt->dm().oturum().Ac(QStringLiteral("admin"), 1);  // adding users is for administrators
         QVERIFY(KullaniciKaydet(g).basarili());
-        vt->dm().OturumAc(QString(), 0);
+        vt->dm().oturum().Ac(QString(), 0);
     }
     void init() { ayarlariSifirla(); }
 
@@ -130,14 +131,14 @@ class TstLogin : public QObject {
         QCOMPARE(f.Mesaj(), mesaj);
         QCOMPARE(f.result(), int(QDialog::Rejected));
         QVERIFY(m.hepsi().isEmpty());
-        QVERIFY(vt->dm().AktifKullanici().isEmpty());
+        QVERIFY(vt->dm().oturum().kullanici().isEmpty());
         QVERIFY(!QFile::exists(kisiselYol));
         const QString ortak = dosya(ortakYol());
         QCOMPARE(ortak.contains(QStringLiteral("Veritabani=")), vtYazildi);
         // The server name is written only by a successful login.
         QVERIFY(!ortak.contains(QStringLiteral("Sunucu=")));
         // The connection is back for the next case.
-        if (!vt->dm().BagliMi()) QVERIFY(vt->dm().Baglan(vt->bilgi()));
+        if (!vt->dm().vt().BagliMi()) QVERIFY(vt->dm().vt().Baglan(vt->bilgi()));
     }
 
     void yanlisParolaSonrakiAcilis() {
@@ -148,7 +149,7 @@ class TstLogin : public QObject {
             f.buTamam->click();
         }
         // The next start shows the new database path and the old server.
-        vt->dm().reginifileOrtak().setYol(ortakYol());
+        vt->dm().ayarlar().ortak().setYol(ortakYol());
         TformLogin f2;
         QCOMPARE(f2.edVeritabani->text(), QDir::toNativeSeparators(vt->bilgi().veritabani));
         QCOMPARE(f2.edSunucuAdi->text(), QStringLiteral("localhost"));
@@ -172,8 +173,8 @@ class TstLogin : public QObject {
         f.buTamam->click();
         QCOMPARE(f.Mesaj(), QString());
         QCOMPARE(f.result(), int(QDialog::Accepted));
-        QCOMPARE(vt->dm().AktifKullanici(), QStringLiteral("admin"));
-        QCOMPARE(vt->dm().AktifYetki(), 1);
+        QCOMPARE(vt->dm().oturum().kullanici(), QStringLiteral("admin"));
+        QCOMPARE(vt->dm().oturum().yetki(), 1);
         QCOMPARE(f.edKullaniciAdi->text(), ad.trimmed());
         const TAyarDosyasi kisisel(kisiselYol);
         QCOMPARE(kisisel.oku(QStringLiteral("LOGIN"), QStringLiteral("KullaniciAdi")),
@@ -206,14 +207,14 @@ class TstLogin : public QObject {
     }
 
     void eskiDuzParolaDegistirilir() {
-        QVERIFY(vt->dm().Calistir(
+        QVERIFY(vt->dm().vt().Calistir(
             QStringLiteral("INSERT INTO YETKILILER (KULLANICI_AD, KULLANICI_TAMAD, PAROLA, YETKI) "
                            "VALUES ('eski', 'Eski Kullanıcı', 'duz1234', 2)")));
         const TGirisSonucu s = KullaniciGirisi(QStringLiteral("ESKİ"), QStringLiteral("duz1234"));
         QVERIFY(s.bulundu);
         QCOMPARE(s.yetki, 2);
-        const QString saklanan = vt->dm().SorguMetin(
-            QStringLiteral("SELECT PAROLA FROM YETKILILER WHERE KULLANICI_AD='eski'"));
+        const QString saklanan = vtMetin(
+            vt->dm(), QStringLiteral("SELECT PAROLA FROM YETKILILER WHERE KULLANICI_AD='eski'"));
         QVERIFY(ParolaSaklanmisMi(saklanan));
         QVERIFY(KullaniciGirisi(QStringLiteral("eski"), QStringLiteral("duz1234")).bulundu);
         QVERIFY(!KullaniciGirisi(QStringLiteral("eski"), QStringLiteral("duz123")).bulundu);
@@ -241,9 +242,10 @@ class TstLogin : public QObject {
         QFETCH(QString, ad);
         QFETCH(QString, parola);
         QFETCH(bool, bulundu);
-        if (vt->dm().SorguTamsayi(
+        if (vtTamsayi(
+                vt->dm(),
                 QStringLiteral("SELECT COUNT(*) FROM YETKILILER WHERE KULLANICI_AD='duzkul'")) == 0)
-            QVERIFY(vt->dm().Calistir(QStringLiteral(
+            QVERIFY(vt->dm().vt().Calistir(QStringLiteral(
                 "INSERT INTO YETKILILER (KULLANICI_AD, KULLANICI_TAMAD, PAROLA, YETKI) "
                 "VALUES ('duzkul', 'Düz', 'duz9999', 0)")));
         const qint64 once = ParolaDogrulamaSayisi();
@@ -254,7 +256,7 @@ class TstLogin : public QObject {
     }
 
     void bosSaklananParolaBosGirisleAcilmaz() {
-        QVERIFY(vt->dm().Calistir(
+        QVERIFY(vt->dm().vt().Calistir(
             QStringLiteral("INSERT INTO YETKILILER (KULLANICI_AD, KULLANICI_TAMAD, PAROLA) "
                            "VALUES ('bos', 'Boş', NULL)")));
         QVERIFY(!KullaniciGirisi(QStringLiteral("bos"), QString()).bulundu);
@@ -271,7 +273,7 @@ class TstLogin : public QObject {
     }
 
     void odakIlkBosAlanda() {
-        vt->dm().reginifileKisisel().yaz(QStringLiteral("LOGIN"), QStringLiteral("KullaniciAdi"),
+        vt->dm().ayarlar().kisisel().yaz(QStringLiteral("LOGIN"), QStringLiteral("KullaniciAdi"),
                                          QStringLiteral("ali"));
         {
             TformLogin f;
@@ -280,7 +282,7 @@ class TstLogin : public QObject {
             QCOMPARE(QApplication::focusWidget(), f.edKullaniciParola);
         }
         QFile::remove(kisiselYol);
-        vt->dm().reginifileKisisel().setYol(kisiselYol);
+        vt->dm().ayarlar().kisisel().setYol(kisiselYol);
         TformLogin f;
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
@@ -296,7 +298,7 @@ class TstLogin : public QObject {
         QFETCH(bool, cevap);
         const QString yeni =
             QDir(vt->klasor()).filePath(QStringLiteral("yeni/%1.fdb").arg(cevap ? 1 : 0));
-        QVERIFY(vt->dm().korunanAyarlar().YoneticiIlkParolasiYaz(QStringLiteral("ilk-5678")));
+        QVERIFY(vt->dm().ayarlar().korunan().YoneticiIlkParolasiYaz(QStringLiteral("ilk-5678")));
         TTestMesajlari m;
         m.cevaplar << cevap;
         TformLogin f;
@@ -310,13 +312,13 @@ class TstLogin : public QObject {
         QCOMPARE(QFile::exists(yeni), cevap);
         if (cevap) {
             QCOMPARE(f.result(), int(QDialog::Accepted));
-            QCOMPARE(vt->dm().VeritabaniSurumu(), TdmVeritabani::SonSurum());
-            QCOMPARE(vt->dm().AktifKullanici(), QStringLiteral("admin"));
+            QCOMPARE(vtSurum(vt->dm()), TdmVeritabani::SonSurum());
+            QCOMPARE(vt->dm().oturum().kullanici(), QStringLiteral("admin"));
         } else {
             QCOMPARE(f.Mesaj(), QStringLiteral("Veritabanı dosyası bulunamadı!"));
         }
-        vt->dm().korunanAyarlar().YoneticiIlkParolasiYaz(QString());
-        QVERIFY(vt->dm().Baglan(vt->bilgi()));
+        vt->dm().ayarlar().korunan().YoneticiIlkParolasiYaz(QString());
+        QVERIFY(vt->dm().vt().Baglan(vt->bilgi()));
     }
 
     // A database without a schema and an installation without the administrator's
@@ -329,7 +331,7 @@ class TstLogin : public QObject {
         b.veritabani = yeni;
         QString hata;
         QVERIFY2(VeritabaniDosyasiOlustur(b, &hata), qPrintable(hata));
-        QVERIFY(vt->dm().korunanAyarlar().YoneticiIlkParolasi().isEmpty());
+        QVERIFY(vt->dm().ayarlar().korunan().YoneticiIlkParolasi().isEmpty());
         TTestMesajlari m;
         {
             TformLogin f;
@@ -341,27 +343,28 @@ class TstLogin : public QObject {
                      qPrintable(f.Mesaj()));
             QVERIFY2(f.Mesaj().contains(QStringLiteral("ilk parolası")), qPrintable(f.Mesaj()));
             QVERIFY(!f.Mesaj().contains(QStringLiteral("parola hatalı")));
-            QVERIFY(vt->dm().VeritabaniSurumu() < TdmVeritabani::SonSurum());
+            QVERIFY(vtSurum(vt->dm()) < TdmVeritabani::SonSurum());
             // With the password in place the next press completes the schema and signs in.
-            QVERIFY(vt->dm().korunanAyarlar().YoneticiIlkParolasiYaz(QStringLiteral("ilk-5678")));
+            QVERIFY(
+                vt->dm().ayarlar().korunan().YoneticiIlkParolasiYaz(QStringLiteral("ilk-5678")));
             f.buTamam->click();
             QCOMPARE(f.Mesaj(), QString());
             QCOMPARE(f.result(), int(QDialog::Accepted));
-            QCOMPARE(vt->dm().VeritabaniSurumu(), TdmVeritabani::SonSurum());
+            QCOMPARE(vtSurum(vt->dm()), TdmVeritabani::SonSurum());
         }
         QVERIFY(m.hepsi().isEmpty());
-        QVERIFY(vt->dm().korunanAyarlar().YoneticiIlkParolasiYaz(QString()));
-        QVERIFY(vt->dm().Baglan(vt->bilgi()));
+        QVERIFY(vt->dm().ayarlar().korunan().YoneticiIlkParolasiYaz(QString()));
+        QVERIFY(vt->dm().vt().Baglan(vt->bilgi()));
     }
 
     // The database refuses to replace an old plain password: the user, whose password
     // was right, still signs in, and the failure is told (on standard error and to
     // the user), not swallowed.
     void eskiParolaDegistirilemezse() {
-        QVERIFY(vt->dm().Calistir(
+        QVERIFY(vt->dm().vt().Calistir(
             QStringLiteral("INSERT INTO YETKILILER (KULLANICI_AD, KULLANICI_TAMAD, PAROLA, YETKI) "
                            "VALUES ('kilitli', 'Kilitli Kullanıcı', 'duz5678', 0)")));
-        QVERIFY(vt->dm().BetikCalistir(
+        QVERIFY(vt->dm().vt().BetikCalistir(
             QStringLiteral("CREATE EXCEPTION E_TEST_PAROLA 'parola yazilamaz';\n"
                            "CREATE TRIGGER T_TEST_PAROLA FOR YETKILILER BEFORE UPDATE AS BEGIN "
                            "EXCEPTION E_TEST_PAROLA; END;\n")));
@@ -377,7 +380,7 @@ class TstLogin : public QObject {
             doldur(f, QStringLiteral("kilitli"), QStringLiteral("duz5678"));
             f.buTamam->click();
             QCOMPARE(f.result(), int(QDialog::Accepted));
-            QCOMPARE(vt->dm().AktifKullanici(), QStringLiteral("kilitli"));
+            QCOMPARE(vt->dm().oturum().kullanici(), QStringLiteral("kilitli"));
         }
         qInstallMessageHandler(onceki);
         QCOMPARE(m.uyarilar.size(), 1);
@@ -388,15 +391,17 @@ class TstLogin : public QObject {
         QVERIFY(std::any_of(gunluk.cbegin(), gunluk.cend(), [](const QString& s) {
             return s.contains(QStringLiteral("değiştirilemedi")) && !s.contains("duz5678");
         }));
-        QCOMPARE(vt->dm().SorguMetin(
-                     QStringLiteral("SELECT PAROLA FROM YETKILILER WHERE KULLANICI_AD='kilitli'")),
-                 QStringLiteral("duz5678"));
-        QVERIFY(vt->dm().BetikCalistir(
+        QCOMPARE(
+            vtMetin(vt->dm(),
+                    QStringLiteral("SELECT PAROLA FROM YETKILILER WHERE KULLANICI_AD='kilitli'")),
+            QStringLiteral("duz5678"));
+        QVERIFY(vt->dm().vt().BetikCalistir(
             QStringLiteral("DROP TRIGGER T_TEST_PAROLA;\nDROP EXCEPTION E_TEST_PAROLA;\n")));
         // Once the database takes the write again, the next sign-in replaces it.
         QVERIFY(KullaniciGirisi(QStringLiteral("kilitli"), QStringLiteral("duz5678")).bulundu);
-        QVERIFY(ParolaSaklanmisMi(vt->dm().SorguMetin(
-            QStringLiteral("SELECT PAROLA FROM YETKILILER WHERE KULLANICI_AD='kilitli'"))));
+        QVERIFY(ParolaSaklanmisMi(
+            vtMetin(vt->dm(),
+                    QStringLiteral("SELECT PAROLA FROM YETKILILER WHERE KULLANICI_AD='kilitli'"))));
     }
 
     // A protected settings file that others may read: the administrator is told on
@@ -421,7 +426,7 @@ class TstLogin : public QObject {
         QFETCH(QString, parola);
         QFETCH(int, kip);
         QFETCH(bool, uyarir);
-        TKorunanAyarlar& k = vt->dm().korunanAyarlar();
+        TKorunanAyarlar& k = vt->dm().ayarlar().korunan();
         QVERIFY(k.VeritabaniParolasiYaz(k.VeritabaniParolasi()));
         QVERIFY(::chmod(QFile::encodeName(k.yol()).constData(), mode_t(kip)) == 0);
         TTestMesajlari m;

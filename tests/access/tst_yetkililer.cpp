@@ -20,6 +20,7 @@
 #include "core/parola.h"
 #include "core/sonuc.h"
 #include "testvt.h"
+#include "vtsorgu.h"
 #include "widgets/mesaj.h"
 
 namespace {
@@ -40,8 +41,8 @@ class TstYetkililer : public QObject {
     std::unique_ptr<TTestVeritabani> vt;
 
     QString parolaOf(const QString& ad) {
-        return vt->dm().SorguMetin(
-            QStringLiteral("SELECT PAROLA FROM YETKILILER WHERE KULLANICI_AD=?"), {ad});
+        return vtMetin(vt->dm(),
+                       QStringLiteral("SELECT PAROLA FROM YETKILILER WHERE KULLANICI_AD=?"), {ad});
     }
     int ekle(const QString& ad, const QString& parola = QStringLiteral("parola1")) {
         TKullaniciGirdisi g;
@@ -55,7 +56,7 @@ class TstYetkililer : public QObject {
     // The whole users table, to see that a refused operation changed nothing.
     QStringList tablo() {
         QStringList l;
-        QSqlQuery q(vt->dm().baglanti());
+        QSqlQuery q(vt->dm().vt().baglanti());
         if (!q.exec(QStringLiteral("SELECT PK_YETKILILER, KULLANICI_AD, KULLANICI_TAMAD, YETKI, "
                                    "PAROLA FROM YETKILILER ORDER BY PK_YETKILILER")))
             qFatal("%s", qPrintable(q.lastError().text()));
@@ -70,24 +71,25 @@ class TstYetkililer : public QObject {
     int ayniGiris(const QString& ad) {
         int n = 0;
         for (const QString& s :
-             vt->dm().SorguListe(QStringLiteral("SELECT KULLANICI_AD FROM YETKILILER")))
+             vtListe(vt->dm(), QStringLiteral("SELECT KULLANICI_AD FROM YETKILILER")))
             if (GirisAnahtari(s) == GirisAnahtari(ad)) ++n;
         return n;
     }
     int pkOf(const QString& ad) {
-        return vt->dm().SorguTamsayi(
-            QStringLiteral("SELECT PK_YETKILILER FROM YETKILILER WHERE KULLANICI_AD=?"), {ad});
+        return vtTamsayi(
+            vt->dm(), QStringLiteral("SELECT PK_YETKILILER FROM YETKILILER WHERE KULLANICI_AD=?"),
+            {ad});
     }
 
   private slots:
     void initTestCase() {
         vt = std::make_unique<TTestVeritabani>();
         QVERIFY2(vt->hazir(), qPrintable(vt->hata()));
-        vt->dm().OturumAc(QStringLiteral("admin"), 1);
+        vt->dm().oturum().Ac(QStringLiteral("admin"), 1);
         QVERIFY(ekle(QStringLiteral("mevcut")) > 0);
     }
     // The users window is an administrator's.
-    void init() { vt->dm().OturumAc(QStringLiteral("admin"), 1); }
+    void init() { vt->dm().oturum().Ac(QStringLiteral("admin"), 1); }
 
     // The dialog's checks in their order; the first failing one is shown.
     void dialogKurallari_data() {
@@ -181,8 +183,8 @@ class TstYetkililer : public QObject {
         f.edParola2->setText(QStringLiteral("abc"));
         f.buTamam->click();
         QCOMPARE(f.paMesaj->text(), QStringLiteral("Parola en az 4 karakter uzunluğunda olmalı!"));
-        QVERIFY(!vt->dm().SorguVarMi(
-            QStringLiteral("SELECT 1 FROM YETKILILER WHERE KULLANICI_AD LIKE '%ay%'")));
+        QVERIFY(!vtVarMi(
+            vt->dm(), QStringLiteral("SELECT 1 FROM YETKILILER WHERE KULLANICI_AD LIKE '%ay%'")));
         f.edParola->setText(QStringLiteral("abcd"));
         f.edParola2->setText(QStringLiteral("abcd"));
         f.buTamam->click();
@@ -342,9 +344,9 @@ class TstYetkililer : public QObject {
         QVERIFY(hedefPk > 0);
         const QStringList once = tablo();
         if (yetki < 0)
-            vt->dm().OturumAc(QString(), 0);
+            vt->dm().oturum().Ac(QString(), 0);
         else
-            vt->dm().OturumAc(QStringLiteral("islemci"), yetki);
+            vt->dm().oturum().Ac(QStringLiteral("islemci"), yetki);
 
         TKullaniciGirdisi yeni{true,
                                0,
@@ -386,7 +388,7 @@ class TstYetkililer : public QObject {
             if (k) QCOMPARE(k->pk, hedefPk);
             yazar = false;
         }
-        vt->dm().OturumAc(QStringLiteral("admin"), 1);
+        vt->dm().oturum().Ac(QStringLiteral("admin"), 1);
 
         if (yetki != 1) {
             QCOMPARE(r.tur(), TSonuc::Yetkisiz);
@@ -411,7 +413,7 @@ class TstYetkililer : public QObject {
         const int pk = ekle(ad);
         QVERIFY(pk > 0);
         QVERIFY(KullaniciYetkiDegistir(pk, yetki).basarili());
-        vt->dm().OturumAc(ad, yetki);
+        vt->dm().oturum().Ac(ad, yetki);
 
         const TDegerSonucu<TKullanici> k = KullaniciOku(ad);
         QVERIFY2(k.basarili(), qPrintable(k.mesaj()));
@@ -441,7 +443,7 @@ class TstYetkililer : public QObject {
     // Opened by someone who is not an administrator, the users window says why it
     // is empty, once, and offers none of its operations.
     void pencereYetkisiz() {
-        vt->dm().OturumAc(QStringLiteral("kimse"), 0);
+        vt->dm().oturum().Ac(QStringLiteral("kimse"), 0);
         TTestMesajlari m;
         TformYetkililer f;
         f.show();

@@ -2,6 +2,7 @@
 
 #include "testprogram.h"
 #include "testvt.h"
+#include "vtsorgu.h"
 
 // "dorvanta-cli settings show|set": the same store as the settings window.
 class TstAyarlarCli : public QObject {
@@ -33,7 +34,7 @@ class TstAyarlarCli : public QObject {
         s = calistir({"settings", "set", "FIRMA_AD", "Örnek A.Ş.", "TEKLIF_GUN", "12",
                       "ODEME_SEKILLERI", "Nakit,\"Kredi kartı\"", "KUR/ZamanAsimi", "45"});
         QVERIFY2(s.kod == 0, qPrintable(s.err));
-        QCOMPARE(vt->dm().SorguMetin(QStringLiteral("SELECT FIRMA_AD FROM AYARLAR")),
+        QCOMPARE(vtMetin(vt->dm(), QStringLiteral("SELECT FIRMA_AD FROM AYARLAR")),
                  QStringLiteral("Örnek A.Ş."));
         s = calistir({QStringLiteral("settings"), QStringLiteral("show")});
         QVERIFY(s.out.contains(QStringLiteral("TEKLIF_GUN=12\n")));
@@ -57,12 +58,12 @@ class TstAyarlarCli : public QObject {
         QFETCH(QStringList, args);
         QFETCH(int, kod);
         QFETCH(QString, mesaj);
-        const int once = vt->dm().SorguTamsayi(QStringLiteral("SELECT TEKLIF_GUN FROM AYARLAR"));
+        const int once = vtTamsayi(vt->dm(), QStringLiteral("SELECT TEKLIF_GUN FROM AYARLAR"));
         const TProgramSonucu s =
             calistir(QStringList{QStringLiteral("settings"), QStringLiteral("set")} + args);
         QCOMPARE(s.kod, kod);
         QVERIFY2(s.err.contains(mesaj), qPrintable(s.err));
-        QCOMPARE(vt->dm().SorguTamsayi(QStringLiteral("SELECT TEKLIF_GUN FROM AYARLAR")), once);
+        QCOMPARE(vtTamsayi(vt->dm(), QStringLiteral("SELECT TEKLIF_GUN FROM AYARLAR")), once);
     }
 };
 

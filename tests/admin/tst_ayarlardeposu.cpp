@@ -6,6 +6,7 @@
 #include "core/dm1.h"
 #include "rates/kurindir.h"
 #include "testvt.h"
+#include "vtsorgu.h"
 
 namespace {
 // The scalar values of a settings document by name, for comparing field by field.
@@ -61,13 +62,13 @@ class TstAyarlarDeposu : public QObject {
     TTestVeritabani* m_vt = nullptr;
 
     TAyarlarDeposu depo() {
-        return TAyarlarDeposu(m_vt->dm().baglanti(), m_vt->dm().reginifileOrtak());
+        return TAyarlarDeposu(m_vt->dm().vt().baglanti(), m_vt->dm().ayarlar().ortak());
     }
     void tazeVeritabani() {
         m_taze = std::make_unique<TTestVeritabani>();
         QVERIFY2(m_taze->hazir(), qPrintable(m_taze->hata()));
         m_vt = m_taze.get();
-        m_vt->dm().OturumAc(QStringLiteral("admin"), 1);
+        m_vt->dm().oturum().Ac(QStringLiteral("admin"), 1);
     }
 
   private slots:
@@ -79,7 +80,7 @@ class TstAyarlarDeposu : public QObject {
         m_taze.reset();
         m_vt = m_ortak.get();
         dm1 = &m_vt->dm();  // the rights are the shared module's
-        m_vt->dm().OturumAc(QStringLiteral("admin"), 1);
+        m_vt->dm().oturum().Ac(QStringLiteral("admin"), 1);
     }
     void cleanupTestCase() {
         m_taze.reset();
@@ -155,8 +156,9 @@ class TstAyarlarDeposu : public QObject {
 
     void kaydetGeriOku() {
         tazeVeritabani();
-        QVERIFY(m_vt->dm().Calistir(QStringLiteral("INSERT INTO METINLER (METIN_AD) VALUES (?)"),
-                                    {QStringLiteral("Genel Şartlar")}));
+        QVERIFY(
+            m_vt->dm().vt().Calistir(QStringLiteral("INSERT INTO METINLER (METIN_AD) VALUES (?)"),
+                                     {QStringLiteral("Genel Şartlar")}));
         TAyarlarBelgesi y;
         QVERIFY(depo().Yukle(y));
         TAyarlarBelgesi b = y;
@@ -197,9 +199,9 @@ class TstAyarlarDeposu : public QObject {
         QVERIFY2(s, qPrintable(s.mesaj()));
 
         // Read back through a fresh settings file object and a fresh store.
-        TAyarDosyasi ini(m_vt->dm().reginifileOrtak().yol());
+        TAyarDosyasi ini(m_vt->dm().ayarlar().ortak().yol());
         TAyarlarBelgesi g;
-        QVERIFY(TAyarlarDeposu(m_vt->dm().baglanti(), ini).Yukle(g));
+        QVERIFY(TAyarlarDeposu(m_vt->dm().vt().baglanti(), ini).Yukle(g));
         const QVariantMap beklenen = degerler(b), okunan = degerler(g);
         for (auto it = beklenen.cbegin(); it != beklenen.cend(); ++it)
             QVERIFY2(okunan.value(it.key()) == it.value(), qPrintable(it.key()));
@@ -210,7 +212,7 @@ class TstAyarlarDeposu : public QObject {
                                [](const TZorunluAlan& a) { return a.zorunlu; }),
                  1);
         // The comma list as stored, and the rate download reading the same keys.
-        QCOMPARE(m_vt->dm().SorguMetin(QStringLiteral("SELECT ODEME_SEKILLERI FROM AYARLAR")),
+        QCOMPARE(vtMetin(m_vt->dm(), QStringLiteral("SELECT ODEME_SEKILLERI FROM AYARLAR")),
                  QStringLiteral("\"Kredi kartı\",Nakit"));
         const TKurAyarlari k = TKurAyarlari::Oku(ini);
         QCOMPARE(k.site, QStringLiteral("http://127.0.0.1:8080"));
@@ -231,7 +233,7 @@ class TstAyarlarDeposu : public QObject {
         tazeVeritabani();
         TAyarlarBelgesi y;
         QVERIFY(depo().Yukle(y));
-        m_vt->dm().OturumAc(QStringLiteral("kullanici"), yetki);
+        m_vt->dm().oturum().Ac(QStringLiteral("kullanici"), yetki);
         QCOMPARE(TAyarlarDeposu::AcmaYetkisi().basarili(), acilir);
         TAyarlarBelgesi b;
         const TSonuc s = depo().Yukle(b);
@@ -243,7 +245,7 @@ class TstAyarlarDeposu : public QObject {
         if (!acilir) {
             QCOMPARE(s.tur(), TSonuc::Yetkisiz);
             QCOMPARE(k.tur(), TSonuc::Yetkisiz);
-            QCOMPARE(m_vt->dm().SorguMetin(QStringLiteral("SELECT FIRMA_AD FROM AYARLAR")),
+            QCOMPARE(vtMetin(m_vt->dm(), QStringLiteral("SELECT FIRMA_AD FROM AYARLAR")),
                      QStringLiteral("<FİRMA ADI>"));
         }
     }
@@ -259,7 +261,7 @@ class TstAyarlarDeposu : public QObject {
         QVERIFY(depo().Kaydet(a2, a));
         const TSonuc s = depo().Kaydet(b2, b);
         QCOMPARE(s.tur(), TSonuc::Cakisma);
-        QCOMPARE(m_vt->dm().SorguMetin(QStringLiteral("SELECT FIRMA_AD FROM AYARLAR")),
+        QCOMPARE(vtMetin(m_vt->dm(), QStringLiteral("SELECT FIRMA_AD FROM AYARLAR")),
                  QStringLiteral("Birinci"));
         // Saved again from the version it just stored: no conflict with itself.
         TAyarlarBelgesi a3 = a2;
@@ -308,7 +310,7 @@ class TstAyarlarDeposu : public QObject {
         QVERIFY(!s);
         QVERIFY2(s.mesaj().contains(mesaj), qPrintable(s.mesaj()));
         QCOMPARE(depo().Kaydet(b, y).tur(), TSonuc::Hata);
-        QCOMPARE(m_vt->dm().SorguTamsayi(QStringLiteral("SELECT TEKLIF_GUN FROM AYARLAR")), 5);
+        QCOMPARE(vtTamsayi(m_vt->dm(), QStringLiteral("SELECT TEKLIF_GUN FROM AYARLAR")), 5);
     }
 
     // Every value the command line shows can be set back from its text.

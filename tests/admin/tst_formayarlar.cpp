@@ -17,6 +17,7 @@
 #include "admin/ui/formayarlar.h"
 #include "core/dm1.h"
 #include "testvt.h"
+#include "vtsorgu.h"
 #include "widgets/mesaj.h"
 #include "widgets/tgrid.h"
 
@@ -40,8 +41,8 @@ class TstFormAyarlar : public QObject {
 
     // The window on its "Teklif" page with the payment methods "Havale" and "Nakit".
     void odemeSekilleriniAc(TformAyarlar& f) {
-        QVERIFY(m_vt->dm().Calistir(QStringLiteral("UPDATE AYARLAR SET ODEME_SEKILLERI = ?"),
-                                    {QStringLiteral("Nakit,Havale")}));
+        QVERIFY(m_vt->dm().vt().Calistir(QStringLiteral("UPDATE AYARLAR SET ODEME_SEKILLERI = ?"),
+                                         {QStringLiteral("Nakit,Havale")}));
         QVERIFY(f.Ac());
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
@@ -58,7 +59,7 @@ class TstFormAyarlar : public QObject {
     void init() {
         m_vt = std::make_unique<TTestVeritabani>();
         QVERIFY2(m_vt->hazir(), qPrintable(m_vt->hata()));
-        m_vt->dm().OturumAc(QStringLiteral("admin"), 1);
+        m_vt->dm().oturum().Ac(QStringLiteral("admin"), 1);
     }
     void cleanup() { m_vt.reset(); }
 
@@ -69,7 +70,7 @@ class TstFormAyarlar : public QObject {
     }
     void acilmaz() {
         QFETCH(int, yetki);
-        m_vt->dm().OturumAc(QStringLiteral("satis"), yetki);
+        m_vt->dm().oturum().Ac(QStringLiteral("satis"), yetki);
         TformAyarlar f;
         const TSonuc s = f.Ac();
         QCOMPARE(s.tur(), TSonuc::Yetkisiz);
@@ -78,7 +79,8 @@ class TstFormAyarlar : public QObject {
 
     void alanlarBaglanir() {
         TTestMesajlari mesajlar;
-        QVERIFY(m_vt->dm().Calistir(QStringLiteral("UPDATE AYARLAR SET SATIS_KDV_ORAN = 8.5")));
+        QVERIFY(
+            m_vt->dm().vt().Calistir(QStringLiteral("UPDATE AYARLAR SET SATIS_KDV_ORAN = 8.5")));
         TformAyarlar f;
         THizmetKaydi k;
         hizmetiBagla(f, k);
@@ -121,16 +123,16 @@ class TstFormAyarlar : public QObject {
         QCOMPARE(mesajlar.bilgiler, QStringList{"Kur güncelleme hizmeti kuruldu."});
 
         Tdm1& dm = m_vt->dm();
-        QCOMPARE(dm.SorguMetin(QStringLiteral("SELECT FIRMA_AD FROM AYARLAR")),
+        QCOMPARE(vtMetin(dm, QStringLiteral("SELECT FIRMA_AD FROM AYARLAR")),
                  QStringLiteral("Deneme A.Ş."));
-        QCOMPARE(dm.SorguTamsayi(QStringLiteral("SELECT TEKLIF_GUN FROM AYARLAR")), 10);
-        QCOMPARE(dm.SorguMetin(QStringLiteral("SELECT ODEME_SEKILLERI FROM AYARLAR")),
+        QCOMPARE(vtTamsayi(dm, QStringLiteral("SELECT TEKLIF_GUN FROM AYARLAR")), 10);
+        QCOMPARE(vtMetin(dm, QStringLiteral("SELECT ODEME_SEKILLERI FROM AYARLAR")),
                  QStringLiteral("\"Kredi kartı\",Nakit"));
-        QCOMPARE(dm.SorguTamsayi(QStringLiteral("SELECT KUR_GUNCELLE_OTO FROM AYARLAR")), 1);
-        QCOMPARE(dm.SorguMetin(QStringLiteral("SELECT KUR_GUNCELLE_SAAT FROM AYARLAR")).left(5),
+        QCOMPARE(vtTamsayi(dm, QStringLiteral("SELECT KUR_GUNCELLE_OTO FROM AYARLAR")), 1);
+        QCOMPARE(vtMetin(dm, QStringLiteral("SELECT KUR_GUNCELLE_SAAT FROM AYARLAR")).left(5),
                  QStringLiteral("10:30"));
-        QCOMPARE(dm.SorguTamsayi(QStringLiteral("SELECT KULLANILSIN FROM DOVIZLER WHERE "
-                                                "PK_DOVIZLER = 'GBP'")),
+        QCOMPARE(vtTamsayi(dm, QStringLiteral("SELECT KULLANILSIN FROM DOVIZLER WHERE "
+                                              "PK_DOVIZLER = 'GBP'")),
                  1);
     }
 
@@ -252,8 +254,7 @@ class TstFormAyarlar : public QObject {
         QCOMPARE(mesajlar.hatalar.size(), 1);
         QVERIFY2(mesajlar.hatalar[0].contains(QStringLiteral("bulunamadı")),
                  qPrintable(mesajlar.hatalar[0]));
-        QCOMPARE(m_vt->dm().SorguTamsayi(QStringLiteral("SELECT KUR_GUNCELLE_OTO FROM AYARLAR")),
-                 1);
+        QCOMPARE(vtTamsayi(m_vt->dm(), QStringLiteral("SELECT KUR_GUNCELLE_OTO FROM AYARLAR")), 1);
     }
 
     void logo() {
@@ -286,7 +287,7 @@ class TstFormAyarlar : public QObject {
         QFile dosya(png);
         QVERIFY(dosya.open(QIODevice::ReadOnly));
         const TDegerSonucu<QVariant> v =
-            m_vt->dm().SorguDeger(QStringLiteral("SELECT FIRMA_LOGO FROM AYARLAR"));
+            m_vt->dm().vt().SorguDeger(QStringLiteral("SELECT FIRMA_LOGO FROM AYARLAR"));
         QVERIFY(v);
         QCOMPARE(v.deger().toByteArray(), dosya.readAll());
     }
@@ -295,9 +296,10 @@ class TstFormAyarlar : public QObject {
     void ekranGoruntuleri() {
         const QString klasor = qEnvironmentVariable("DORVANTA_EKRAN_GORUNTUSU_KLASORU");
         if (klasor.isEmpty()) return;
-        QVERIFY(m_vt->dm().Calistir(QStringLiteral("INSERT INTO METINLER (METIN_AD) VALUES (?)"),
-                                    {QStringLiteral("Genel Satış Şartları")}));
-        QVERIFY(m_vt->dm().Calistir(
+        QVERIFY(
+            m_vt->dm().vt().Calistir(QStringLiteral("INSERT INTO METINLER (METIN_AD) VALUES (?)"),
+                                     {QStringLiteral("Genel Satış Şartları")}));
+        QVERIFY(m_vt->dm().vt().Calistir(
             QStringLiteral("UPDATE AYARLAR SET FIRMA_ADRES = ?, FIRMA_TELEFON = ?, "
                            "ODEME_SEKILLERI = ?, RAPOR_TEKLIF_ALT = ?"),
             {QStringLiteral("Atatürk Bulvarı No: 5\nÇankaya / ANKARA"),

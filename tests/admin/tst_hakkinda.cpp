@@ -22,7 +22,7 @@ class TstHakkinda : public QObject {
         f.show();
         QCOMPARE(f.windowTitle(), QStringLiteral("Dorvanta"));
         QCOMPARE(f.labelBaslik->text(), QStringLiteral("Dorvanta"));
-        QCOMPARE(f.labelSurum->text(), QStringLiteral("Sürüm: ") + Tdm1::SurumNumarasi());
+        QCOMPARE(f.labelSurum->text(), QStringLiteral("Sürüm: ") + SurumNumarasi());
         QCOMPARE(f.labelVtSurum->text(),
                  QStringLiteral("Veritabanı Sürümü: %1").arg(TdmVeritabani::SonSurum()));
         QVERIFY(f.buKapat->isDefault());
@@ -68,7 +68,7 @@ class TstHakkinda : public QObject {
         const QString ilk = TformSurumGecmisi::YerlesikNotlar().section(QLatin1Char('\n'), 0, 0);
         const auto m = baslik.match(ilk);
         QVERIFY2(m.hasMatch(), qPrintable(ilk));
-        QCOMPARE(m.captured(1), Tdm1::SurumNumarasi());
+        QCOMPARE(m.captured(1), SurumNumarasi());
     }
 
     void dosyaVarsaOndanOkunur() {

@@ -6,6 +6,7 @@
 #include "core/dmveritabani.h"
 #include "quotes/teklifdeposu.h"
 #include "testvt.h"
+#include "vtsorgu.h"
 
 // A database as an older program wrote it (fixtures/eski_v28.sql: the 28 original
 // steps, FLOAT amounts, plain passwords in VARCHAR(20), a quote with lines) is
@@ -22,16 +23,18 @@ class TstEskiVt : public QObject {
     }
     // What a FLOAT column held, read back as a double.
     static double f(double x) { return static_cast<double>(static_cast<float>(x)); }
-    double sayi(const QString& sql) { return dm1->SorguOndalik(sql); }
+    double sayi(const QString& sql) { return vtOndalik(*dm1, sql); }
     int alanTuru(const char* tablo, const char* alan) {
-        return dm1->SorguTamsayi(
+        return vtTamsayi(
+            *dm1,
             QStringLiteral("SELECT F.RDB$FIELD_TYPE FROM RDB$RELATION_FIELDS R JOIN RDB$FIELDS F "
                            "ON F.RDB$FIELD_NAME=R.RDB$FIELD_SOURCE WHERE R.RDB$RELATION_NAME=? AND "
                            "R.RDB$FIELD_NAME=?"),
             {QLatin1String(tablo), QLatin1String(alan)});
     }
     int alanUzunlugu(const char* tablo, const char* alan) {
-        return dm1->SorguTamsayi(
+        return vtTamsayi(
+            *dm1,
             QStringLiteral("SELECT F.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS R JOIN "
                            "RDB$FIELDS F ON F.RDB$FIELD_NAME=R.RDB$FIELD_SOURCE WHERE "
                            "R.RDB$RELATION_NAME=? AND R.RDB$FIELD_NAME=?"),
@@ -43,13 +46,13 @@ class TstEskiVt : public QObject {
         vt = std::make_unique<TTestVeritabani>(0);
         QVERIFY2(vt->hazir(), qPrintable(vt->hata()));
         QString hata;
-        QVERIFY2(dm1->BetikCalistir(betik(), &hata), qPrintable(hata));
+        QVERIFY2(dm1->vt().BetikCalistir(betik(), &hata), qPrintable(hata));
         // The fixture is what it claims to be.
-        QCOMPARE(dm1->VeritabaniSurumu(), 28);
+        QCOMPARE(vtSurum(*dm1), 28);
         QCOMPARE(alanTuru("TEKLIFLER", "TEKLIF_TUTAR"), 10);  // FLOAT
         QCOMPARE(alanUzunlugu("YETKILILER", "PAROLA"), 20);
         QCOMPARE(
-            dm1->SorguMetin(QStringLiteral("SELECT PAROLA FROM YETKILILER WHERE PK_YETKILILER=1")),
+            vtMetin(*dm1, QStringLiteral("SELECT PAROLA FROM YETKILILER WHERE PK_YETKILILER=1")),
             QStringLiteral("Eski1234"));
     }
     void cleanupTestCase() { vt.reset(); }
@@ -84,12 +87,12 @@ class TstEskiVt : public QObject {
         QCOMPARE(sayi(QStringLiteral("SELECT SATIS_KDV_ORAN FROM AYARLAR")), 18.0);
 
         // Texts with Turkish letters and the stamps.
-        QCOMPARE(dm1->SorguMetin(QStringLiteral("SELECT MUSTERI_AD FROM TEKLIFLER")),
+        QCOMPARE(vtMetin(*dm1, QStringLiteral("SELECT MUSTERI_AD FROM TEKLIFLER")),
                  QStringLiteral("Güneş Elektrik Ltd. Şti."));
-        QCOMPARE(dm1->SorguMetin(QStringLiteral("SELECT TEKLIF_KONU FROM TEKLIFLER")),
+        QCOMPARE(vtMetin(*dm1, QStringLiteral("SELECT TEKLIF_KONU FROM TEKLIFLER")),
                  QStringLiteral("Şalt panoları"));
-        QCOMPARE(dm1->SorguMetin(QStringLiteral("SELECT KULLANICI_TAMAD FROM YETKILILER WHERE "
-                                                "PK_YETKILILER=2")),
+        QCOMPARE(vtMetin(*dm1, QStringLiteral("SELECT KULLANICI_TAMAD FROM YETKILILER WHERE "
+                                              "PK_YETKILILER=2")),
                  QStringLiteral("Ayşe Çelik"));
 
         // The storage reads the old quote whole.
@@ -122,8 +125,9 @@ class TstEskiVt : public QObject {
         QVERIFY2(g.bulundu, qPrintable(g.hata));
         QVERIFY2(g.uyari.isEmpty(), qPrintable(g.uyari));
         QCOMPARE(g.yetki, yetki);
-        const QString saklanan = dm1->SorguMetin(
-            QStringLiteral("SELECT PAROLA FROM YETKILILER WHERE KULLANICI_AD=?"), {g.kullanici});
+        const QString saklanan =
+            vtMetin(*dm1, QStringLiteral("SELECT PAROLA FROM YETKILILER WHERE KULLANICI_AD=?"),
+                    {g.kullanici});
         QVERIFY2(saklanan.startsWith(QLatin1String("$argon2id$")), qPrintable(saklanan.left(10)));
         QVERIFY(!saklanan.contains(parola));
         // The hashed form signs in too.

@@ -9,15 +9,16 @@
 #include "core/vtolustur.h"
 #include "quotes/teklifsecenekleri.h"
 #include "testvt.h"
+#include "vtsorgu.h"
 
 namespace {
 QStringList tablolar() {
-    return dm1->SorguListe(
-        QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE "
-                       "COALESCE(RDB$SYSTEM_FLAG,0)=0 ORDER BY 1"));
+    return vtListe(*dm1, QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE "
+                                        "COALESCE(RDB$SYSTEM_FLAG,0)=0 ORDER BY 1"));
 }
 QStringList kolonlar(const QString& tablo) {
-    return dm1->SorguListe(
+    return vtListe(
+        *dm1,
         QStringLiteral(
             "SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME=? "
             "ORDER BY RDB$FIELD_POSITION"),
@@ -25,7 +26,8 @@ QStringList kolonlar(const QString& tablo) {
 }
 // Field type code of a column: 10 FLOAT, 27 DOUBLE PRECISION, 37 VARCHAR.
 int kolonTuru(const QString& tablo, const QString& kolon) {
-    return dm1->SorguTamsayi(
+    return vtTamsayi(
+        *dm1,
         QStringLiteral("SELECT F.RDB$FIELD_TYPE FROM RDB$RELATION_FIELDS R JOIN RDB$FIELDS F "
                        "ON F.RDB$FIELD_NAME=R.RDB$FIELD_SOURCE WHERE R.RDB$RELATION_NAME=? AND "
                        "R.RDB$FIELD_NAME=?"),
@@ -43,33 +45,35 @@ class TstSema : public QObject {
     void bosVeritabaniEnYeniSurume() {
         TTestVeritabani vt(0);
         QVERIFY2(vt.hazir(), qPrintable(vt.hata()));
-        QCOMPARE(dm1->VeritabaniSurumu(), 0);
+        QCOMPARE(vtSurum(*dm1), 0);
         QCOMPARE(VeritabaniniGuncelle(),
                  23);  // no initial password in this installation: step 24 cannot run
-        QCOMPARE(dm1->VeritabaniSurumu(), 23);
-        QVERIFY(!dm1->SorguVarMi(QStringLiteral("SELECT 1 FROM YETKILILER")));
+        QCOMPARE(vtSurum(*dm1), 23);
+        QVERIFY(!vtVarMi(*dm1, QStringLiteral("SELECT 1 FROM YETKILILER")));
 
         TdmVeritabani modul(TTestVeritabani::yoneticiParolasi());
         QCOMPARE(modul.Guncelle(), TdmVeritabani::SonSurum());
-        QCOMPARE(dm1->VeritabaniSurumu(), TdmVeritabani::SonSurum());
+        QCOMPARE(vtSurum(*dm1), TdmVeritabani::SonSurum());
         QCOMPARE(tablolar(), kTablolar);
-        QCOMPARE(dm1->SorguListe(
-                     QStringLiteral("SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS WHERE "
-                                    "COALESCE(RDB$SYSTEM_FLAG,0)=0 ORDER BY 1")),
+        QCOMPARE(vtListe(*dm1,
+                         QStringLiteral("SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS WHERE "
+                                        "COALESCE(RDB$SYSTEM_FLAG,0)=0 ORDER BY 1")),
                  (QStringList{"MUSTERILER_PK_MUSTERILER_GEN", "TEKLIFLER_PK_TEKLIFLER_GEN",
                               "URUNLER_PK_URUNLER_GEN", "YETKILILER_PK_YETKILILER_GEN"}));
-        QCOMPARE(dm1->SorguListe(QStringLiteral(
-                     "SELECT TRIM(RDB$TRIGGER_NAME) FROM RDB$TRIGGERS WHERE "
-                     "COALESCE(RDB$SYSTEM_FLAG,0)=0 AND RDB$TRIGGER_INACTIVE=0 ORDER BY 1")),
-                 (QStringList{"BI_MUSTERILER_PK_MUSTERILER", "BI_TEKLIFLER_PK_TEKLIFLER",
-                              "BI_URUNLER_PK_URUNLER", "BI_YETKILILER_PK_YETKILILER"}));
+        QCOMPARE(
+            vtListe(*dm1,
+                    QStringLiteral(
+                        "SELECT TRIM(RDB$TRIGGER_NAME) FROM RDB$TRIGGERS WHERE "
+                        "COALESCE(RDB$SYSTEM_FLAG,0)=0 AND RDB$TRIGGER_INACTIVE=0 ORDER BY 1")),
+            (QStringList{"BI_MUSTERILER_PK_MUSTERILER", "BI_TEKLIFLER_PK_TEKLIFLER",
+                         "BI_URUNLER_PK_URUNLER", "BI_YETKILILER_PK_YETKILILER"}));
     }
 
     void tohumSatirlari() {
         TTestVeritabani vt;
         QVERIFY2(vt.hazir(), qPrintable(vt.hata()));
         auto say = [](const char* t) {
-            return dm1->SorguTamsayi(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(t));
+            return vtTamsayi(*dm1, QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(t));
         };
         QCOMPARE(say("AYARLAR"), 1);
         QCOMPARE(say("DOVIZLER"), 17);
@@ -78,50 +82,53 @@ class TstSema : public QObject {
         QCOMPARE(say("URUN_BIRIMLER"), 7);
         QCOMPARE(say("TEKLIF_DURUMLAR"), 4);
         QCOMPARE(say("YETKILILER"), 1);
-        QCOMPARE(dm1->SorguMetin(QStringLiteral("SELECT FIRMA_AD FROM AYARLAR")),
+        QCOMPARE(vtMetin(*dm1, QStringLiteral("SELECT FIRMA_AD FROM AYARLAR")),
                  QStringLiteral("<FİRMA ADI>"));
-        QCOMPARE(dm1->SorguMetin(QStringLiteral("SELECT TEKLIF_KUR_TURU FROM AYARLAR")),
+        QCOMPARE(vtMetin(*dm1, QStringLiteral("SELECT TEKLIF_KUR_TURU FROM AYARLAR")),
                  QStringLiteral("DÖVİZ SATIŞ"));
-        QCOMPARE(dm1->SorguMetin(QStringLiteral("SELECT TEKLIF_NUMARA_SABLON FROM AYARLAR")),
+        QCOMPARE(vtMetin(*dm1, QStringLiteral("SELECT TEKLIF_NUMARA_SABLON FROM AYARLAR")),
                  QStringLiteral("%YYYY%-%TTTTT%"));
-        QCOMPARE(dm1->SorguTamsayi(QStringLiteral("SELECT TEKLIF_GUN FROM AYARLAR")), 5);
+        QCOMPARE(vtTamsayi(*dm1, QStringLiteral("SELECT TEKLIF_GUN FROM AYARLAR")), 5);
         // Columns added later carry their default for new rows; the existing settings row reads
         // NULL.
-        QVERIFY(dm1
-                    ->SorguMetin(QStringLiteral(
-                        "SELECT RDB$DEFAULT_SOURCE FROM RDB$RELATION_FIELDS WHERE "
-                        "RDB$RELATION_NAME='AYARLAR' AND RDB$FIELD_NAME='KUR_GUNCELLE_SAAT'"))
-                    .contains(QLatin1String("08:00:00")));
-        QCOMPARE(dm1->SorguMetin(
-                     QStringLiteral("SELECT DOVIZ_SEMBOL FROM DOVIZLER WHERE PK_DOVIZLER='EUR'")),
+        QVERIFY(
+            vtMetin(*dm1, QStringLiteral(
+                              "SELECT RDB$DEFAULT_SOURCE FROM RDB$RELATION_FIELDS WHERE "
+                              "RDB$RELATION_NAME='AYARLAR' AND RDB$FIELD_NAME='KUR_GUNCELLE_SAAT'"))
+                .contains(QLatin1String("08:00:00")));
+        QCOMPARE(vtMetin(*dm1, QStringLiteral(
+                                   "SELECT DOVIZ_SEMBOL FROM DOVIZLER WHERE PK_DOVIZLER='EUR'")),
                  QStringLiteral("€"));
-        QCOMPARE(dm1->SorguMetin(
-                     QStringLiteral("SELECT DOVIZ_SEMBOL FROM DOVIZLER WHERE PK_DOVIZLER='GBP'")),
+        QCOMPARE(vtMetin(*dm1, QStringLiteral(
+                                   "SELECT DOVIZ_SEMBOL FROM DOVIZLER WHERE PK_DOVIZLER='GBP'")),
                  QStringLiteral("£"));
-        QCOMPARE(dm1->SorguListe(QStringLiteral(
-                     "SELECT PK_DOVIZLER FROM DOVIZLER WHERE KULLANILSIN=1 ORDER BY 1")),
-                 (QStringList{"EUR", "TL", "USD"}));
-        QCOMPARE(dm1->SorguListe(
-                     QStringLiteral("SELECT IL_AD FROM ILLER WHERE PK_ILLER=34 ORDER BY ALAN_KOD")),
-                 (QStringList{"İstanbul-Avrupa", "İstanbul-Anadolu"}));
-        QCOMPARE(dm1->SorguMetin(QStringLiteral("SELECT IL FROM ILLER WHERE PK_ILLER=35")),
-                 QStringLiteral("İZMIR"));
-        QCOMPARE(dm1->SorguMetin(QStringLiteral("SELECT IL FROM ILLER WHERE PK_ILLER=76")),
-                 QStringLiteral("IĞDIR"));
-        QCOMPARE(dm1->SorguMetin(QStringLiteral("SELECT PLAKA_KOD FROM ILLER WHERE PK_ILLER=1")),
-                 QStringLiteral("01"));
-        QCOMPARE(dm1->SorguMetin(
-                     QStringLiteral("SELECT BIRIM_AD FROM URUN_BIRIMLER WHERE PK_BIRIM='m²'")),
-                 QStringLiteral("Metre Kare"));
-        QCOMPARE(dm1->SorguListe(QStringLiteral(
-                     "SELECT TEKLIF_DURUM_AD FROM TEKLIF_DURUMLAR ORDER BY PK_TEKLIF_DURUMLAR")),
-                 (QStringList{"Taslak", "Beklemede", "Kabul", "Red"}));
         QCOMPARE(
-            dm1->SorguTamsayi(QStringLiteral("SELECT COUNT(*) FROM ALANLAR WHERE ALAN_ZORUNLU=0")),
+            vtListe(*dm1, QStringLiteral(
+                              "SELECT PK_DOVIZLER FROM DOVIZLER WHERE KULLANILSIN=1 ORDER BY 1")),
+            (QStringList{"EUR", "TL", "USD"}));
+        QCOMPARE(vtListe(*dm1, QStringLiteral(
+                                   "SELECT IL_AD FROM ILLER WHERE PK_ILLER=34 ORDER BY ALAN_KOD")),
+                 (QStringList{"İstanbul-Avrupa", "İstanbul-Anadolu"}));
+        QCOMPARE(vtMetin(*dm1, QStringLiteral("SELECT IL FROM ILLER WHERE PK_ILLER=35")),
+                 QStringLiteral("İZMIR"));
+        QCOMPARE(vtMetin(*dm1, QStringLiteral("SELECT IL FROM ILLER WHERE PK_ILLER=76")),
+                 QStringLiteral("IĞDIR"));
+        QCOMPARE(vtMetin(*dm1, QStringLiteral("SELECT PLAKA_KOD FROM ILLER WHERE PK_ILLER=1")),
+                 QStringLiteral("01"));
+        QCOMPARE(
+            vtMetin(*dm1, QStringLiteral("SELECT BIRIM_AD FROM URUN_BIRIMLER WHERE PK_BIRIM='m²'")),
+            QStringLiteral("Metre Kare"));
+        QCOMPARE(
+            vtListe(*dm1,
+                    QStringLiteral(
+                        "SELECT TEKLIF_DURUM_AD FROM TEKLIF_DURUMLAR ORDER BY PK_TEKLIF_DURUMLAR")),
+            (QStringList{"Taslak", "Beklemede", "Kabul", "Red"}));
+        QCOMPARE(
+            vtTamsayi(*dm1, QStringLiteral("SELECT COUNT(*) FROM ALANLAR WHERE ALAN_ZORUNLU=0")),
             20);
 
         // The administrator, with a hashed password; the generator is past its key.
-        QSqlQuery q(dm1->baglanti());
+        QSqlQuery q(dm1->vt().baglanti());
         QVERIFY(
             q.exec(QStringLiteral("SELECT PK_YETKILILER, KULLANICI_AD, KULLANICI_TAMAD, PAROLA, "
                                   "YETKI, ETKIN FROM YETKILILER")));
@@ -132,11 +139,12 @@ class TstSema : public QObject {
         QVERIFY(q.value(3).toString().startsWith(QLatin1String("$argon2id$")));
         QCOMPARE(q.value(4).toInt(), 1);
         QCOMPARE(q.value(5).toInt(), 1);
-        QVERIFY(
-            dm1->Calistir(QStringLiteral("INSERT INTO YETKILILER (KULLANICI_AD) VALUES ('ali')")));
-        QCOMPARE(dm1->SorguTamsayi(QStringLiteral(
-                     "SELECT PK_YETKILILER FROM YETKILILER WHERE KULLANICI_AD='ali'")),
-                 2);
+        QVERIFY(dm1->vt().Calistir(
+            QStringLiteral("INSERT INTO YETKILILER (KULLANICI_AD) VALUES ('ali')")));
+        QCOMPARE(
+            vtTamsayi(*dm1, QStringLiteral(
+                                "SELECT PK_YETKILILER FROM YETKILILER WHERE KULLANICI_AD='ali'")),
+            2);
     }
 
     // A new database starts at today's standard sales VAT; what the quotes take is
@@ -154,9 +162,9 @@ class TstSema : public QObject {
         TTestVeritabani vt;
         QVERIFY2(vt.hazir(), qPrintable(vt.hata()));
         if (saklanan.isValid())
-            QVERIFY(
-                dm1->Calistir(QStringLiteral("UPDATE AYARLAR SET SATIS_KDV_ORAN = ?"), {saklanan}));
-        const TDegerSonucu<double> oran = TeklifSecenekleri::SatisKdvOrani(dm1->baglanti());
+            QVERIFY(dm1->vt().Calistir(QStringLiteral("UPDATE AYARLAR SET SATIS_KDV_ORAN = ?"),
+                                       {saklanan}));
+        const TDegerSonucu<double> oran = TeklifSecenekleri::SatisKdvOrani(dm1->vt().baglanti());
         QVERIFY2(oran.basarili(), qPrintable(oran.mesaj()));
         QCOMPARE(*oran, beklenen);
     }
@@ -184,44 +192,46 @@ class TstSema : public QObject {
         QCOMPARE(kolonTuru(QStringLiteral("DOVIZ_KURLAR"), QStringLiteral("DOVIZ_SATIS")), 27);
         QCOMPARE(kolonTuru(QStringLiteral("AYARLAR"), QStringLiteral("SATIS_KDV_ORAN")), 27);
         QCOMPARE(kolonTuru(QStringLiteral("URUNLER"), QStringLiteral("URUN_SATIS_FIYAT")), 27);
-        QVERIFY(dm1->SorguVarMi(
-            QStringLiteral("SELECT 1 FROM RDB$INDEX_SEGMENTS S JOIN RDB$INDICES I ON "
-                           "I.RDB$INDEX_NAME=S.RDB$INDEX_NAME WHERE I.RDB$RELATION_NAME="
-                           "'TEKLIF_URUNLER' AND S.RDB$FIELD_NAME='PK_TEKLIFLER'")));
+        QVERIFY(vtVarMi(
+            *dm1, QStringLiteral("SELECT 1 FROM RDB$INDEX_SEGMENTS S JOIN RDB$INDICES I ON "
+                                 "I.RDB$INDEX_NAME=S.RDB$INDEX_NAME WHERE I.RDB$RELATION_NAME="
+                                 "'TEKLIF_URUNLER' AND S.RDB$FIELD_NAME='PK_TEKLIFLER'")));
         // The euro and pound stay single WIN1254 characters.
-        QCOMPARE(dm1->SorguTamsayi(QStringLiteral(
-                     "SELECT OCTET_LENGTH(DOVIZ_SEMBOL) FROM DOVIZLER WHERE PK_DOVIZLER='EUR'")),
-                 1);
+        QCOMPARE(
+            vtTamsayi(
+                *dm1,
+                QStringLiteral(
+                    "SELECT OCTET_LENGTH(DOVIZ_SEMBOL) FROM DOVIZLER WHERE PK_DOVIZLER='EUR'")),
+            1);
     }
 
     void kuruslarKaybolmaz() {
         TTestVeritabani vt;
         QVERIFY2(vt.hazir(), qPrintable(vt.hata()));
-        QVERIFY(dm1->Calistir(
+        QVERIFY(dm1->vt().Calistir(
             QStringLiteral(
                 "INSERT INTO TEKLIFLER (TEKLIF_GENEL_TOPLAM, TEKLIF_TUTAR) VALUES (?, ?)"),
             {250000.07, 1234567.89}));
-        QCOMPARE(dm1->SorguOndalik(QStringLiteral("SELECT TEKLIF_GENEL_TOPLAM FROM TEKLIFLER")),
+        QCOMPARE(vtOndalik(*dm1, QStringLiteral("SELECT TEKLIF_GENEL_TOPLAM FROM TEKLIFLER")),
                  250000.07);
-        QCOMPARE(dm1->SorguOndalik(QStringLiteral("SELECT TEKLIF_TUTAR FROM TEKLIFLER")),
-                 1234567.89);
+        QCOMPARE(vtOndalik(*dm1, QStringLiteral("SELECT TEKLIF_TUTAR FROM TEKLIFLER")), 1234567.89);
     }
 
     void surum25tenSonrakiAdimlar() {
         TTestVeritabani vt(25);
         QVERIFY2(vt.hazir(), qPrintable(vt.hata()));
         QVERIFY(!kolonlar(QStringLiteral("AYARLAR")).contains(QStringLiteral("KUR_GUNCELLE_OTO")));
-        QVERIFY(dm1->Calistir(QStringLiteral("UPDATE AYARLAR SET FIRMA_AD='Değişti'")));
+        QVERIFY(dm1->vt().Calistir(QStringLiteral("UPDATE AYARLAR SET FIRMA_AD='Değişti'")));
         TdmVeritabani modul(TTestVeritabani::yoneticiParolasi());
         QCOMPARE(modul.Guncelle(), TdmVeritabani::SonSurum());
         // Seed steps did not run again.
-        QCOMPARE(dm1->SorguMetin(QStringLiteral("SELECT FIRMA_AD FROM AYARLAR")),
+        QCOMPARE(vtMetin(*dm1, QStringLiteral("SELECT FIRMA_AD FROM AYARLAR")),
                  QStringLiteral("Değişti"));
         QVERIFY(kolonlar(QStringLiteral("AYARLAR")).contains(QStringLiteral("KUR_GUNCELLE_OTO")));
         QVERIFY(
             kolonlar(QStringLiteral("AYARLAR")).contains(QStringLiteral("RAPOR_ALTBILGI_AD_STD")));
         QVERIFY(kolonlar(QStringLiteral("DOVIZ_KURLAR")).contains(QStringLiteral("KAYIT_TARIH")));
-        QCOMPARE(dm1->SorguTamsayi(QStringLiteral("SELECT KUR_GUNCELLE_OTO FROM AYARLAR")), 0);
+        QCOMPARE(vtTamsayi(*dm1, QStringLiteral("SELECT KUR_GUNCELLE_OTO FROM AYARLAR")), 0);
     }
 
     void surum28VerileriKorunur() {
@@ -230,71 +240,69 @@ class TstSema : public QObject {
         QCOMPARE(kolonTuru(QStringLiteral("TEKLIFLER"), QStringLiteral("TEKLIF_TUTAR")),
                  10);  // still FLOAT
         // A plain password of an older database, quotes and lines stored in FLOAT.
-        QVERIFY(
-            dm1->Calistir(QStringLiteral("INSERT INTO YETKILILER (PK_YETKILILER, KULLANICI_AD, "
-                                         "PAROLA, YETKI) VALUES (7, 'eski', '1234', 0)")));
-        QVERIFY(dm1->Calistir(QStringLiteral(
+        QVERIFY(dm1->vt().Calistir(
+            QStringLiteral("INSERT INTO YETKILILER (PK_YETKILILER, KULLANICI_AD, "
+                           "PAROLA, YETKI) VALUES (7, 'eski', '1234', 0)")));
+        QVERIFY(dm1->vt().Calistir(QStringLiteral(
             "INSERT INTO TEKLIFLER (TEKLIF_NU, TEKLIF_TUTAR, TEKLIF_KUR_USD, MUSTERI_AD) "
             "VALUES ('2026-00001', 1234.5, 32.125, 'Çağlar Ltd.')")));
-        QVERIFY(dm1->Calistir(QStringLiteral(
+        QVERIFY(dm1->vt().Calistir(QStringLiteral(
             "INSERT INTO TEKLIF_URUNLER (PK_TEKLIFLER, TEKLIF_MIKTAR, TEKLIF_FIYAT, SIRANU) "
             "SELECT PK_TEKLIFLER, 3, 411.5, 1 FROM TEKLIFLER")));
-        QVERIFY(dm1->Calistir(
+        QVERIFY(dm1->vt().Calistir(
             QStringLiteral("INSERT INTO DOVIZ_KURLAR (KUR_TARIH, PK_DOVIZLER, DOVIZ_SATIS, KAYNAK) "
                            "VALUES ('2026-12-14', 'USD', 34.5678, 1)")));
         const double usdOnce =
-            dm1->SorguOndalik(QStringLiteral("SELECT TEKLIF_KUR_USD FROM TEKLIFLER"));
+            vtOndalik(*dm1, QStringLiteral("SELECT TEKLIF_KUR_USD FROM TEKLIFLER"));
         const double kurOnce =
-            dm1->SorguOndalik(QStringLiteral("SELECT DOVIZ_SATIS FROM DOVIZ_KURLAR"));
+            vtOndalik(*dm1, QStringLiteral("SELECT DOVIZ_SATIS FROM DOVIZ_KURLAR"));
 
         TdmVeritabani modul(TTestVeritabani::yoneticiParolasi());
         QCOMPARE(modul.Guncelle(), TdmVeritabani::SonSurum());
-        QCOMPARE(dm1->SorguOndalik(QStringLiteral("SELECT TEKLIF_TUTAR FROM TEKLIFLER")), 1234.5);
-        QCOMPARE(dm1->SorguOndalik(QStringLiteral("SELECT TEKLIF_KUR_USD FROM TEKLIFLER")),
-                 usdOnce);
-        QCOMPARE(dm1->SorguOndalik(QStringLiteral("SELECT DOVIZ_SATIS FROM DOVIZ_KURLAR")),
-                 kurOnce);
-        QCOMPARE(dm1->SorguOndalik(QStringLiteral("SELECT TEKLIF_FIYAT FROM TEKLIF_URUNLER")),
-                 411.5);
-        QCOMPARE(dm1->SorguMetin(QStringLiteral("SELECT MUSTERI_AD FROM TEKLIFLER")),
+        QCOMPARE(vtOndalik(*dm1, QStringLiteral("SELECT TEKLIF_TUTAR FROM TEKLIFLER")), 1234.5);
+        QCOMPARE(vtOndalik(*dm1, QStringLiteral("SELECT TEKLIF_KUR_USD FROM TEKLIFLER")), usdOnce);
+        QCOMPARE(vtOndalik(*dm1, QStringLiteral("SELECT DOVIZ_SATIS FROM DOVIZ_KURLAR")), kurOnce);
+        QCOMPARE(vtOndalik(*dm1, QStringLiteral("SELECT TEKLIF_FIYAT FROM TEKLIF_URUNLER")), 411.5);
+        QCOMPARE(vtMetin(*dm1, QStringLiteral("SELECT MUSTERI_AD FROM TEKLIFLER")),
                  QStringLiteral("Çağlar Ltd."));
         QCOMPARE(
-            dm1->SorguMetin(QStringLiteral("SELECT PAROLA FROM YETKILILER WHERE PK_YETKILILER=7")),
+            vtMetin(*dm1, QStringLiteral("SELECT PAROLA FROM YETKILILER WHERE PK_YETKILILER=7")),
             QStringLiteral("1234"));
         QCOMPARE(kolonTuru(QStringLiteral("TEKLIFLER"), QStringLiteral("TEKLIF_TUTAR")), 27);
         // The generator moved past the highest key.
-        QVERIFY(
-            dm1->Calistir(QStringLiteral("INSERT INTO YETKILILER (KULLANICI_AD) VALUES ('yeni')")));
-        QCOMPARE(dm1->SorguTamsayi(QStringLiteral(
-                     "SELECT PK_YETKILILER FROM YETKILILER WHERE KULLANICI_AD='yeni'")),
-                 8);
+        QVERIFY(dm1->vt().Calistir(
+            QStringLiteral("INSERT INTO YETKILILER (KULLANICI_AD) VALUES ('yeni')")));
+        QCOMPARE(
+            vtTamsayi(*dm1, QStringLiteral(
+                                "SELECT PK_YETKILILER FROM YETKILILER WHERE KULLANICI_AD='yeni'")),
+            8);
     }
 
     void enYenideHicbirSeyYapilmaz() {
         TTestVeritabani vt;
         QVERIFY2(vt.hazir(), qPrintable(vt.hata()));
-        const qint64 once = dm1->sorguSayaci();
+        const qint64 once = dm1->vt().sorguSayaci();
         QCOMPARE(VeritabaniniGuncelle(), TdmVeritabani::SonSurum());
-        QCOMPARE(dm1->sorguSayaci() - once, 1);  // the version query alone
+        QCOMPARE(dm1->vt().sorguSayaci() - once, 1);  // the version query alone
     }
 
     void dahaYeniVeritabaninaDokunulmaz() {
         TTestVeritabani vt;
         QVERIFY2(vt.hazir(), qPrintable(vt.hata()));
-        QVERIFY(dm1->Calistir(QStringLiteral("UPDATE AYARLAR SET VTSURUMNU=99")));
+        QVERIFY(dm1->vt().Calistir(QStringLiteral("UPDATE AYARLAR SET VTSURUMNU=99")));
         QCOMPARE(VeritabaniniGuncelle(), 99);
-        QCOMPARE(dm1->VeritabaniSurumu(), 99);
+        QCOMPARE(vtSurum(*dm1), 99);
     }
 
     void tutarsizVeritabani2deDurur() {
         TTestVeritabani vt;
         QVERIFY2(vt.hazir(), qPrintable(vt.hata()));
-        QVERIFY(dm1->Calistir(QStringLiteral("DROP TABLE AYARLAR")));
-        QCOMPARE(dm1->VeritabaniSurumu(), 0);
+        QVERIFY(dm1->vt().Calistir(QStringLiteral("DROP TABLE AYARLAR")));
+        QCOMPARE(vtSurum(*dm1), 0);
         QString hata;
         TdmVeritabani modul(TTestVeritabani::yoneticiParolasi());
         QCOMPARE(modul.Guncelle(0, &hata), 2);
-        QCOMPARE(dm1->VeritabaniSurumu(), 2);
+        QCOMPARE(vtSurum(*dm1), 2);
         QVERIFY(hata.contains(QLatin1String("3.")));
         // The next attempt stops at the same place.
         QCOMPARE(modul.Guncelle(), 2);
@@ -305,17 +313,18 @@ class TstSema : public QObject {
     void surumYazilamazsaAdimSayilmaz() {
         TTestVeritabani vt(32);
         QVERIFY2(vt.hazir(), qPrintable(vt.hata()));
-        QVERIFY(dm1->Calistir(QStringLiteral("CREATE EXCEPTION TEST_SURUM 'surum yazilamaz'")));
-        QVERIFY(dm1->Calistir(
+        QVERIFY(
+            dm1->vt().Calistir(QStringLiteral("CREATE EXCEPTION TEST_SURUM 'surum yazilamaz'")));
+        QVERIFY(dm1->vt().Calistir(
             QStringLiteral("CREATE TRIGGER TEST_SURUM_RED FOR AYARLAR BEFORE UPDATE AS BEGIN "
                            "IF (NEW.VTSURUMNU = 33) THEN EXCEPTION TEST_SURUM; END")));
         TdmVeritabani modul(TTestVeritabani::yoneticiParolasi());
         QString hata;
         QCOMPARE(modul.Guncelle(0, &hata), 32);
         QVERIFY2(hata.contains(QLatin1String("33.")), qPrintable(hata));
-        QCOMPARE(dm1->VeritabaniSurumu(), 32);
+        QCOMPARE(vtSurum(*dm1), 32);
         QVERIFY(!tablolar().contains(QLatin1String("VT_KILITLER")));
-        QVERIFY(dm1->Calistir(QStringLiteral("DROP TRIGGER TEST_SURUM_RED")));
+        QVERIFY(dm1->vt().Calistir(QStringLiteral("DROP TRIGGER TEST_SURUM_RED")));
         QCOMPARE(modul.Guncelle(0, &hata), TdmVeritabani::SonSurum());
         QVERIFY(tablolar().contains(QLatin1String("VT_KILITLER")));
     }
@@ -338,8 +347,8 @@ class TstSema : public QObject {
         QVERIFY2(vt.hazir(), qPrintable(vt.hata()));
         for (const char* ix :
              {"IX_TEKLIF_URUNLER_TEKLIF", "IX_DOVIZ_KURLAR_TARIH", "IX_TEKLIFLER_TARIH"})
-            QVERIFY(dm1->Calistir(QStringLiteral("DROP INDEX ") + QLatin1String(ix)));
-        QVERIFY(dm1->Calistir(QStringLiteral("UPDATE AYARLAR SET VTSURUMNU = 31")));
+            QVERIFY(dm1->vt().Calistir(QStringLiteral("DROP INDEX ") + QLatin1String(ix)));
+        QVERIFY(dm1->vt().Calistir(QStringLiteral("UPDATE AYARLAR SET VTSURUMNU = 31")));
 
         const TBaglantiBilgisi bilgi = vt.bilgi();
         std::promise<void> kilitAlindi;
@@ -382,17 +391,21 @@ class TstSema : public QObject {
         QVERIFY2(otekiHata.isEmpty(), qPrintable(otekiHata));
         QVERIFY2(hata.isEmpty(), qPrintable(hata));
         QCOMPARE(ulasilan, TdmVeritabani::SonSurum());
-        QCOMPARE(dm1->SorguTamsayi(QStringLiteral(
-                     "SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME STARTING WITH 'IX_'")),
-                 4);
+        QCOMPARE(
+            vtTamsayi(
+                *dm1,
+                QStringLiteral(
+                    "SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME STARTING WITH 'IX_'")),
+            4);
     }
 
     // The lock waits for a bounded time, then says why.
     void kilitBeklemesiSinirli() {
         TTestVeritabani vt;
         QVERIFY2(vt.hazir(), qPrintable(vt.hata()));
-        QVERIFY(dm1->Calistir(QStringLiteral("UPDATE AYARLAR SET VTSURUMNU = 32")));
-        QSqlDatabase db = QSqlDatabase::cloneDatabase(dm1->baglanti(), QStringLiteral("tutucu"));
+        QVERIFY(dm1->vt().Calistir(QStringLiteral("UPDATE AYARLAR SET VTSURUMNU = 32")));
+        QSqlDatabase db =
+            QSqlDatabase::cloneDatabase(dm1->vt().baglanti(), QStringLiteral("tutucu"));
         QVERIFY(db.open());
         QVERIFY(db.transaction());
         {

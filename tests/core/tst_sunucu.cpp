@@ -4,6 +4,7 @@
 #include "core/dmveritabani.h"
 #include "core/vtolustur.h"
 #include "testvt.h"
+#include "vtsorgu.h"
 
 // The connection to a real Firebird server (started by scripts/test).
 class TstSunucu : public QObject {
@@ -16,17 +17,18 @@ class TstSunucu : public QObject {
     void semaVeTurkceMetin() {
         TTestVeritabani vt(-1, TTestVeritabani::Tur::Sunucu);
         QVERIFY2(vt.hazir(), qPrintable(vt.hata()));
-        QCOMPARE(dm1->VeritabaniSurumu(), TdmVeritabani::SonSurum());
-        QCOMPARE(dm1->SorguTamsayi(QStringLiteral("SELECT COUNT(*) FROM ILLER")), 82);
+        QCOMPARE(vtSurum(*dm1), TdmVeritabani::SonSurum());
+        QCOMPARE(vtTamsayi(*dm1, QStringLiteral("SELECT COUNT(*) FROM ILLER")), 82);
         const QString metin = QStringLiteral("Şişli Çağ Öğüt İĞNE € £");
-        QVERIFY(dm1->Calistir(QStringLiteral("INSERT INTO MUSTERILER (MUSTERI_AD) VALUES (?)"),
-                              {metin}));
-        QCOMPARE(dm1->SorguMetin(QStringLiteral("SELECT MUSTERI_AD FROM MUSTERILER")), metin);
+        QVERIFY(dm1->vt().Calistir(QStringLiteral("INSERT INTO MUSTERILER (MUSTERI_AD) VALUES (?)"),
+                                   {metin}));
+        QCOMPARE(vtMetin(*dm1, QStringLiteral("SELECT MUSTERI_AD FROM MUSTERILER")), metin);
         QString hata;
-        QVERIFY(!dm1->Calistir(QStringLiteral("INSERT INTO MUSTERILER (MUSTERI_AD) VALUES (?)"),
-                               {QStringLiteral("日本")}, &hata));
+        QVERIFY(
+            !dm1->vt().Calistir(QStringLiteral("INSERT INTO MUSTERILER (MUSTERI_AD) VALUES (?)"),
+                                {QStringLiteral("日本")}, &hata));
         QVERIFY2(hata.contains(QLatin1String("WIN1254")), qPrintable(hata));
-        QCOMPARE(dm1->SorguTamsayi(QStringLiteral("SELECT COUNT(*) FROM MUSTERILER")), 1);
+        QCOMPARE(vtTamsayi(*dm1, QStringLiteral("SELECT COUNT(*) FROM MUSTERILER")), 1);
     }
 
     void yanlisParola() {
@@ -38,10 +40,10 @@ class TstSunucu : public QObject {
         {
             Tdm1 baska;
             QString hata;
-            QVERIFY(!baska.Baglan(b, &hata));
+            QVERIFY(!baska.vt().Baglan(b, &hata));
             QVERIFY2(hata.contains(QLatin1String("parola")), qPrintable(hata));
             QVERIFY(!hata.contains(QLatin1String("yanlis-parola")));
-            QVERIFY(!baska.BagliMi());
+            QVERIFY(!baska.vt().BagliMi());
         }
         dm1 = onceki;
     }
@@ -53,7 +55,7 @@ class TstSunucu : public QObject {
         {
             Tdm1 baska;
             QString hata;
-            QVERIFY(!baska.Baglan(b, &hata));
+            QVERIFY(!baska.vt().Baglan(b, &hata));
             QVERIFY(!hata.isEmpty());
         }
         dm1 = onceki;
@@ -64,15 +66,15 @@ class TstSunucu : public QObject {
         QVERIFY2(vt.hazir(), qPrintable(vt.hata()));
         Tdm1* ilk = dm1;
         Tdm1 ikinci;
-        QVERIFY(ikinci.Baglan(vt.bilgi()));
+        QVERIFY(ikinci.vt().Baglan(vt.bilgi()));
         // Keys drawn by two programs never collide.
-        const int a = ilk->YeniID(QStringLiteral("TEKLIFLER_PK_TEKLIFLER_GEN"));
-        const int b = ikinci.YeniID(QStringLiteral("TEKLIFLER_PK_TEKLIFLER_GEN"));
+        const int a = vtYeniID(*ilk, QStringLiteral("TEKLIFLER_PK_TEKLIFLER_GEN"));
+        const int b = vtYeniID(ikinci, QStringLiteral("TEKLIFLER_PK_TEKLIFLER_GEN"));
         QVERIFY(a > 0 && b > 0 && a != b);
-        QVERIFY(ilk->Calistir(QStringLiteral("UPDATE AYARLAR SET FIRMA_AD='İlk'")));
-        QCOMPARE(ikinci.SorguMetin(QStringLiteral("SELECT FIRMA_AD FROM AYARLAR")),
+        QVERIFY(ilk->vt().Calistir(QStringLiteral("UPDATE AYARLAR SET FIRMA_AD='İlk'")));
+        QCOMPARE(vtMetin(ikinci, QStringLiteral("SELECT FIRMA_AD FROM AYARLAR")),
                  QStringLiteral("İlk"));
-        ikinci.BaglantiyiKapat();
+        ikinci.vt().BaglantiyiKapat();
         dm1 = ilk;
     }
 };

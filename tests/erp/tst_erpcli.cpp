@@ -3,6 +3,7 @@
 #include "logoornek.h"
 #include "testprogram.h"
 #include "testvt.h"
+#include "vtsorgu.h"
 
 // "dorvanta-cli erp sync" with an SQLite file standing in for Logo.
 class TstErpCli : public QObject {
@@ -70,7 +71,7 @@ class TstErpCli : public QObject {
                       QStringLiteral("--sqlite"), klasor.filePath(QStringLiteral("logo.db"))});
         QVERIFY2(s.kod == cikis, qPrintable(s.out + s.err));
         QVERIFY2(s.out.contains(cikti), qPrintable(s.out));
-        QCOMPARE(vt->dm().SorguTamsayi(QStringLiteral("SELECT COUNT(*) FROM ") + tablo), satir);
+        QCOMPARE(vtTamsayi(vt->dm(), QStringLiteral("SELECT COUNT(*) FROM ") + tablo), satir);
     }
 
     void kullanim_data() {

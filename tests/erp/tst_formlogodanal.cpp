@@ -14,6 +14,7 @@
 #include "erp/ui/formlogodanal.h"
 #include "logoornek.h"
 #include "testvt.h"
+#include "vtsorgu.h"
 #include "widgets/mesaj.h"
 
 class TstFormLogodanAl : public QObject {
@@ -41,8 +42,8 @@ class TstFormLogodanAl : public QObject {
         QVERIFY2(m_vt->hazir(), qPrintable(m_vt->hata()));
     }
     void init() {
-        QVERIFY(m_vt->dm().Calistir(QStringLiteral("DELETE FROM MUSTERILER")));
-        m_vt->dm().OturumAc(QStringLiteral("admin"), 1);
+        QVERIFY(m_vt->dm().vt().Calistir(QStringLiteral("DELETE FROM MUSTERILER")));
+        m_vt->dm().oturum().Ac(QStringLiteral("admin"), 1);
     }
     void cleanupTestCase() { m_vt.reset(); }
 
@@ -72,9 +73,9 @@ class TstFormLogodanAl : public QObject {
         QCOMPARE(f.laSayaclar->text(), QStringLiteral("Eklenen: 25  Güncellenen: 0"));
         QCOMPARE(f.pbIlerleme->value(), 25);
         QCOMPARE(f.pbIlerleme->maximum(), 25);
-        QCOMPARE(m_vt->dm().SorguTamsayi(QStringLiteral("SELECT COUNT(*) FROM MUSTERILER")), 25);
+        QCOMPARE(vtTamsayi(m_vt->dm(), QStringLiteral("SELECT COUNT(*) FROM MUSTERILER")), 25);
         // The connection worked: the five values are remembered, the password sealed.
-        TAyarDosyasi ini(m_vt->dm().reginifileOrtak().yol());
+        TAyarDosyasi ini(m_vt->dm().ayarlar().ortak().yol());
         QCOMPARE(ini.oku(QStringLiteral("LOGO"), QStringLiteral("KullaniciAdi")),
                  QStringLiteral("logo"));
         QCOMPARE(ini.oku(QStringLiteral("LOGO"), QStringLiteral("TabloYilKodu")),
@@ -185,7 +186,7 @@ class TstFormLogodanAl : public QObject {
         QVERIFY(mesajlar.hatalar.isEmpty());
         QCOMPARE(f.memoGunluk->toPlainText().split(QLatin1Char('\n')).last(),
                  QStringLiteral("Eşitleme iptal edildi; iptalden önce saklanan kayıtlar duruyor."));
-        QCOMPARE(m_vt->dm().SorguTamsayi(QStringLiteral("SELECT COUNT(*) FROM MUSTERILER")), 10);
+        QCOMPARE(vtTamsayi(m_vt->dm(), QStringLiteral("SELECT COUNT(*) FROM MUSTERILER")), 10);
         QVERIFY(f.veriDegisti());
         QVERIFY(!f.buIptal->isEnabled());
         QCOMPARE(f.isVisible(), !kapatarak);
@@ -215,7 +216,7 @@ class TstFormLogodanAl : public QObject {
         QVERIFY2(mesajlar.hatalar[0].startsWith(QStringLiteral("2. kayıt (Logo kaydı 2")),
                  qPrintable(mesajlar.hatalar[0]));
         QCOMPARE(f.memoGunluk->toPlainText().split(QLatin1Char('\n')).last(), mesajlar.hatalar[0]);
-        QCOMPARE(m_vt->dm().SorguTamsayi(QStringLiteral("SELECT COUNT(*) FROM MUSTERILER")), 1);
+        QCOMPARE(vtTamsayi(m_vt->dm(), QStringLiteral("SELECT COUNT(*) FROM MUSTERILER")), 1);
         QVERIFY(f.veriDegisti());
     }
 
@@ -240,7 +241,7 @@ class TstFormLogodanAl : public QObject {
         f.edKullaniciAdi->setText(QStringLiteral("kontrol"));
         f.buBaglantiyiKontrolEt->click();
         QCOMPARE(mesajlar.bilgiler, QStringList{"Logo sunucusuna bağlantı sağlandı."});
-        QCOMPARE(TAyarDosyasi(m_vt->dm().reginifileOrtak().yol())
+        QCOMPARE(TAyarDosyasi(m_vt->dm().ayarlar().ortak().yol())
                      .oku(QStringLiteral("LOGO"), QStringLiteral("KullaniciAdi")),
                  QStringLiteral("kontrol"));
     }

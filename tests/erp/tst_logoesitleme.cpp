@@ -46,7 +46,7 @@ class TstLogoEsitleme : public QObject {
                 c.sonuc = db.sonuc();
                 return c;
             }
-            TLogoEsitleme e(db.deger(), m_vt->dm().baglanti());
+            TLogoEsitleme e(db.deger(), m_vt->dm().vt().baglanti());
             e.setToplamaBoyu(toplama);
             connect(&e, &TLogoEsitleme::gunluk, this, [&c](const QString& s) { c.gunluk << s; });
             if (ayarla) ayarla(e);
@@ -59,7 +59,7 @@ class TstLogoEsitleme : public QObject {
 
     QList<QVariantMap> satirlar(const QString& tablo, const QString& anahtar) {
         QList<QVariantMap> l;
-        QSqlQuery q(m_vt->dm().baglanti());
+        QSqlQuery q(m_vt->dm().vt().baglanti());
         if (!SorguCalistir(
                 q,
                 QStringLiteral("SELECT * FROM ") + tablo + QStringLiteral(" ORDER BY ") + anahtar,
@@ -81,6 +81,7 @@ class TstLogoEsitleme : public QObject {
     }
     bool yerelMusteri(int ref, const QString& kod) {
         return m_vt->dm()
+            .vt()
             .Calistir(
                 QStringLiteral("INSERT INTO MUSTERILER (PK_REFERANS, MUSTERI_KOD, MUSTERI_AD) "
                                "VALUES (?, ?, ?)"),
@@ -96,9 +97,9 @@ class TstLogoEsitleme : public QObject {
     }
     void cleanupTestCase() { m_vt.reset(); }
     void init() {
-        QVERIFY(m_vt->dm().Calistir(QStringLiteral("DELETE FROM MUSTERILER")));
-        QVERIFY(m_vt->dm().Calistir(QStringLiteral("DELETE FROM URUNLER")));
-        m_vt->dm().OturumAc(QStringLiteral("admin"), 1);
+        QVERIFY(m_vt->dm().vt().Calistir(QStringLiteral("DELETE FROM MUSTERILER")));
+        QVERIFY(m_vt->dm().vt().Calistir(QStringLiteral("DELETE FROM URUNLER")));
+        m_vt->dm().oturum().Ac(QStringLiteral("admin"), 1);
         m_klasor = std::make_unique<QTemporaryDir>();
         m_logo = std::make_unique<TLogoOrnek>(m_klasor->filePath(QStringLiteral("logo.db")));
         QVERIFY2(m_logo->hazir(), qPrintable(m_logo->hata()));
@@ -544,7 +545,7 @@ class TstLogoEsitleme : public QObject {
     }
     void yetki() {
         QFETCH(int, yetki);
-        m_vt->dm().OturumAc(QStringLiteral("satis"), yetki);
+        m_vt->dm().oturum().Ac(QStringLiteral("satis"), yetki);
         QVERIFY(m_logo->musteri(1, QStringLiteral("A"), QStringLiteral("Bir")));
         const TCalisma c = calistir(TEsitlemeTuru::Musteriler);
         QCOMPARE(c.sonuc.tur(), TSonuc::Yetkisiz);
@@ -552,7 +553,8 @@ class TstLogoEsitleme : public QObject {
         TLogoEsitlemeIsi is;
         QString neden;
         QVERIFY(!is.Baslat(TEsitlemeTuru::Musteriler, {{}, m_logo->dosya()},
-                           m_vt->dm().baglanti().connectionName(), QStringLiteral("010"), &neden));
+                           m_vt->dm().vt().baglanti().connectionName(), QStringLiteral("010"),
+                           &neden));
         QCOMPARE(neden, YetkiYokMesaji());
     }
 
@@ -569,7 +571,7 @@ class TstLogoEsitleme : public QObject {
         QSignalSpy ilerleme(&is, &TLogoEsitlemeIsi::ilerleme);
         QStringList gunluk;
         connect(&is, &TLogoEsitlemeIsi::gunluk, this, [&](const QString& s) { gunluk << s; });
-        const QString hedef = m_vt->dm().baglanti().connectionName();
+        const QString hedef = m_vt->dm().vt().baglanti().connectionName();
         QVERIFY(is.Baslat(TEsitlemeTuru::Musteriler, {{}, m_logo->dosya()}, hedef,
                           QStringLiteral("010")));
         QVERIFY(is.calisiyor());

@@ -19,12 +19,12 @@ class TstAnaVeri : public QObject {
 
     bool sql(const QString& s, const QVariantList& p = {}) {
         QString h;
-        const bool ok = vt->dm().Calistir(s, p, &h);
+        const bool ok = vt->dm().vt().Calistir(s, p, &h);
         if (!ok) qWarning() << s << h;
         return ok;
     }
     QVariant deger(const QString& s, const QVariantList& p = {}) {
-        return vt->dm().SorguDeger(s, p).deger();
+        return vt->dm().vt().SorguDeger(s, p).deger();
     }
     int musteriEkle(const QString& ad, int referans = 0) {
         TMusteriDeposu d;
@@ -42,7 +42,7 @@ class TstAnaVeri : public QObject {
     void init() {
         vt = std::make_unique<TTestVeritabani>();
         QVERIFY2(vt->hazir(), qPrintable(vt->hata()));
-        vt->dm().OturumAc(QStringLiteral("admin"), 1);
+        vt->dm().oturum().Ac(QStringLiteral("admin"), 1);
     }
     void cleanup() { vt.reset(); }
 
@@ -278,11 +278,11 @@ class TstAnaVeri : public QObject {
 
     // Signed in or not, administrator or not.
     void yetkiler() {
-        vt->dm().OturumAc(QString(), 0);
+        vt->dm().oturum().Ac(QString(), 0);
         TAnaKayit k = TMusteriDeposu::YeniMusteri();
         QCOMPARE(TMusteriDeposu().Kaydet(k).tur(), TSonuc::Yetkisiz);
         QCOMPARE(TMusteriDeposu().Sil({1}).tur(), TSonuc::Yetkisiz);
-        vt->dm().OturumAc(QStringLiteral("ayse"), 0);
+        vt->dm().oturum().Ac(QStringLiteral("ayse"), 0);
         QVERIFY(TMusteriDeposu().Kaydet(k));
         QCOMPARE(k.metin(Musteriler::KAYIT_KULLANICI), QStringLiteral("ayse"));
         TBirim b{QStringLiteral("pk"), QStringLiteral("Paket")};
@@ -351,7 +351,7 @@ class TstAnaVeri : public QObject {
 
     // The list rows: every row, the key found again.
     void listeVeDemo() {
-        const TSonuc demo = MasterDemoVerisiOlustur(vt->dm().baglanti(), 30, 50, 7);
+        const TSonuc demo = MasterDemoVerisiOlustur(vt->dm().vt().baglanti(), 30, 50, 7);
         QVERIFY2(demo, qPrintable(demo.mesaj()));
         TAnaVeriListesi m;
         m.setSorgu(MusteriListesiSorgusu(), QString(Musteriler::PK_MUSTERILER));

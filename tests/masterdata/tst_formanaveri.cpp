@@ -101,12 +101,12 @@ class TstFormAnaVeri : public QObject {
 
     bool sql(const QString& s, const QVariantList& p = {}) {
         QString h;
-        const bool ok = vt->dm().Calistir(s, p, &h);
+        const bool ok = vt->dm().vt().Calistir(s, p, &h);
         if (!ok) qWarning() << s << h;
         return ok;
     }
     QVariant deger(const QString& s, const QVariantList& p = {}) {
-        return vt->dm().SorguDeger(s, p).deger();
+        return vt->dm().vt().SorguDeger(s, p).deger();
     }
     int musteri(const QString& ad, int referans = 0, const QString& kisiler = {}) {
         TAnaKayit k = TMusteriDeposu::YeniMusteri();
@@ -142,8 +142,8 @@ class TstFormAnaVeri : public QObject {
     }
     void init() {
         QFile::remove(kisiselYol);
-        vt->dm().reginifileKisisel().setYol(kisiselYol);
-        vt->dm().OturumAc(QStringLiteral("admin"), 1);
+        vt->dm().ayarlar().kisisel().setYol(kisiselYol);
+        vt->dm().oturum().Ac(QStringLiteral("admin"), 1);
         QVERIFY(sql(QStringLiteral("DELETE FROM MUSTERILER")));
         QVERIFY(sql(QStringLiteral("DELETE FROM URUNLER")));
         QVERIFY(sql(QStringLiteral("DELETE FROM TEKLIFLER")));
@@ -521,7 +521,7 @@ class TstFormAnaVeri : public QObject {
         QCOMPARE(f.model()->satirBul(QStringLiteral("kg")),
                  f.model()->satirBul(QStringLiteral("kg")));
         QVERIFY(!f.model()->bekliyor());
-        QSqlQuery sil(vt->dm().baglanti());
+        QSqlQuery sil(vt->dm().vt().baglanti());
         QVERIFY(sql(QStringLiteral("DELETE FROM URUN_BIRIMLER WHERE PK_BIRIM = 'pk'")));
     }
 
@@ -936,7 +936,7 @@ class TstFormAnaVeri : public QObject {
         m.cevaplar << true;
         QVERIFY(sql(QStringLiteral("DELETE FROM MUSTERILER")));
         QVERIFY(sql(QStringLiteral("DELETE FROM URUNLER")));
-        QVERIFY(MasterDemoVerisiOlustur(vt->dm().baglanti(), 2000, 5000, 1));
+        QVERIFY(MasterDemoVerisiOlustur(vt->dm().vt().baglanti(), 2000, 5000, 1));
         const QDir d(klasor);
         {
             TformAna f;

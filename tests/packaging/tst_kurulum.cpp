@@ -30,8 +30,8 @@ const char* kIsci = "DORVANTA_KURULUM_ISCI";
 int isci() {
     if (qEnvironmentVariable(kIsci) == QLatin1String("gizli")) {
         Tdm1 dm;
-        QTextStream(stdout) << "okumaHatasi=" << dm.korunanAyarlar().OkumaHatasi() << '\n'
-                            << "parola=" << dm.korunanAyarlar().VeritabaniParolasi() << '\n';
+        QTextStream(stdout) << "okumaHatasi=" << dm.ayarlar().korunan().OkumaHatasi() << '\n'
+                            << "parola=" << dm.ayarlar().korunan().VeritabaniParolasi() << '\n';
         return 0;
     }
     TTestMesajlari mesajlar;
@@ -52,7 +52,7 @@ int isci() {
             f.edVeritabani->setText(qEnvironmentVariable("DORVANTA_KURULUM_VT"));
             f.edKullaniciAdi->setText(QStringLiteral("admin"));
         }
-        f.edKullaniciParola->setText(dm.korunanAyarlar().YoneticiIlkParolasi());
+        f.edKullaniciParola->setText(dm.ayarlar().korunan().YoneticiIlkParolasi());
         f.buTamam->click();
         girdi = f.result() == QDialog::Accepted;
         out << "giris=" << (girdi ? 1 : 0) << '\n'

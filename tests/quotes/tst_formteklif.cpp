@@ -33,6 +33,7 @@
 #include "rtf/rtf.h"
 #include "rtf/ui/formmetin.h"
 #include "testvt.h"
+#include "vtsorgu.h"
 #include "widgets/mesaj.h"
 #include "widgets/stiller.h"
 #include "widgets/tgrid.h"
@@ -113,13 +114,11 @@ class TstFormTeklif : public QObject {
 
     bool sql(const QString& s, const QVariantList& p = {}) {
         QString h;
-        const bool ok = vt->dm().Calistir(s, p, &h);
+        const bool ok = vt->dm().vt().Calistir(s, p, &h);
         if (!ok) qWarning() << s << h;
         return ok;
     }
-    int tamsayi(const QString& s, const QVariantList& p = {}) {
-        return vt->dm().SorguTamsayi(s, p);
-    }
+    int tamsayi(const QString& s, const QVariantList& p = {}) { return vtTamsayi(vt->dm(), s, p); }
 
     // The grid cell of a line in the view's own indexes.
     QModelIndex hucre(TformTeklif& f, int satir, int sutun) {
@@ -303,9 +302,9 @@ class TstFormTeklif : public QObject {
     void initTestCase() {
         vt = std::make_unique<TTestVeritabani>();
         QVERIFY2(vt->hazir(), qPrintable(vt->hata()));
-        vt->dm().OturumAc(QStringLiteral("admin"), 1);
+        vt->dm().oturum().Ac(QStringLiteral("admin"), 1);
         // The user's own settings (window places) stay in the test's folder.
-        vt->dm().reginifileKisisel().setYol(vt->klasor() + QStringLiteral("/Kisisel.ini"));
+        vt->dm().ayarlar().kisisel().setYol(vt->klasor() + QStringLiteral("/Kisisel.ini"));
         QVERIFY(sql(QStringLiteral(
             "INSERT INTO MUSTERILER (MUSTERI_KOD, MUSTERI_AD, MUSTERI_ADRES, MUSTERI_TELEFON1, "
             "MUSTERI_KISILER, MUSTERI_VERGI_NO) VALUES ('M1', 'Akdeniz Makina', 'Liman Cad. "
@@ -931,7 +930,7 @@ class TstFormTeklif : public QObject {
                 sql(QStringLiteral("INSERT INTO METINLER (METIN_AD, METIN_ACIKLAMA, METIN) VALUES "
                                    "('Mektup', ?, ?)"),
                     {QLatin1String(aciklama), mektup}));
-        TMetinlerModeli md(vt->dm().baglanti());
+        TMetinlerModeli md(vt->dm().vt().baglanti());
         QVERIFY(md.Yukle());
         QCOMPARE(md.rowCount(), 2);
         const int ikinci = md.index(0, 1).data().toString() == QLatin1String("ikinci") ? 0 : 1;
@@ -939,8 +938,9 @@ class TstFormTeklif : public QObject {
                  qPrintable(md.sonHata()));
         QCOMPARE(tamsayi(QStringLiteral("SELECT COUNT(*) FROM METINLER WHERE METIN_AD = 'Mektup'")),
                  1);
-        QCOMPARE(vt->dm().SorguMetin(QStringLiteral(
-                     "SELECT METIN_ACIKLAMA FROM METINLER WHERE METIN_AD = 'Mektup 2'")),
+        QCOMPARE(vtMetin(vt->dm(),
+                         QStringLiteral(
+                             "SELECT METIN_ACIKLAMA FROM METINLER WHERE METIN_AD = 'Mektup 2'")),
                  QStringLiteral("ikinci"));
         // Someone else renamed it meanwhile: our change is refused, not written over theirs.
         QVERIFY(sql(QStringLiteral(
@@ -952,7 +952,7 @@ class TstFormTeklif : public QObject {
         const int birinci = md.ad(0) == QLatin1String("Mektup") ? 0 : 1;
         QVERIFY(md.Sil({birinci}));
         QCOMPARE(tamsayi(QStringLiteral("SELECT COUNT(*) FROM METINLER")), 1);
-        QCOMPARE(vt->dm().SorguMetin(QStringLiteral("SELECT METIN_AD FROM METINLER")),
+        QCOMPARE(vtMetin(vt->dm(), QStringLiteral("SELECT METIN_AD FROM METINLER")),
                  QStringLiteral("Mektup 2"));
 
         // Picked into a quote's header.
@@ -1419,7 +1419,7 @@ class TstFormTeklif : public QObject {
         QTest::keyClicks(ed, QStringLiteral("Teslim"));
         QTest::keyClick(ed, Qt::Key_Return);
         QCoreApplication::processEvents();
-        QCOMPARE(vt->dm().SorguMetin(QStringLiteral("SELECT METIN_AD FROM METINLER")),
+        QCOMPARE(vtMetin(vt->dm(), QStringLiteral("SELECT METIN_AD FROM METINLER")),
                  QStringLiteral("Teslim"));
         QVERIFY(f.buTamam->isEnabled());  // the added row waits to be posted
         m.cevaplar << true;

@@ -4,6 +4,7 @@
 #include "quotes/teklifdeposu.h"
 #include "testprogram.h"
 #include "testvt.h"
+#include "vtsorgu.h"
 
 class TstTeklifCli : public QObject {
     Q_OBJECT
@@ -25,7 +26,7 @@ class TstTeklifCli : public QObject {
         TTestVeritabani vt;
         QVERIFY2(vt.hazir(), qPrintable(vt.hata()));
         const QString yol = vt.bilgi().veritabani;
-        vt.dm().BaglantiyiKapat();  // the embedded engine opens a file for one process
+        vt.dm().vt().BaglantiyiKapat();  // the embedded engine opens a file for one process
 
         Sonuc s = calistir(
             {"--embedded", "--database", yol, "demo-data", "--quotes", "120", "--seed", "3"});
@@ -44,21 +45,21 @@ class TstTeklifCli : public QObject {
         }
 
         // Spoil one quote's figures, then let the command put them right.
-        QVERIFY(vt.dm().Baglan(vt.bilgi()));
+        QVERIFY(vt.dm().vt().Baglan(vt.bilgi()));
         const int anahtar =
-            vt.dm().SorguTamsayi(QStringLiteral("SELECT MIN(PK_TEKLIFLER) FROM TEKLIFLER"));
+            vtTamsayi(vt.dm(), QStringLiteral("SELECT MIN(PK_TEKLIFLER) FROM TEKLIFLER"));
         TTeklifDeposu depo;
         TTeklifBelgesi dogru;
         QVERIFY(depo.Yukle(anahtar, dogru));
-        QVERIFY(vt.dm().Calistir(
+        QVERIFY(vt.dm().vt().Calistir(
             QStringLiteral("UPDATE TEKLIFLER SET TEKLIF_GENEL_TOPLAM = 1, TEKLIF_TUTAR = 2 WHERE "
                            "PK_TEKLIFLER = ?"),
             {anahtar}));
-        QVERIFY(vt.dm().Calistir(
+        QVERIFY(vt.dm().vt().Calistir(
             QStringLiteral(
                 "UPDATE TEKLIF_URUNLER SET TEKLIF_TOPLAM_TUTAR = 0 WHERE PK_TEKLIFLER = ?"),
             {anahtar}));
-        vt.dm().BaglantiyiKapat();
+        vt.dm().vt().BaglantiyiKapat();
         s = calistir(
             {"--embedded", "--database", yol, "quote", "recalc", QString::number(anahtar)});
         QVERIFY2(s.kod == 0, qPrintable(s.err));
@@ -69,7 +70,7 @@ class TstTeklifCli : public QObject {
         QVERIFY(s.out.contains(QStringLiteral("Tutar Toplamı: ")));
         QVERIFY(s.out.contains(QStringLiteral("KDV Toplamı: ")));
 
-        QVERIFY(vt.dm().Baglan(vt.bilgi()));
+        QVERIFY(vt.dm().vt().Baglan(vt.bilgi()));
         TTeklifBelgesi sonra;
         QVERIFY(depo.Yukle(anahtar, sonra));
         QVERIFY(sonra.teklif.genelToplam() == dogru.teklif.genelToplam());
@@ -78,7 +79,7 @@ class TstTeklifCli : public QObject {
             QVERIFY(sonra.satirlar[i].teklifToplamTutar == dogru.satirlar[i].teklifToplamTutar);
         QCOMPARE(sonra.teklif.metin(QStringLiteral("DEGISTIR_KULLANICI")),
                  QStringLiteral("dorvanta-cli"));
-        vt.dm().BaglantiyiKapat();
+        vt.dm().vt().BaglantiyiKapat();
 
         s = calistir({"--embedded", "--database", yol, "quote", "recalc", "999999"});
         QCOMPARE(s.kod, 1);

@@ -8,6 +8,7 @@
 #include "quotes/teklifdeposu.h"
 #include "quotes/teklifsutunlari.h"
 #include "testvt.h"
+#include "vtsorgu.h"
 
 namespace {
 TTeklifSatiri satir(const QString& ad, double Q, double P, double d, double v) {
@@ -29,13 +30,11 @@ class TstTeklifDeposu : public QObject {
 
     bool sql(const QString& s, const QVariantList& p = {}) {
         QString h;
-        const bool ok = vt->dm().Calistir(s, p, &h);
+        const bool ok = vt->dm().vt().Calistir(s, p, &h);
         if (!ok) qWarning() << s << h;
         return ok;
     }
-    int tamsayi(const QString& s, const QVariantList& p = {}) {
-        return vt->dm().SorguTamsayi(s, p);
-    }
+    int tamsayi(const QString& s, const QVariantList& p = {}) { return vtTamsayi(vt->dm(), s, p); }
 
     // A saved quote with three lines.
     TTeklifBelgesi kayitliTeklif(TTeklifDeposu& depo,
@@ -77,9 +76,10 @@ class TstTeklifDeposu : public QObject {
                  tamsayi(QStringLiteral(
                              "SELECT PK_TEKLIF_DURUMLAR FROM TEKLIFLER WHERE PK_TEKLIFLER = ?"),
                          {a}),
-                 vt->dm().SorguTamsayi64(QStringLiteral("SELECT RDB$RECORD_VERSION FROM "
-                                                        "TEKLIFLER WHERE PK_TEKLIFLER = ?"),
-                                         {a})});
+                 vtTamsayi64(vt->dm(),
+                             QStringLiteral("SELECT RDB$RECORD_VERSION FROM "
+                                            "TEKLIFLER WHERE PK_TEKLIFLER = ?"),
+                             {a})});
         return l;
     }
 
@@ -87,7 +87,7 @@ class TstTeklifDeposu : public QObject {
     void init() {
         vt = std::make_unique<TTestVeritabani>();
         QVERIFY2(vt->hazir(), qPrintable(vt->hata()));
-        vt->dm().OturumAc(QStringLiteral("admin"), 1);
+        vt->dm().oturum().Ac(QStringLiteral("admin"), 1);
     }
     void cleanup() { vt.reset(); }
 
@@ -343,9 +343,10 @@ class TstTeklifDeposu : public QObject {
         const TTeklifBelgesi ilk = kayitliTeklif(depo);
         TTeklifBelgesi ben;
         QVERIFY(depo.Yukle(ilk.teklif.anahtar(), ben));
-        QVERIFY(dm1->Calistir(QStringLiteral("UPDATE TEKLIFLER SET TEKLIF_KONU = 'öteki' WHERE "
-                                             "PK_TEKLIFLER = ?"),
-                              {ilk.teklif.anahtar()}));
+        QVERIFY(
+            dm1->vt().Calistir(QStringLiteral("UPDATE TEKLIFLER SET TEKLIF_KONU = 'öteki' WHERE "
+                                              "PK_TEKLIFLER = ?"),
+                               {ilk.teklif.anahtar()}));
         ben.teklif.setDeger(Teklifler::TEKLIF_KONU, QStringLiteral("ben"));
         const TKayitSonucu r = depo.TeklifiKaydet(ben);
         QCOMPARE(r.tur(), TSonuc::Cakisma);
@@ -366,10 +367,10 @@ class TstTeklifDeposu : public QObject {
     void uzunKopyalananMetinler() {
         TTeklifDeposu depo;
         const QString uzunAd = QStringLiteral("Ş") + QString(59, QLatin1Char('a'));
-        QVERIFY(dm1->Calistir(QStringLiteral("UPDATE YETKILILER SET KULLANICI_TAMAD = ? WHERE "
-                                             "KULLANICI_AD = 'admin'"),
-                              {uzunAd}));
-        dm1->OturumAc(QStringLiteral("admin"), 1);
+        QVERIFY(dm1->vt().Calistir(QStringLiteral("UPDATE YETKILILER SET KULLANICI_TAMAD = ? WHERE "
+                                                  "KULLANICI_AD = 'admin'"),
+                                   {uzunAd}));
+        dm1->oturum().Ac(QStringLiteral("admin"), 1);
         TTeklifBelgesi b;
         QVERIFY(depo.YeniTeklifHazirla(b));
         QCOMPARE(b.teklif.metin(Teklifler::TEKLIF_HAZIRLAYAN), uzunAd.left(50));
@@ -425,9 +426,9 @@ class TstTeklifDeposu : public QObject {
     void acikIslemIcindeKayit() {
         QFETCH(bool, disOnaylar);
         TTeklifDeposu depo;
-        const int once = dm1->SorguTamsayi(QStringLiteral("SELECT COUNT(*) FROM TEKLIFLER"));
+        const int once = vtTamsayi(*dm1, QStringLiteral("SELECT COUNT(*) FROM TEKLIFLER"));
         const int satirOnce =
-            dm1->SorguTamsayi(QStringLiteral("SELECT COUNT(*) FROM TEKLIF_URUNLER"));
+            vtTamsayi(*dm1, QStringLiteral("SELECT COUNT(*) FROM TEKLIF_URUNLER"));
         TTeklifBelgesi b;
         {
             TIslem dis;
@@ -439,17 +440,17 @@ class TstTeklifDeposu : public QObject {
             QVERIFY2(r.basarili(), qPrintable(r.mesaj()));
             if (!disOnaylar) {
                 TIslem ic;
-                QVERIFY(dm1->Calistir(QStringLiteral("UPDATE AYARLAR SET TEKLIF_GUN = 9")));
+                QVERIFY(dm1->vt().Calistir(QStringLiteral("UPDATE AYARLAR SET TEKLIF_GUN = 9")));
                 ic.rollback();
             }
             QString hata;
             QCOMPARE(dis.commit(&hata), disOnaylar);
         }
-        QCOMPARE(dm1->SorguTamsayi(QStringLiteral("SELECT COUNT(*) FROM TEKLIFLER")),
+        QCOMPARE(vtTamsayi(*dm1, QStringLiteral("SELECT COUNT(*) FROM TEKLIFLER")),
                  once + (disOnaylar ? 1 : 0));
-        QCOMPARE(dm1->SorguTamsayi(QStringLiteral("SELECT COUNT(*) FROM TEKLIF_URUNLER")),
+        QCOMPARE(vtTamsayi(*dm1, QStringLiteral("SELECT COUNT(*) FROM TEKLIF_URUNLER")),
                  satirOnce + (disOnaylar ? 1 : 0));
-        QCOMPARE(dm1->SorguTamsayi(QStringLiteral("SELECT TEKLIF_GUN FROM AYARLAR")) == 9, false);
+        QCOMPARE(vtTamsayi(*dm1, QStringLiteral("SELECT TEKLIF_GUN FROM AYARLAR")) == 9, false);
     }
 
     // Failures of the storage are answered as failures, never as empty lists or zeros.
@@ -470,7 +471,9 @@ class TstTeklifDeposu : public QObject {
         // A lost connection (the attachment killed from another one) is reported
         // once, and mended with the last settings at the storage's next action.
         const QVariant benim =
-            dm1->SorguDeger(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")).deger();
+            dm1->vt()
+                .SorguDeger(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"))
+                .deger();
         {
             QSqlDatabase ikinci =
                 QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("oldurucu"));
@@ -490,9 +493,9 @@ class TstTeklifDeposu : public QObject {
         QVERIFY2(yeniden, qPrintable(yeniden.mesaj()));
         QCOMPARE(yeniden->toplam, 1);
         // A connection closed on purpose stays closed.
-        dm1->BaglantiyiKapat();
+        dm1->vt().BaglantiyiKapat();
         QVERIFY(!depo.TeklifSayilari({}));
-        QVERIFY(dm1->Baglan(vt->bilgi()));
+        QVERIFY(dm1->vt().Baglan(vt->bilgi()));
     }
 
     void kopyala() {
@@ -653,11 +656,11 @@ class TstTeklifDeposu : public QObject {
                              "SELECT PK_TEKLIF_DURUMLAR FROM TEKLIFLER WHERE PK_TEKLIFLER = ?"),
                          {anahtarlar[2]}),
                  20);
-        QCOMPARE(
-            vt->dm().SorguMetin(
-                QStringLiteral("SELECT DEGISTIR_KULLANICI FROM TEKLIFLER WHERE PK_TEKLIFLER = ?"),
-                {anahtarlar[3]}),
-            QStringLiteral("mehmet"));
+        QCOMPARE(vtMetin(vt->dm(),
+                         QStringLiteral(
+                             "SELECT DEGISTIR_KULLANICI FROM TEKLIFLER WHERE PK_TEKLIFLER = ?"),
+                         {anahtarlar[3]}),
+                 QStringLiteral("mehmet"));
         QVERIFY(depo.BeklemedenRede(listede({anahtarlar[2]})).deger().isEmpty());
 
         // Printing: a draft becomes pending, others stay.
@@ -677,7 +680,7 @@ class TstTeklifDeposu : public QObject {
         a.partiBoyu = 64;
         TDemoSonucu s;
         QString hata;
-        QVERIFY2(DemoVeriOlustur(vt->dm().baglanti(), a, &s, &hata), qPrintable(hata));
+        QVERIFY2(DemoVeriOlustur(vt->dm().vt().baglanti(), a, &s, &hata), qPrintable(hata));
         QCOMPARE(s.teklif, 300);
         QCOMPARE(tamsayi(QStringLiteral("SELECT COUNT(*) FROM TEKLIFLER")), 300);
         QCOMPARE(tamsayi(QStringLiteral("SELECT COUNT(*) FROM TEKLIF_URUNLER")), s.satir);
@@ -687,7 +690,7 @@ class TstTeklifDeposu : public QObject {
         // Stored figures are what the formulas give.
         TTeklifDeposu depo;
         const QStringList keys =
-            vt->dm().SorguListe(QStringLiteral("SELECT PK_TEKLIFLER FROM TEKLIFLER"));
+            vtListe(vt->dm(), QStringLiteral("SELECT PK_TEKLIFLER FROM TEKLIFLER"));
         for (const QString& key : keys) {
             TTeklifBelgesi b;
             QVERIFY(depo.Yukle(key.toInt(), b));
@@ -697,20 +700,21 @@ class TstTeklifDeposu : public QObject {
             QVERIFY(h.teklif.indirimTutari() == b.teklif.indirimTutari());
         }
         // The same seed and day give the same data.
-        const QString ozet = vt->dm().SorguMetin(
-            QStringLiteral("SELECT LIST(TEKLIF_NU || ':' || MUSTERI_AD || ':' || "
-                           "CAST(TEKLIF_GENEL_TOPLAM AS VARCHAR(40)), '|') FROM "
-                           "(SELECT * FROM TEKLIFLER ORDER BY PK_TEKLIFLER)"));
+        const QString ozet =
+            vtMetin(vt->dm(), QStringLiteral("SELECT LIST(TEKLIF_NU || ':' || MUSTERI_AD || ':' || "
+                                             "CAST(TEKLIF_GENEL_TOPLAM AS VARCHAR(40)), '|') FROM "
+                                             "(SELECT * FROM TEKLIFLER ORDER BY PK_TEKLIFLER)"));
         TTestVeritabani ikinci;
         QVERIFY(ikinci.hazir());
-        QVERIFY(DemoVeriOlustur(ikinci.dm().baglanti(), a, nullptr, &hata));
-        QCOMPARE(ikinci.dm().SorguMetin(
-                     QStringLiteral("SELECT LIST(TEKLIF_NU || ':' || MUSTERI_AD || ':' || "
-                                    "CAST(TEKLIF_GENEL_TOPLAM AS VARCHAR(40)), "
-                                    "'|') FROM (SELECT * FROM TEKLIFLER ORDER BY PK_TEKLIFLER)")),
-                 ozet);
+        QVERIFY(DemoVeriOlustur(ikinci.dm().vt().baglanti(), a, nullptr, &hata));
+        QCOMPARE(
+            vtMetin(ikinci.dm(),
+                    QStringLiteral("SELECT LIST(TEKLIF_NU || ':' || MUSTERI_AD || ':' || "
+                                   "CAST(TEKLIF_GENEL_TOPLAM AS VARCHAR(40)), "
+                                   "'|') FROM (SELECT * FROM TEKLIFLER ORDER BY PK_TEKLIFLER)")),
+            ozet);
         // Running it again adds to the data.
-        QVERIFY(DemoVeriOlustur(vt->dm().baglanti(), a, nullptr, &hata));
+        QVERIFY(DemoVeriOlustur(vt->dm().vt().baglanti(), a, nullptr, &hata));
         QCOMPARE(tamsayi(QStringLiteral("SELECT COUNT(*) FROM TEKLIFLER")), 600);
     }
 };

@@ -74,7 +74,7 @@ class TstTeklifSunucu : public QObject {
         if (!TTestVeritabani::sunucuVar()) QSKIP("DORVANTA_TEST_SERVER is not set");
         vt = std::make_unique<TTestVeritabani>(-1, TTestVeritabani::Tur::Sunucu);
         QVERIFY2(vt->hazir(), qPrintable(vt->hata()));
-        vt->dm().OturumAc(QStringLiteral("admin"), 1);
+        vt->dm().oturum().Ac(QStringLiteral("admin"), 1);
         ikinciAd = QStringLiteral("ikinci-") + QUuid::createUuid().toString(QUuid::Id128);
         ikinci = TTestVeritabani::BaglantiAc(vt->bilgi(), ikinciAd);
         QVERIFY2(ikinci.isOpen(), qPrintable(ikinci.lastError().text()));
@@ -134,7 +134,7 @@ class TstTeklifSunucu : public QObject {
         b.SatirlariSil({0, 1});
         b.TumunuHesapla();
 
-        QSqlQuery q(vt->dm().baglanti());
+        QSqlQuery q(vt->dm().vt().baglanti());
         QVERIFY(q.exec(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")) && q.next());
         const qint64 baglantiNo = q.value(0).toLongLong();
         q.finish();
@@ -188,7 +188,8 @@ class TstTeklifSunucu : public QObject {
     }
 
     void ayniAndaNumaralama() {
-        QVERIFY(vt->dm().Calistir(QStringLiteral("UPDATE AYARLAR SET TEKLIF_NUMARA_HERYIL = 1")));
+        QVERIFY(
+            vt->dm().vt().Calistir(QStringLiteral("UPDATE AYARLAR SET TEKLIF_NUMARA_HERYIL = 1")));
         TTeklifDeposu bir;
         TTeklifBelgesi a;
         QVERIFY(bir.YeniTeklifHazirla(a));

@@ -12,6 +12,7 @@
 #include "rates/kurlarmodeli.h"
 #include "rates/ui/formkurlar.h"
 #include "testvt.h"
+#include "vtsorgu.h"
 #include "widgets/mesaj.h"
 #include "widgets/tgrid.h"
 
@@ -40,7 +41,7 @@ class TstFormKurlar : public QObject {
                d.toString(QStringLiteral("ddMMyyyy")).toLatin1() + ".html";
     }
     int kurSayisi() {
-        return vt->dm().SorguTamsayi(QStringLiteral("SELECT COUNT(*) FROM DOVIZ_KURLAR"));
+        return vtTamsayi(vt->dm(), QStringLiteral("SELECT COUNT(*) FROM DOVIZ_KURLAR"));
     }
 
   private slots:
@@ -50,17 +51,17 @@ class TstFormKurlar : public QObject {
     }
     void init() {
         QVERIFY(dm1 == &vt->dm());
-        QVERIFY(vt->dm().Calistir(QStringLiteral("DELETE FROM DOVIZ_KURLAR")));
+        QVERIFY(vt->dm().vt().Calistir(QStringLiteral("DELETE FROM DOVIZ_KURLAR")));
         const QString ini = klasor.filePath(QStringLiteral("Dorvanta.ini"));
         QFile::remove(ini);
-        vt->dm().setOrtakAyarYolu(ini);
-        QVERIFY(vt->dm().reginifileOrtak().yaz(QStringLiteral("KUR"), QStringLiteral("Site"),
+        vt->dm().ayarlar().setOrtakAyarYolu(ini);
+        QVERIFY(vt->dm().ayarlar().ortak().yaz(QStringLiteral("KUR"), QStringLiteral("Site"),
                                                http.kok()));
-        QVERIFY(vt->dm().reginifileOrtak().yaz(QStringLiteral("KUR"), QStringLiteral("Bicim"),
+        QVERIFY(vt->dm().ayarlar().ortak().yaz(QStringLiteral("KUR"), QStringLiteral("Bicim"),
                                                QStringLiteral("html")));
-        QVERIFY(vt->dm().reginifileOrtak().yaz(QStringLiteral("KUR"), QStringLiteral("ZamanAsimi"),
+        QVERIFY(vt->dm().ayarlar().ortak().yaz(QStringLiteral("KUR"), QStringLiteral("ZamanAsimi"),
                                                QStringLiteral("5")));
-        vt->dm().OturumAc(QStringLiteral("admin"), 1);
+        vt->dm().oturum().Ac(QStringLiteral("admin"), 1);
         http.temizle();
     }
     void cleanupTestCase() { vt.reset(); }
@@ -75,13 +76,13 @@ class TstFormKurlar : public QObject {
     void yetkiler() {
         QFETCH(int, yetki);
         QFETCH(bool, acik);
-        vt->dm().OturumAc(QStringLiteral("x"), yetki);
+        vt->dm().oturum().Ac(QStringLiteral("x"), yetki);
         TformKurlar f;
         f.show();
         QCOMPARE(f.buBugunkuKurlariAl->isEnabled(), acik);
         QCOMPARE(f.buSeciliGunuInternettenGuncelle->isEnabled(), acik);
         QVERIFY(f.buBuguneGit->isEnabled());
-        QCOMPARE(f.windowTitle(), Tdm1::ProgramAdi());
+        QCOMPARE(f.windowTitle(), ProgramAdi());
     }
 
     void bosTablo() {
@@ -109,7 +110,7 @@ class TstFormKurlar : public QObject {
         QFETCH(QList<QDate>, gunler);
         QFETCH(QDate, beklenen);
         for (const QDate& g : gunler)
-            QVERIFY(vt->dm().Calistir(
+            QVERIFY(vt->dm().vt().Calistir(
                 QStringLiteral("INSERT INTO DOVIZ_KURLAR (KUR_TARIH, PK_DOVIZLER, DOVIZ_SATIS, "
                                "KAYIT_TARIH) VALUES (?, 'USD', 1, CURRENT_TIMESTAMP)"),
                 {g}));
@@ -119,13 +120,13 @@ class TstFormKurlar : public QObject {
         QCOMPARE(k->kayitTarihi.isValid(), beklenen.isValid());
     }
     void enYeniKurOkunamaz() {
-        QVERIFY(vt->dm().Calistir(
+        QVERIFY(vt->dm().vt().Calistir(
             QStringLiteral("ALTER TABLE DOVIZ_KURLAR ALTER COLUMN KAYIT_TARIH TO KAYIT_ZAMANI")));
         const TDegerSonucu<TEnYeniKur> k = EnYeniKur(vt->dm());
         TformKurlar f;
         f.show();
         const QString etiket = f.laSonGuncelleme->text();
-        QVERIFY(vt->dm().Calistir(
+        QVERIFY(vt->dm().vt().Calistir(
             QStringLiteral("ALTER TABLE DOVIZ_KURLAR ALTER COLUMN KAYIT_ZAMANI TO KAYIT_TARIH")));
         QVERIFY(!k);
         QVERIFY(!k.mesaj().isEmpty());
@@ -187,9 +188,9 @@ class TstFormKurlar : public QObject {
         f.buBugunkuKurlariAlClick();
         QVERIFY(m.hepsi().isEmpty());
         QCOMPARE(http.istekler(), QList<QByteArray>{"/kurlar/today.html"});
-        QCOMPARE(vt->dm().SorguTamsayi(
-                     QStringLiteral("SELECT COUNT(*) FROM DOVIZ_KURLAR WHERE KUR_TARIH=?"),
-                     {QDate(2015, 12, 4)}),
+        QCOMPARE(vtTamsayi(vt->dm(),
+                           QStringLiteral("SELECT COUNT(*) FROM DOVIZ_KURLAR WHERE KUR_TARIH=?"),
+                           {QDate(2015, 12, 4)}),
                  16);
         QCOMPARE(f.gosterilenGun(), QDate::currentDate());
         QCOMPARE(f.seciliGunler(), QList<QDate>{QDate::currentDate()});
@@ -238,34 +239,39 @@ class TstFormKurlar : public QObject {
         QCOMPARE(md->data(md->index(3, TKurlarModeli::Doviz), TKurlarModeli::HamRol).toString(),
                  QStringLiteral("EUR"));
         QVERIFY(md->setData(i, QStringLiteral("3,2")));
-        QCOMPARE(vt->dm().SorguOndalik(QStringLiteral(
-                     "SELECT DOVIZ_SATIS FROM DOVIZ_KURLAR WHERE PK_DOVIZLER='EUR'")),
+        QCOMPARE(vtOndalik(vt->dm(),
+                           QStringLiteral(
+                               "SELECT DOVIZ_SATIS FROM DOVIZ_KURLAR WHERE PK_DOVIZLER='EUR'")),
                  3.2);
-        QCOMPARE(vt->dm().SorguTamsayi(
-                     QStringLiteral("SELECT KAYNAK FROM DOVIZ_KURLAR WHERE PK_DOVIZLER='EUR'")),
-                 0);
+        QCOMPARE(
+            vtTamsayi(vt->dm(),
+                      QStringLiteral("SELECT KAYNAK FROM DOVIZ_KURLAR WHERE PK_DOVIZLER='EUR'")),
+            0);
         QCOMPARE(md->data(md->index(3, TKurlarModeli::Kaynak), Qt::ToolTipRole).toString(),
                  QStringLiteral("Elle"));
         QVERIFY(md->setData(i, QStringLiteral("1.234,5")));
-        QCOMPARE(vt->dm().SorguOndalik(QStringLiteral(
-                     "SELECT DOVIZ_SATIS FROM DOVIZ_KURLAR WHERE PK_DOVIZLER='EUR'")),
+        QCOMPARE(vtOndalik(vt->dm(),
+                           QStringLiteral(
+                               "SELECT DOVIZ_SATIS FROM DOVIZ_KURLAR WHERE PK_DOVIZLER='EUR'")),
                  1234.5);
         QVERIFY(md->setData(i, QStringLiteral("3.25")));
-        QCOMPARE(vt->dm().SorguOndalik(QStringLiteral(
-                     "SELECT DOVIZ_SATIS FROM DOVIZ_KURLAR WHERE PK_DOVIZLER='EUR'")),
+        QCOMPARE(vtOndalik(vt->dm(),
+                           QStringLiteral(
+                               "SELECT DOVIZ_SATIS FROM DOVIZ_KURLAR WHERE PK_DOVIZLER='EUR'")),
                  3.25);
         for (const char* kotu : {"abc", "-1", "1e9", ""}) {
             QVERIFY(!md->setData(i, QString::fromLatin1(kotu)));
             QCOMPARE(m.uyarilar.size(), 1);
             m.uyarilar.clear();
         }
-        QCOMPARE(vt->dm().SorguOndalik(QStringLiteral(
-                     "SELECT DOVIZ_SATIS FROM DOVIZ_KURLAR WHERE PK_DOVIZLER='EUR'")),
+        QCOMPARE(vtOndalik(vt->dm(),
+                           QStringLiteral(
+                               "SELECT DOVIZ_SATIS FROM DOVIZ_KURLAR WHERE PK_DOVIZLER='EUR'")),
                  3.25);
         // Other rows keep their source.
-        QCOMPARE(vt->dm().SorguTamsayi(
-                     QStringLiteral("SELECT COUNT(*) FROM DOVIZ_KURLAR WHERE KAYNAK=1")),
-                 15);
+        QCOMPARE(
+            vtTamsayi(vt->dm(), QStringLiteral("SELECT COUNT(*) FROM DOVIZ_KURLAR WHERE KAYNAK=1")),
+            15);
         QVERIFY(!(md->flags(md->index(0, TKurlarModeli::Doviz)) & Qt::ItemIsEditable));
 
         // Typed into the grid's cell.
@@ -281,16 +287,17 @@ class TstFormKurlar : public QObject {
         ed->setText(QStringLiteral("3,31"));
         QTest::keyClick(ed, Qt::Key_Return);
         QCoreApplication::processEvents();  // the grid stores the cell once the editor closes
-        QCOMPARE(vt->dm().SorguOndalik(QStringLiteral(
-                     "SELECT DOVIZ_SATIS FROM DOVIZ_KURLAR WHERE PK_DOVIZLER='EUR'")),
+        QCOMPARE(vtOndalik(vt->dm(),
+                           QStringLiteral(
+                               "SELECT DOVIZ_SATIS FROM DOVIZ_KURLAR WHERE PK_DOVIZLER='EUR'")),
                  3.31);
         QCOMPARE(hucre.data().toString(), QStringLiteral("3,31000"));
 
         // A later download overwrites the hand value.
         f.buBugunkuKurlariAlClick();
-        QCOMPARE(vt->dm().SorguTamsayi(
-                     QStringLiteral("SELECT COUNT(*) FROM DOVIZ_KURLAR WHERE KAYNAK=1")),
-                 16);
+        QCOMPARE(
+            vtTamsayi(vt->dm(), QStringLiteral("SELECT COUNT(*) FROM DOVIZ_KURLAR WHERE KAYNAK=1")),
+            16);
     }
 
     // The window's download checks the right itself: a user who is not an
@@ -305,7 +312,7 @@ class TstFormKurlar : public QObject {
     void indirmeYetkisi() {
         QFETCH(int, yetki);
         http.koy("/kurlar/today.html", sayfa());
-        vt->dm().OturumAc(yetki < 0 ? QString() : QStringLiteral("x"), qMax(yetki, 0));
+        vt->dm().oturum().Ac(yetki < 0 ? QString() : QStringLiteral("x"), qMax(yetki, 0));
         TKurIndirici k(vt->dm());
         k.setZamanAsimi(5000);
         const TSonuc r =
@@ -348,20 +355,20 @@ class TstFormKurlar : public QObject {
         QCOMPARE(md->rowCount(), 16);
         QCOMPARE(md->data(md->index(3, TKurlarModeli::Doviz), TKurlarModeli::HamRol).toString(),
                  QStringLiteral("EUR"));
-        QVERIFY(
-            vt->dm().Calistir(QStringLiteral("DELETE FROM DOVIZ_KURLAR WHERE PK_DOVIZLER='EUR'")));
+        QVERIFY(vt->dm().vt().Calistir(
+            QStringLiteral("DELETE FROM DOVIZ_KURLAR WHERE PK_DOVIZLER='EUR'")));
         QVERIFY(!md->setData(md->index(3, TKurlarModeli::DovizSatis), QStringLiteral("3,5")));
         QCOMPARE(m.uyarilar.size(), 1);
         QVERIFY2(m.uyarilar[0].contains(QStringLiteral("artık yok")), qPrintable(m.uyarilar[0]));
-        QVERIFY(!vt->dm().SorguVarMi(
-            QStringLiteral("SELECT 1 FROM DOVIZ_KURLAR WHERE PK_DOVIZLER='EUR'")));
+        QVERIFY(!vtVarMi(vt->dm(),
+                         QStringLiteral("SELECT 1 FROM DOVIZ_KURLAR WHERE PK_DOVIZLER='EUR'")));
         QCoreApplication::processEvents();  // the day is read again after the edit
         QCOMPARE(md->rowCount(), 15);
         for (int r = 0; r < md->rowCount(); ++r)
             QVERIFY(
                 md->data(md->index(r, TKurlarModeli::Doviz), TKurlarModeli::HamRol).toString() !=
                 QStringLiteral("EUR"));
-        QCOMPARE(vt->dm().SorguTamsayi(QStringLiteral("SELECT COUNT(*) FROM DOVIZ_KURLAR")), 15);
+        QCOMPARE(vtTamsayi(vt->dm(), QStringLiteral("SELECT COUNT(*) FROM DOVIZ_KURLAR")), 15);
     }
 
     // The same when the commit is refused (a commit trigger refuses 7.77 after
@@ -377,8 +384,8 @@ class TstFormKurlar : public QObject {
             ~Geri() { dm1 = d; }
         } geri{&vt->dm()};
         Tdm1& dm = ayri->dm();
-        dm.setOrtakAyarYolu(vt->dm().reginifileOrtak().yol());
-        dm.OturumAc(QStringLiteral("admin"), 1);
+        dm.ayarlar().setOrtakAyarYolu(vt->dm().ayarlar().ortak().yol());
+        dm.oturum().Ac(QStringLiteral("admin"), 1);
 
         TTestMesajlari m;
         http.koy("/kurlar/today.html", sayfa());
@@ -391,14 +398,15 @@ class TstFormKurlar : public QObject {
         const QModelIndex i = md->index(3, TKurlarModeli::DovizSatis);  // EUR
         QCOMPARE(md->data(md->index(3, TKurlarModeli::Doviz), TKurlarModeli::HamRol).toString(),
                  QStringLiteral("EUR"));
-        QVERIFY(dm.Calistir(
+        QVERIFY(dm.vt().Calistir(
             QStringLiteral("UPDATE DOVIZ_KURLAR SET DOVIZ_SATIS=4.44 WHERE PK_DOVIZLER='EUR'")));
-        QVERIFY(dm.Calistir(QStringLiteral("CREATE EXCEPTION E_TEST_RED 'commit reddedildi'")));
-        QVERIFY(dm.Calistir(QStringLiteral(
+        QVERIFY(
+            dm.vt().Calistir(QStringLiteral("CREATE EXCEPTION E_TEST_RED 'commit reddedildi'")));
+        QVERIFY(dm.vt().Calistir(QStringLiteral(
             "CREATE TRIGGER T_TEST_KUR FOR DOVIZ_KURLAR AFTER UPDATE AS DECLARE r INTEGER; "
             "BEGIN IF (NEW.DOVIZ_SATIS > 7.7 AND NEW.DOVIZ_SATIS < 7.8) THEN "
             "r = RDB$SET_CONTEXT('USER_TRANSACTION', 'RED', '1'); END")));
-        QVERIFY(dm.Calistir(
+        QVERIFY(dm.vt().Calistir(
             QStringLiteral("CREATE TRIGGER T_TEST_COMMIT ON TRANSACTION COMMIT AS BEGIN "
                            "IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'RED') = '1') THEN "
                            "EXCEPTION E_TEST_RED; END")));
@@ -406,8 +414,8 @@ class TstFormKurlar : public QObject {
         QCOMPARE(m.uyarilar.size(), 1);
         QVERIFY2(m.uyarilar[0].startsWith(QStringLiteral("Kur kaydedilemedi: ")),
                  qPrintable(m.uyarilar[0]));
-        QCOMPARE(dm.SorguOndalik(QStringLiteral(
-                     "SELECT DOVIZ_SATIS FROM DOVIZ_KURLAR WHERE PK_DOVIZLER='EUR'")),
+        QCOMPARE(vtOndalik(dm, QStringLiteral(
+                                   "SELECT DOVIZ_SATIS FROM DOVIZ_KURLAR WHERE PK_DOVIZLER='EUR'")),
                  4.44);
         QCOMPARE(i.data().toString(), QStringLiteral("4,44000"));
         QCOMPARE(md->data(md->index(3, TKurlarModeli::Kaynak), Qt::ToolTipRole).toString(),

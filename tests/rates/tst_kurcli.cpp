@@ -5,6 +5,7 @@
 #include "httpsunucu.h"
 #include "testprogram.h"
 #include "testvt.h"
+#include "vtsorgu.h"
 
 // "dorvanta-cli rates fetch" against a page server of the test's own.
 class TstKurCli : public QObject {
@@ -23,7 +24,7 @@ class TstKurCli : public QObject {
         return f.readAll();
     }
     int kurSayisi() {
-        return vt->dm().SorguTamsayi(QStringLiteral("SELECT COUNT(*) FROM DOVIZ_KURLAR"));
+        return vtTamsayi(vt->dm(), QStringLiteral("SELECT COUNT(*) FROM DOVIZ_KURLAR"));
     }
 
   private slots:

@@ -4,6 +4,7 @@
 #include "httpsunucu.h"
 #include "rates/kurindir.h"
 #include "testvt.h"
+#include "vtsorgu.h"
 
 // Fetching rate publications from a server of the test's own and storing them.
 class TstKurIndir : public QObject {
@@ -20,16 +21,17 @@ class TstKurIndir : public QObject {
 
     QString adres(const char* yol) const { return http.kok() + QLatin1String(yol); }
     int satirSayisi() {
-        return vt->dm().SorguTamsayi(QStringLiteral("SELECT COUNT(*) FROM DOVIZ_KURLAR"));
+        return vtTamsayi(vt->dm(), QStringLiteral("SELECT COUNT(*) FROM DOVIZ_KURLAR"));
     }
     double deger(const char* kolon, const char* kod, const QDate& gun = QDate(2015, 12, 4)) {
-        return vt->dm().SorguOndalik(
+        return vtOndalik(
+            vt->dm(),
             QStringLiteral("SELECT ") + QLatin1String(kolon) +
                 QStringLiteral(" FROM DOVIZ_KURLAR WHERE KUR_TARIH=? AND PK_DOVIZLER=?"),
             {gun, QString::fromLatin1(kod)});
     }
     QDateTime kayitTarihi(const char* kod) {
-        QSqlQuery q(vt->dm().baglanti());
+        QSqlQuery q(vt->dm().vt().baglanti());
         q.prepare(QStringLiteral("SELECT KAYIT_TARIH FROM DOVIZ_KURLAR WHERE PK_DOVIZLER=?"));
         q.addBindValue(QString::fromLatin1(kod));
         return q.exec() && q.next() ? q.value(0).toDateTime() : QDateTime();
@@ -47,8 +49,8 @@ class TstKurIndir : public QObject {
         QVERIFY2(vt->hazir(), qPrintable(vt->hata()));
     }
     void init() {
-        if (!vt->dm().BagliMi()) QVERIFY(vt->dm().Baglan(vt->bilgi()));
-        QVERIFY(vt->dm().Calistir(QStringLiteral("DELETE FROM DOVIZ_KURLAR")));
+        if (!vt->dm().vt().BagliMi()) QVERIFY(vt->dm().vt().Baglan(vt->bilgi()));
+        QVERIFY(vt->dm().vt().Calistir(QStringLiteral("DELETE FROM DOVIZ_KURLAR")));
         http.temizle();
         http.koy("/kurlar/today.html", sayfa());
         http.koy("/kurlar/today.xml", fixture("tcmb-20151204.xml"));
@@ -64,9 +66,9 @@ class TstKurIndir : public QObject {
         QFETCH(QString, yol);
         QVERIFY(indir(http.kok() + yol));
         QCOMPARE(satirSayisi(), 16);
-        QCOMPARE(vt->dm().SorguTamsayi(
-                     QStringLiteral("SELECT COUNT(*) FROM DOVIZ_KURLAR WHERE KAYNAK=1 AND "
-                                    "KUR_TARIH='2015-12-04' AND KAYIT_TARIH IS NOT NULL")),
+        QCOMPARE(vtTamsayi(vt->dm(),
+                           QStringLiteral("SELECT COUNT(*) FROM DOVIZ_KURLAR WHERE KAYNAK=1 AND "
+                                          "KUR_TARIH='2015-12-04' AND KAYIT_TARIH IS NOT NULL")),
                  16);
         QCOMPARE(deger("DOVIZ_ALIS", "USD"), 2.8921);
         QCOMPARE(deger("EFEKTIF_SATIS", "AUD"), 2.138);
@@ -76,7 +78,7 @@ class TstKurIndir : public QObject {
         QCOMPARE(deger("DOVIZ_SATIS", "IRR"), 0.00968);
 
         // A hand edit, then the same publication again: updated in place and marked as fetched.
-        QVERIFY(vt->dm().Calistir(QStringLiteral(
+        QVERIFY(vt->dm().vt().Calistir(QStringLiteral(
             "UPDATE DOVIZ_KURLAR SET KAYNAK=0, DOVIZ_ALIS=9.5 WHERE PK_DOVIZLER='USD'")));
         const QDateTime once = kayitTarihi("EUR");
         // The clock passes the first stamp, so the second fetch's stamp can only be later.
@@ -91,7 +93,7 @@ class TstKurIndir : public QObject {
     // Both forms of the same day store the same rows.
     void sayfaVeXmlAyni() {
         QVERIFY(indir(adres("/kurlar/today.html")));
-        QSqlQuery q(vt->dm().baglanti());
+        QSqlQuery q(vt->dm().vt().baglanti());
         auto oku = [&] {
             QStringList s;
             q.exec(QStringLiteral(
@@ -107,7 +109,7 @@ class TstKurIndir : public QObject {
             return s;
         };
         const QStringList a = oku();
-        QVERIFY(vt->dm().Calistir(QStringLiteral("DELETE FROM DOVIZ_KURLAR")));
+        QVERIFY(vt->dm().vt().Calistir(QStringLiteral("DELETE FROM DOVIZ_KURLAR")));
         QVERIFY(indir(adres("/kurlar/today.xml")));
         QCOMPARE(oku(), a);
     }
@@ -116,9 +118,9 @@ class TstKurIndir : public QObject {
     void sayfaninTarihi() {
         http.koy("/kurlar/201512/05122015.html", sayfa());
         QVERIFY(indir(adres("/kurlar/201512/05122015.html")));
-        QCOMPARE(vt->dm().SorguTamsayi(
-                     QStringLiteral("SELECT COUNT(*) FROM DOVIZ_KURLAR WHERE KUR_TARIH=?"),
-                     {QDate(2015, 12, 4)}),
+        QCOMPARE(vtTamsayi(vt->dm(),
+                           QStringLiteral("SELECT COUNT(*) FROM DOVIZ_KURLAR WHERE KUR_TARIH=?"),
+                           {QDate(2015, 12, 4)}),
                  16);
         QCOMPARE(satirSayisi(), 16);
     }
@@ -132,9 +134,10 @@ class TstKurIndir : public QObject {
         QVERIFY(k.KurlariIndir(adres("/kurlar/today.html")));
         QCOMPARE(k.yazilanSatir(), 15);
         QCOMPARE(satirSayisi(), 15);
-        QCOMPARE(vt->dm().SorguTamsayi(
-                     QStringLiteral("SELECT COUNT(*) FROM DOVIZ_KURLAR WHERE PK_DOVIZLER='GBP'")),
-                 0);
+        QCOMPARE(
+            vtTamsayi(vt->dm(),
+                      QStringLiteral("SELECT COUNT(*) FROM DOVIZ_KURLAR WHERE PK_DOVIZLER='GBP'")),
+            0);
     }
 
     void turkceYerelAyar() {
@@ -194,7 +197,7 @@ class TstKurIndir : public QObject {
         QFETCH(QString, beklenen);
         QVERIFY(indir(adres("/kurlar/today.html")));
         QCOMPARE(satirSayisi(), 16);
-        QVERIFY(vt->dm().Calistir(QStringLiteral("UPDATE DOVIZ_KURLAR SET DOVIZ_ALIS = 1.5")));
+        QVERIFY(vt->dm().vt().Calistir(QStringLiteral("UPDATE DOVIZ_KURLAR SET DOVIZ_ALIS = 1.5")));
         http.koy("/bozuk", bozuk, 200);
         TKurIndirici k(vt->dm());
         QVERIFY(!k.KurlariIndir(adres("/bozuk")));
@@ -206,14 +209,14 @@ class TstKurIndir : public QObject {
 
     // A row the database refuses takes the whole day back: all rows or none.
     void birSatirReddedilirseHicbiri() {
-        QVERIFY(vt->dm().Calistir(QStringLiteral("CREATE EXCEPTION TEST_RED 'test'")));
-        QVERIFY(vt->dm().Calistir(QStringLiteral(
+        QVERIFY(vt->dm().vt().Calistir(QStringLiteral("CREATE EXCEPTION TEST_RED 'test'")));
+        QVERIFY(vt->dm().vt().Calistir(QStringLiteral(
             "CREATE TRIGGER TEST_KUR_RED FOR DOVIZ_KURLAR BEFORE INSERT POSITION 10 AS BEGIN "
             "IF (NEW.PK_DOVIZLER = 'JPY') THEN EXCEPTION TEST_RED; END")));
         TKurIndirici k(vt->dm());
         const bool ok = k.KurlariIndir(adres("/kurlar/today.html"));
-        QVERIFY(vt->dm().Calistir(QStringLiteral("DROP TRIGGER TEST_KUR_RED")));
-        QVERIFY(vt->dm().Calistir(QStringLiteral("DROP EXCEPTION TEST_RED")));
+        QVERIFY(vt->dm().vt().Calistir(QStringLiteral("DROP TRIGGER TEST_KUR_RED")));
+        QVERIFY(vt->dm().vt().Calistir(QStringLiteral("DROP EXCEPTION TEST_RED")));
         QVERIFY(!ok);
         QVERIFY(k.veritabaniHatasi());
         QVERIFY2(k.sonHata().contains(QLatin1String("JPY")), qPrintable(k.sonHata()));
@@ -279,7 +282,7 @@ class TstKurIndir : public QObject {
     }
 
     void baglantiYok() {
-        vt->dm().BaglantiyiKapat();
+        vt->dm().vt().BaglantiyiKapat();
         TKurIndirici k(vt->dm());
         QVERIFY(!k.KurlariIndir(adres("/kurlar/today.html")));
         QVERIFY(k.veritabaniHatasi());

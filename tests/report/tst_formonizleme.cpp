@@ -165,7 +165,7 @@ class TstFormOnizleme : public QObject {
             b.SatirEkle(s);
         }
         b.ToplamlariHesapla();
-        TTeklifDeposu depo(vt->dm().baglanti());
+        TTeklifDeposu depo(vt->dm().vt().baglanti());
         depo.setKullanici(QStringLiteral("test"));
         const TKayitSonucu r = depo.TeklifiKaydet(b);
         return r.basarili() ? t.anahtar() : 0;
@@ -183,7 +183,7 @@ class TstFormOnizleme : public QObject {
     void init() { acilanlar.clear(); }
 
     void gorunum() {
-        TraporTeklif rapor(vt->dm().baglanti());
+        TraporTeklif rapor(vt->dm().vt().baglanti());
         QVERIFY(rapor.Yukle(anahtar));
         TformOnizleme f(rapor);
         f.show();
@@ -222,7 +222,7 @@ class TstFormOnizleme : public QObject {
 
     void bul() {
         TTestMesajlari m;
-        TraporTeklif rapor(vt->dm().baglanti());
+        TraporTeklif rapor(vt->dm().vt().baglanti());
         QVERIFY(rapor.Yukle(anahtar));
         TformOnizleme f(rapor);
         f.edBul->setText(QStringLiteral("özel RULMAN"));
@@ -299,7 +299,7 @@ class TstFormOnizleme : public QObject {
         QFile::remove(yazici);
         if (yazdir) yaziciSec(dosyaAdi == QLatin1String("-") ? QString() : yazici);
 
-        TraporTeklif rapor(vt->dm().baglanti());
+        TraporTeklif rapor(vt->dm().vt().baglanti());
         QVERIFY(rapor.Yukle(anahtar));
         TformOnizleme f(rapor);
         f.show();
@@ -400,7 +400,7 @@ class TstFormOnizleme : public QObject {
         QFETCH(QMarginsF, kenar);
         if (!PopplerVar()) QSKIP("pdftotext/pdfinfo (poppler-utils) yok; scripts/setup kurar");
         TTestMesajlari m;
-        TraporTeklif rapor(vt->dm().baglanti());
+        TraporTeklif rapor(vt->dm().vt().baglanti());
         QVERIFY(rapor.Yukle(anahtar));
         rapor.setBasimAni(QDateTime(QDate(2011, 3, 5), QTime(14, 20)));
         // Where the words stand on the printout's own A4 sheet.
@@ -479,7 +479,7 @@ class TstFormOnizleme : public QObject {
     // The page set-up dialog starts from the printout's own paper and margins, and a
     // choice cancelled there changes nothing.
     void sayfaYapisiBaslangici() {
-        TraporTeklif rapor(vt->dm().baglanti());
+        TraporTeklif rapor(vt->dm().vt().baglanti());
         QVERIFY(rapor.Yukle(anahtar));
         TformOnizleme f(rapor);
         QPageLayout gorulen;

@@ -7,6 +7,7 @@
 #include "raporpdf.h"
 #include "testprogram.h"
 #include "testvt.h"
+#include "vtsorgu.h"
 
 class TstRaporCli : public QObject {
     Q_OBJECT
@@ -20,11 +21,12 @@ class TstRaporCli : public QObject {
         return ProgramCalistir(program, QStringList{"--embedded", "--database", yol} + args);
     }
     int durum(int anahtar) {
-        vt->dm().Baglan(vt->bilgi());
-        const int d = vt->dm().SorguTamsayi(
+        vt->dm().vt().Baglan(vt->bilgi());
+        const int d = vtTamsayi(
+            vt->dm(),
             QStringLiteral("SELECT PK_TEKLIF_DURUMLAR FROM TEKLIFLER WHERE PK_TEKLIFLER = ?"),
             {anahtar});
-        vt->dm().BaglantiyiKapat();
+        vt->dm().vt().BaglantiyiKapat();
         return d;
     }
 
@@ -37,16 +39,18 @@ class TstRaporCli : public QObject {
         vt = std::make_unique<TTestVeritabani>();
         QVERIFY2(vt->hazir(), qPrintable(vt->hata()));
         yol = vt->bilgi().veritabani;
-        vt->dm().BaglantiyiKapat();
+        vt->dm().vt().BaglantiyiKapat();
         // Amounts as a Turkish system writes them.
         qputenv("LC_ALL", "tr_TR.UTF-8");
         const TProgramSonucu s = calistir({"demo-data", "--quotes", "30", "--seed", "7"});
         QVERIFY2(s.kod == 0, qPrintable(s.err));
-        QVERIFY(vt->dm().Baglan(vt->bilgi()));
-        taslak = vt->dm().SorguTamsayi(QStringLiteral(
-            "SELECT MIN(T.PK_TEKLIFLER) FROM TEKLIFLER T WHERE T.PK_TEKLIF_DURUMLAR = 0 AND "
-            "EXISTS (SELECT 1 FROM TEKLIF_URUNLER U WHERE U.PK_TEKLIFLER = T.PK_TEKLIFLER)"));
-        vt->dm().BaglantiyiKapat();
+        QVERIFY(vt->dm().vt().Baglan(vt->bilgi()));
+        taslak = vtTamsayi(
+            vt->dm(),
+            QStringLiteral(
+                "SELECT MIN(T.PK_TEKLIFLER) FROM TEKLIFLER T WHERE T.PK_TEKLIF_DURUMLAR = 0 AND "
+                "EXISTS (SELECT 1 FROM TEKLIF_URUNLER U WHERE U.PK_TEKLIFLER = T.PK_TEKLIFLER)"));
+        vt->dm().vt().BaglantiyiKapat();
         QVERIFY(taslak > 0);
     }
 

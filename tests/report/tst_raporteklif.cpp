@@ -88,7 +88,7 @@ class TstRaporTeklif : public QObject {
 
     // Stores the fixture's settings and quote; answers the quote's key.
     int kaydet(const QString& dizin, const QJsonObject& j) {
-        QSqlDatabase db = vt->dm().baglanti();
+        QSqlDatabase db = vt->dm().vt().baglanti();
         // One quote at a time: every fixture has the same number.
         for (const char* sql : {"DELETE FROM TEKLIF_URUNLER", "DELETE FROM TEKLIFLER"}) {
             QSqlQuery q(db);
@@ -200,7 +200,7 @@ class TstRaporTeklif : public QObject {
         QVERIFY(kayitli > 0);
         const int anahtar = j.contains("anahtar") ? j.value("anahtar").toInt() : kayitli;
 
-        TraporTeklif rapor(vt->dm().baglanti());
+        TraporTeklif rapor(vt->dm().vt().baglanti());
         rapor.setYerel(QLocale(QLocale::Turkish, QLocale::Turkey));
         rapor.setBasimAni(kBasimAni);
         const TSonuc y = rapor.Yukle(anahtar);
@@ -316,14 +316,14 @@ class TstRaporTeklif : public QObject {
         const QString dizin = QStringLiteral(RAPOR_FIXTURES "/uzun_liste");
         const int anahtar = kaydet(dizin, jsonOku(dizin + QStringLiteral("/teklif.json")));
         QVERIFY(anahtar > 0);
-        TraporTeklif rapor(vt->dm().baglanti());
+        TraporTeklif rapor(vt->dm().vt().baglanti());
         rapor.setBasimAni(kBasimAni);
         QVERIFY(rapor.Yukle(anahtar));
         const int n = rapor.sayfaSayisi();
         QVERIFY(n > 2);
         const QImage ucuncu = rapor.SayfaResmi(2, 50);
         QVERIFY(rapor.Bul(2, QStringLiteral("Sayfa: 3 / 5")).size() == 1);
-        TraporTeklif ikinci(vt->dm().baglanti());
+        TraporTeklif ikinci(vt->dm().vt().baglanti());
         ikinci.setBasimAni(kBasimAni);
         QVERIFY(ikinci.Yukle(anahtar));
         for (int i = 0; i < n; ++i) ikinci.SayfaResmi(i, 50);

@@ -98,7 +98,7 @@ class TestFormMetin : public QObject {
 
 void TestFormMetin::olusturma() {
     TformMetin f;
-    QCOMPARE(f.windowTitle(), Tdm1::ProgramAdi());
+    QCOMPARE(f.windowTitle(), ProgramAdi());
     QCOMPARE(f.paBaslik->text(), QStringLiteral("Hazır Metin"));
     QCOMPARE(f.paCetvel->height(), 20);
     for (QWidget* l : {f.FirstInd, f.LeftInd, f.RightInd}) QCOMPARE(l->width(), 10);

@@ -9,6 +9,7 @@
 #include "httpsunucu.h"
 #include "service/zelvora.h"
 #include "testvt.h"
+#include "vtsorgu.h"
 
 // A systemctl of the test's own: logs its arguments, fails the verb named in the
 // file "bozuk" with a message of its own.
@@ -92,14 +93,14 @@ class TstZelvora : public QObject {
                     .toUtf8());
     }
     void ayar(Tdm1& dm, const QString& set) {
-        QVERIFY(dm.Calistir(QStringLiteral("UPDATE AYARLAR SET ") + set));
+        QVERIFY(dm.vt().Calistir(QStringLiteral("UPDATE AYARLAR SET ") + set));
     }
     void tik(const QTime& t, const QDate& d = QDate(2015, 12, 7)) {
         z->saat = [=] { return QDateTime(d, t); };
         z->Timer1Timer();
     }
     int kurSayisi(Tdm1& dm) {
-        return dm.SorguTamsayi(QStringLiteral("SELECT COUNT(*) FROM DOVIZ_KURLAR"));
+        return vtTamsayi(dm, QStringLiteral("SELECT COUNT(*) FROM DOVIZ_KURLAR"));
     }
 
   private slots:
@@ -109,7 +110,7 @@ class TstZelvora : public QObject {
         QVERIFY2(vt->hazir(), qPrintable(vt->hata()));
     }
     void init() {
-        QVERIFY(vt->dm().Calistir(QStringLiteral("DELETE FROM DOVIZ_KURLAR")));
+        QVERIFY(vt->dm().vt().Calistir(QStringLiteral("DELETE FROM DOVIZ_KURLAR")));
         ayar(vt->dm(), QStringLiteral("KUR_GUNCELLE_OTO=1, KUR_GUNCELLE_SAAT='08:00:00'"));
         iniYaz(vt->bilgi().veritabani);
         http.temizle();
@@ -234,7 +235,7 @@ class TstZelvora : public QObject {
         ayar(ikinci.dm(), QStringLiteral("KUR_GUNCELLE_OTO=1, KUR_GUNCELLE_SAAT='08:05:00'"));
         iniYaz(ikinci.bilgi().veritabani);
         tik(QTime(8, 5, 5));
-        QCOMPARE(hdm->baglantiBilgisi().veritabani, ikinci.bilgi().veritabani);
+        QCOMPARE(hdm->vt().baglantiBilgisi().veritabani, ikinci.bilgi().veritabani);
         QCOMPARE(kurSayisi(ikinci.dm()), 16);
         QCOMPARE(http.sayi(kSayfa), 2);
         z.reset();
@@ -257,8 +258,8 @@ class TstZelvora : public QObject {
         tik(QTime(8, 0, 5));
         tik(QTime(8, 1, 5));
         // The service read the password beside its settings file for the attempt.
-        QCOMPARE(hdm->korunanAyarlar().yol(), gizli);
-        QCOMPARE(hdm->korunanAyarlar().VeritabaniParolasi(), parola);
+        QCOMPARE(hdm->ayarlar().korunan().yol(), gizli);
+        QCOMPARE(hdm->ayarlar().korunan().VeritabaniParolasi(), parola);
         QCOMPARE(http.sayi(kSayfa), 0);
         QCOMPARE(gunluk.size(), 1);  // the same failure is told once
         QVERIFY2(gunluk[0].contains(QStringLiteral("bağlanılamadı")), qPrintable(gunluk[0]));

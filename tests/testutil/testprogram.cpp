@@ -31,13 +31,13 @@ TProgramSonucu ProgramCalistir(const QString& program, const QStringList& arguma
 
 TProgramSonucu CliCalistir(TTestVeritabani& vt, const QString& program, const QStringList& args,
                            int zamanAsimiMs) {
-    vt.dm().BaglantiyiKapat();
+    vt.dm().vt().BaglantiyiKapat();
     const TProgramSonucu s =
         ProgramCalistir(program,
                         QStringList{QStringLiteral("--embedded"), QStringLiteral("--database"),
                                     vt.bilgi().veritabani} +
                             args,
                         {}, zamanAsimiMs);
-    vt.dm().Baglan(vt.bilgi());
+    vt.dm().vt().Baglan(vt.bilgi());
     return s;
 }

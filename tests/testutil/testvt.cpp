@@ -41,7 +41,8 @@ QSqlDatabase TTestVeritabani::BaglantiAc(const TBaglantiBilgisi& b, const QStrin
 
 TTestVeritabani::TTestVeritabani(int surum, Tur tur) {
     m_dm = std::make_unique<Tdm1>();
-    m_dm->setOrtakAyarYolu(QDir(m_klasor.path()).filePath(QStringLiteral("Dorvanta.ini")));
+    m_dm->ayarlar().setOrtakAyarYolu(
+        QDir(m_klasor.path()).filePath(QStringLiteral("Dorvanta.ini")));
     if (tur == Tur::Sunucu) {
         const QString klasor = qEnvironmentVariable("DORVANTA_TEST_SERVER_DATA");
         const QString ad = QStringLiteral("t-") + QUuid::createUuid().toString(QUuid::Id128) +
@@ -52,7 +53,7 @@ TTestVeritabani::TTestVeritabani(int surum, Tur tur) {
         m_bilgi.veritabani = QDir(m_klasor.path()).filePath(QStringLiteral("test.fdb"));
     }
     if (!VeritabaniDosyasiOlustur(m_bilgi, &m_hata)) return;
-    if (!m_dm->Baglan(m_bilgi, &m_hata)) return;
+    if (!m_dm->vt().Baglan(m_bilgi, &m_hata)) return;
     if (surum != 0) {
         TdmVeritabani vt(yoneticiParolasi());
         const int hedef = surum < 0 ? TdmVeritabani::SonSurum() : surum;
@@ -62,7 +63,7 @@ TTestVeritabani::TTestVeritabani(int surum, Tur tur) {
 }
 
 TTestVeritabani::~TTestVeritabani() {
-    if (m_dm) m_dm->BaglantiyiKapat();
+    if (m_dm) m_dm->vt().BaglantiyiKapat();
     if (m_bilgi.yerel == false && m_hazir) {
         // Server databases are left in the server's data folder, which scripts/test removes.
     }

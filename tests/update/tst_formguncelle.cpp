@@ -13,6 +13,7 @@
 #include "admin/ui/formguncelle.h"
 #include "guncellemedeposu.h"
 #include "testvt.h"
+#include "vtsorgu.h"
 #include "widgets/mesaj.h"
 #include "workspace/formana.h"
 
@@ -38,7 +39,7 @@ class TstFormGuncelle : public QObject {
     std::unique_ptr<TProgramKlasoru> klasor;
 
     void ayarla(const QString& sunucu, const QString& anahtar) {
-        TAyarDosyasi& ini = vt->dm().reginifileOrtak();
+        TAyarDosyasi& ini = vt->dm().ayarlar().ortak();
         QVERIFY(GuncellemeAyari::Sunucu.yaz(ini, sunucu));
         QVERIFY(GuncellemeAyari::AcikAnahtar.yaz(ini, anahtar));
     }
@@ -50,12 +51,12 @@ class TstFormGuncelle : public QObject {
         depo = std::make_unique<TGuncellemeDeposu>();
     }
     void init() {
-        vt->dm().OturumAc(QStringLiteral("admin"), 1);
+        vt->dm().oturum().Ac(QStringLiteral("admin"), 1);
         depo->hazirla(kSunulan);
         ayarla(depo->sunucu.kok(), depo->acikAnahtar());
         klasor = std::make_unique<TProgramKlasoru>();
         ProgramDosyalari::setKlasor(klasor->yol());
-        QVERIFY(vt->dm().Calistir(QStringLiteral(
+        QVERIFY(vt->dm().vt().Calistir(QStringLiteral(
             "UPDATE AYARLAR SET UYG_1 = NULL, UYG_1_IMZA = NULL, UYG_SURUMNU = NULL")));
     }
     void cleanup() { ProgramDosyalari::setKlasor(QString()); }
@@ -79,7 +80,7 @@ class TstFormGuncelle : public QObject {
         QCOMPARE(f.laMesaj->text(),
                  QStringLiteral("Halen kullanmakta olduğunuz uygulamanın güncel sürümü mevcuttur:\n"
                                 "Mevcut sürüm: ") +
-                     Tdm1::SurumNumarasi() + QStringLiteral("\nGüncel sürüm: ") + kSunulan);
+                     SurumNumarasi() + QStringLiteral("\nGüncel sürüm: ") + kSunulan);
         resim(&f, QStringLiteral("2-kontrol-sonrasi"));
 
         // The program file comes slowly: a picture while it comes.
@@ -112,7 +113,7 @@ class TstFormGuncelle : public QObject {
         QCOMPARE(klasor->oku(ProgramDosyalari::Eski(ProgramDosyalari::Program())),
                  klasor->eskiProgram);
         QCOMPARE(hizmet.istenen, QStringList{QStringLiteral("zelvora")});
-        QCOMPARE(vt->dm().SorguMetin(QStringLiteral("SELECT UYG_SURUMNU FROM AYARLAR")), kSunulan);
+        QCOMPARE(vtMetin(vt->dm(), QStringLiteral("SELECT UYG_SURUMNU FROM AYARLAR")), kSunulan);
         f.buKapat->click();
         QVERIFY(bitirildi);
     }
@@ -137,7 +138,7 @@ class TstFormGuncelle : public QObject {
         QVERIFY(!f.buIptal->isHidden());
         QVERIFY(f.buKapat->isHidden() && f.buYenidenCalistir->isHidden());
         QCOMPARE(klasor->hepsi(), once);
-        QVERIFY(vt->dm().SorguMetin(QStringLiteral("SELECT UYG_SURUMNU FROM AYARLAR")).isEmpty());
+        QVERIFY(vtMetin(vt->dm(), QStringLiteral("SELECT UYG_SURUMNU FROM AYARLAR")).isEmpty());
         QVERIFY(hizmet.istenen.isEmpty());
         resim(&f, QStringLiteral("9-imzasiz-program-reddedildi"));
     }
@@ -197,7 +198,7 @@ class TstFormGuncelle : public QObject {
     void bildirim() {
         QFETCH(int, yetki);
         QFETCH(bool, gorunur);
-        vt->dm().OturumAc(QStringLiteral("kullanici"), yetki);
+        vt->dm().oturum().Ac(QStringLiteral("kullanici"), yetki);
         depo->sunucu.temizle();
         depo->hazirla(kSunulan);
         TformAna f;
@@ -302,10 +303,10 @@ class TstFormGuncelle : public QObject {
         const QString imza = dogruImza
                                  ? depo->imza(depo->yeniProgram)
                                  : *Imza::Imzala(depo->yeniProgram, Imza::AnahtarUret().gizli);
-        QVERIFY(vt->dm().Calistir(
+        QVERIFY(vt->dm().vt().Calistir(
             QStringLiteral("UPDATE AYARLAR SET UYG_1 = ?, UYG_1_IMZA = ?, UYG_SURUMNU = ?"),
             {depo->yeniProgram, imza, kSunulan}));
-        vt->dm().OturumAc(QString(), 0);
+        vt->dm().oturum().Ac(QString(), 0);
         TTestMesajlari m;
         TformLogin f;
         f.checkYerel->setChecked(true);
@@ -320,7 +321,7 @@ class TstFormGuncelle : public QObject {
             QVERIFY(!f.buTamam->isEnabled());
             QVERIFY(!f.buYenidenCalistir->isHidden());
             QCOMPARE(f.result(), int(QDialog::Rejected));
-            QVERIFY(vt->dm().AktifKullanici().isEmpty());  // the user is not checked
+            QVERIFY(vt->dm().oturum().kullanici().isEmpty());  // the user is not checked
             QCOMPARE(klasor->oku(p), depo->yeniProgram);
             QCOMPARE(klasor->oku(ProgramDosyalari::Eski(p)), klasor->eskiProgram);
             resim(&f, QStringLiteral("8-giris-guncellendi"));

@@ -19,10 +19,10 @@ class TstGuncelleme : public QObject {
     std::unique_ptr<TTestVeritabani> vt;
     std::unique_ptr<TGuncellemeDeposu> depo;
 
-    QSqlDatabase db() { return vt->dm().baglanti(); }
+    QSqlDatabase db() { return vt->dm().vt().baglanti(); }
     // What the settings row held before any update of a test.
     void sutunlariSifirla() {
-        QVERIFY(vt->dm().Calistir(
+        QVERIFY(vt->dm().vt().Calistir(
             QStringLiteral("UPDATE AYARLAR SET UYG_1 = ?, UYG_1_IMZA = ?, UYG_SURUMNU = ?, "
                            "UYG_2 = ?, UYG_2_IMZA = ?"),
             {QByteArray("onceki program"), QStringLiteral("onceki imza"),
@@ -30,7 +30,7 @@ class TstGuncelleme : public QObject {
              QStringLiteral("onceki hizmet imzasi")}));
     }
     void programiKoy(const QByteArray& icerik, const QVariant& imza, const QString& surum) {
-        QVERIFY(vt->dm().Calistir(
+        QVERIFY(vt->dm().vt().Calistir(
             QStringLiteral("UPDATE AYARLAR SET UYG_1 = ?, UYG_1_IMZA = ?, UYG_SURUMNU = ?"),
             {icerik.isNull() ? QVariant(QMetaType(QMetaType::QByteArray)) : QVariant(icerik), imza,
              surum}));
@@ -44,7 +44,7 @@ class TstGuncelleme : public QObject {
         depo = std::make_unique<TGuncellemeDeposu>();
     }
     void init() {
-        vt->dm().OturumAc(QStringLiteral("admin"), 1);
+        vt->dm().oturum().Ac(QStringLiteral("admin"), 1);
         depo->hazirla(kSunulan);
         sutunlariSifirla();
     }
@@ -214,7 +214,8 @@ class TstGuncelleme : public QObject {
         if (durum == QStringLiteral("anahtar yok")) ayar.acikAnahtar.clear();
         if (durum == QStringLiteral("başka anahtar"))
             ayar.acikAnahtar = QString::fromLatin1(Imza::AnahtarUret().acik.toBase64());
-        if (durum == QStringLiteral("yönetici değil")) vt->dm().OturumAc(QStringLiteral("ali"), 0);
+        if (durum == QStringLiteral("yönetici değil"))
+            vt->dm().oturum().Ac(QStringLiteral("ali"), 0);
         if (durum == QStringLiteral("damla")) {
             // A byte every 20 ms never stands still for zamanAsimiMs; the whole
             // download still has its own deadline.

@@ -35,8 +35,8 @@ class TstSatirSecimi : public QObject {
     void initTestCase() {
         vt = std::make_unique<TTestVeritabani>();
         QVERIFY2(vt->hazir(), qPrintable(vt->hata()));
-        vt->dm().OturumAc(QStringLiteral("admin"), 1);
-        vt->dm().reginifileKisisel().setYol(vt->klasor() + QStringLiteral("/Kisisel.ini"));
+        vt->dm().oturum().Ac(QStringLiteral("admin"), 1);
+        vt->dm().ayarlar().kisisel().setYol(vt->klasor() + QStringLiteral("/Kisisel.ini"));
     }
     // A draft of four lines "Satır 1" … "Satır 4", each at 10 TL with no discount.
     void init() {

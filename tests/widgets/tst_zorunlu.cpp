@@ -64,7 +64,7 @@ void TstZorunlu::initTestCase() {
     QVERIFY(dm1);
     for (const char* a :
          {"TEKLIF_KONU", "MUSTERI_AD", "MUSTERI_TELEFON1", "MUSTERI_ADRES", "MUSTERI_ILGILI"})
-        QVERIFY(dm1->Calistir(
+        QVERIFY(dm1->vt().Calistir(
             QStringLiteral("UPDATE ALANLAR SET ALAN_ZORUNLU=1 WHERE TABLO_AD=? AND ALAN_AD=?"),
             {QStringLiteral("TEKLIFLER"), QString::fromLatin1(a)}));
 }

@@ -24,6 +24,7 @@
 #include "masterdata/ui/anaverisayfalari.h"
 #include "rates/ui/formkurlar.h"
 #include "testvt.h"
+#include "vtsorgu.h"
 #include "widgets/mesaj.h"
 #include "workspace/formana.h"
 
@@ -65,7 +66,7 @@ class TstFormAna : public QObject {
         QFile::remove(kisiselYol);
         QFile::remove(
             QDir(QFileInfo(kisiselYol).path()).filePath(QStringLiteral("Dorvanta_Teklifler.flt")));
-        vt->dm().reginifileKisisel().setYol(kisiselYol);
+        vt->dm().ayarlar().kisisel().setYol(kisiselYol);
     }
 
   private slots:
@@ -77,7 +78,7 @@ class TstFormAna : public QObject {
     }
     void init() {
         kisiselSifirla();
-        vt->dm().OturumAc(QStringLiteral("admin"), 1);
+        vt->dm().oturum().Ac(QStringLiteral("admin"), 1);
     }
 
     void acilis() {
@@ -126,7 +127,7 @@ class TstFormAna : public QObject {
     void yonetimYalnizYoneticiye() {
         QFETCH(int, yetki);
         QFETCH(bool, gorunur);
-        vt->dm().OturumAc(QStringLiteral("kullanici"), yetki);
+        vt->dm().oturum().Ac(QStringLiteral("kullanici"), yetki);
         TformAna f;
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
@@ -138,7 +139,7 @@ class TstFormAna : public QObject {
     }
 
     void cikisHayirDosyalaraDokunmaz() {
-        vt->dm().reginifileKisisel().yaz(QStringLiteral("LOGIN"), QStringLiteral("KullaniciAdi"),
+        vt->dm().ayarlar().kisisel().yaz(QStringLiteral("LOGIN"), QStringLiteral("KullaniciAdi"),
                                          QStringLiteral("admin"));
         const QByteArray once = icerik(kisiselYol);
         TTestMesajlari m;
@@ -188,7 +189,7 @@ class TstFormAna : public QObject {
                      a.okuTamsayi(QStringLiteral("PENCERE"), QStringLiteral("Left"), 0),
                  yer.width());
 
-        vt->dm().reginifileKisisel().setYol(kisiselYol);
+        vt->dm().ayarlar().kisisel().setYol(kisiselYol);
         TformAna f2;
         QCOMPARE(f2.comboTekliflerFiltreleYillar->currentIndex(), 2);
         QVERIFY(f2.checkBenimTekliflerim->isChecked());
@@ -202,7 +203,7 @@ class TstFormAna : public QObject {
     }
 
     void ekranDisiKonumBasaDoner() {
-        TAyarDosyasi& a = vt->dm().reginifileKisisel();
+        TAyarDosyasi& a = vt->dm().ayarlar().kisisel();
         a.yaz(QStringLiteral("PENCERE"), QStringLiteral("Saved"), QStringLiteral("True"));
         a.yaz(QStringLiteral("PENCERE"), QStringLiteral("Left"), QStringLiteral("-5000"));
         a.yaz(QStringLiteral("PENCERE"), QStringLiteral("Top"), QStringLiteral("-5000"));
@@ -292,11 +293,11 @@ class TstFormAna : public QObject {
                                   {20, bugun, "ali"},
                                   {30, bugun, "admin"}};
         for (const Satir& r : satirlar)
-            QVERIFY(
-                dm1->Calistir(QStringLiteral("INSERT INTO TEKLIFLER (TEKLIF_TARIH, TEKLIF_MIAT, "
-                                             "PK_TEKLIF_DURUMLAR, KAYIT_KULLANICI, REVIZE) "
-                                             "VALUES (?, ?, ?, ?, 0)"),
-                              {bugun, r.miat, r.durum, QString::fromLatin1(r.kullanici)}));
+            QVERIFY(dm1->vt().Calistir(
+                QStringLiteral("INSERT INTO TEKLIFLER (TEKLIF_TARIH, TEKLIF_MIAT, "
+                               "PK_TEKLIF_DURUMLAR, KAYIT_KULLANICI, REVIZE) "
+                               "VALUES (?, ?, ?, ?, 0)"),
+                {bugun, r.miat, r.durum, QString::fromLatin1(r.kullanici)}));
         TformAna f;
         auto rakamlar = [&] {
             return QStringList{f.rakamTaslak->text(), f.rakamBeklemede->text(),
@@ -309,7 +310,7 @@ class TstFormAna : public QObject {
         f.checkBenimTekliflerim->click();
         QCOMPARE(rakamlar(), (QStringList{"1", "2", "1", "0", "1"}));
         f.checkBenimTekliflerim->click();
-        QVERIFY(dm1->Calistir(QStringLiteral("DELETE FROM TEKLIFLER")));
+        QVERIFY(dm1->vt().Calistir(QStringLiteral("DELETE FROM TEKLIFLER")));
     }
     // Closed maximised (or not), the window comes back where it stood, start after
     // start. The offscreen platform gives windows a frame of 2 pixels, so a place
@@ -338,7 +339,7 @@ class TstFormAna : public QObject {
             QVERIFY(f.close());
         }
         for (int baslangic = 0; baslangic < 3; ++baslangic) {
-            vt->dm().reginifileKisisel().setYol(kisiselYol);  // read afresh, as a new start does
+            vt->dm().ayarlar().kisisel().setYol(kisiselYol);  // read afresh, as a new start does
             TformAna f;
             f.show();
             QVERIFY(QTest::qWaitForWindowExposed(&f));
@@ -371,11 +372,11 @@ class TstFormAna : public QObject {
     void baglantiKoparsa() {
         const QDate bugun = QDate::currentDate();
         for (int durum : {0, 0, 20})
-            QVERIFY(
-                dm1->Calistir(QStringLiteral("INSERT INTO TEKLIFLER (TEKLIF_TARIH, TEKLIF_MIAT, "
-                                             "PK_TEKLIF_DURUMLAR, KAYIT_KULLANICI, REVIZE) "
-                                             "VALUES (?, ?, ?, 'admin', 0)"),
-                              {bugun, bugun, durum}));
+            QVERIFY(dm1->vt().Calistir(
+                QStringLiteral("INSERT INTO TEKLIFLER (TEKLIF_TARIH, TEKLIF_MIAT, "
+                               "PK_TEKLIF_DURUMLAR, KAYIT_KULLANICI, REVIZE) "
+                               "VALUES (?, ?, ?, 'admin', 0)"),
+                {bugun, bugun, durum}));
         TTestMesajlari m;
         TformAna f;
         f.show();
@@ -385,7 +386,7 @@ class TstFormAna : public QObject {
 
         const QString dosya = vt->bilgi().veritabani;
         const qint64 baglantiNo =
-            vt->dm().SorguTamsayi64(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"));
+            vtTamsayi64(vt->dm(), QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"));
         QVERIFY(baglantiNo > 0);
         {
             QSqlDatabase yonetici =
@@ -406,7 +407,7 @@ class TstFormAna : public QObject {
         QTRY_COMPARE(m.hatalar.size(), 1);
         QTRY_VERIFY(!f.TeklifListesiOkunuyor());
         // The dead attachment is let go, so that the engine really reopens the file.
-        vt->dm().baglanti().close();
+        vt->dm().vt().baglanti().close();
         QVERIFY(QFile::rename(dosya, dosya + QStringLiteral(".yok")));
         // The engine closes the file a moment after its last attachment went.
         QTRY_VERIFY_WITH_TIMEOUT(!acikMi(dosya + QStringLiteral(".yok")), 20000);
@@ -426,7 +427,7 @@ class TstFormAna : public QObject {
 
         QVERIFY(QFile::rename(dosya + QStringLiteral(".yok"), dosya));
         f.timerTazeleTimer();
-        QVERIFY(vt->dm().BagliMi());
+        QVERIFY(vt->dm().vt().BagliMi());
         QTRY_VERIFY(!f.TeklifListesiOkunuyor());
         QCOMPARE(f.rakamTaslak->text(), QStringLiteral("2"));
         QCOMPARE(f.rakamKabul->text(), QStringLiteral("1"));
@@ -435,7 +436,7 @@ class TstFormAna : public QObject {
         QCOMPARE(m.hatalar.size(), 1);
         m.cevaplar << true;
         f.close();
-        QVERIFY(dm1->Calistir(QStringLiteral("DELETE FROM TEKLIFLER")));
+        QVERIFY(dm1->vt().Calistir(QStringLiteral("DELETE FROM TEKLIFLER")));
     }
 };
 

@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "testvt.h"
+#include "vtsorgu.h"
 #include "widgets/mesaj.h"
 #include "workspace/formana.h"
 
@@ -24,7 +25,7 @@ class TstFormAnaSunucu : public QObject {
         const TBaglantiBilgisi b = vt->bilgi();
         yonetici = TTestVeritabani::BaglantiAc(b, QUuid::createUuid().toString(QUuid::Id128));
         QVERIFY2(yonetici.isOpen(), qPrintable(yonetici.lastError().text()));
-        vt->dm().OturumAc(QStringLiteral("admin"), 1);
+        vt->dm().oturum().Ac(QStringLiteral("admin"), 1);
     }
     void cleanupTestCase() {
         if (yonetici.isOpen()) yonetici.close();
@@ -36,7 +37,7 @@ class TstFormAnaSunucu : public QObject {
     void kesilenBaglantiYenilenir() {
         const QDate bugun = QDate::currentDate();
         for (int durum : {0, 10, 10, 30})
-            QVERIFY(vt->dm().Calistir(
+            QVERIFY(vt->dm().vt().Calistir(
                 QStringLiteral("INSERT INTO TEKLIFLER (TEKLIF_TARIH, TEKLIF_MIAT, "
                                "PK_TEKLIF_DURUMLAR, KAYIT_KULLANICI, REVIZE) "
                                "VALUES (?, ?, ?, 'admin', 0)"),
@@ -47,7 +48,7 @@ class TstFormAnaSunucu : public QObject {
         QCOMPARE(f.rakamToplam->text(), QStringLiteral("4"));
 
         const qint64 no =
-            vt->dm().SorguTamsayi64(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"));
+            vtTamsayi64(vt->dm(), QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"));
         QVERIFY(no > 0);
         {
             QSqlQuery k(yonetici);
@@ -72,7 +73,7 @@ class TstFormAnaSunucu : public QObject {
         QCOMPARE(f.rakamToplam->text(), QStringLiteral("4"));
         QVERIFY(f.statusBaglanti->isHidden());
         QCOMPARE(m.hatalar.size(), 1);
-        QVERIFY(vt->dm().Calistir(QStringLiteral("DELETE FROM TEKLIFLER")));
+        QVERIFY(vt->dm().vt().Calistir(QStringLiteral("DELETE FROM TEKLIFLER")));
     }
 };
 

@@ -25,6 +25,7 @@
 #include "quotes/teklifsatirmodeli.h"
 #include "quotes/ui/formteklif.h"
 #include "testvt.h"
+#include "vtsorgu.h"
 #include "widgets/mesaj.h"
 #include "widgets/tgrid.h"
 #include "workspace/formana.h"
@@ -70,13 +71,11 @@ class TstTeklifSayfasi : public QObject {
 
     bool sql(const QString& s, const QVariantList& p = {}) {
         QString h;
-        const bool ok = vt->dm().Calistir(s, p, &h);
+        const bool ok = vt->dm().vt().Calistir(s, p, &h);
         if (!ok) qWarning() << s << h;
         return ok;
     }
-    int tamsayi(const QString& s, const QVariantList& p = {}) {
-        return vt->dm().SorguTamsayi(s, p);
-    }
+    int tamsayi(const QString& s, const QVariantList& p = {}) { return vtTamsayi(vt->dm(), s, p); }
     bool teklif(int k, const QString& nu, const QDate& tarih, const QDate& miat, int durum,
                 const QString& kim, int revize = 0, int asli = 0, int sira = 0) {
         return sql(QStringLiteral(
@@ -106,8 +105,8 @@ class TstTeklifSayfasi : public QObject {
     // quote is expired from the day after its last day.
     void init() {
         QFile::remove(kisiselYol);
-        vt->dm().reginifileKisisel().setYol(kisiselYol);
-        vt->dm().OturumAc(QStringLiteral("admin"), 1);
+        vt->dm().ayarlar().kisisel().setYol(kisiselYol);
+        vt->dm().oturum().Ac(QStringLiteral("admin"), 1);
         QVERIFY(sql(QStringLiteral("DELETE FROM TEKLIF_URUNLER")));
         QVERIFY(sql(QStringLiteral("DELETE FROM TEKLIFLER")));
         const QDate y = bugun.addDays(-1);
@@ -135,7 +134,7 @@ class TstTeklifSayfasi : public QObject {
         TDemoAyarlari ayar;
         ayar.teklifSayisi = 300;
         QString hata;
-        QVERIFY2(DemoVeriOlustur(vt->dm().baglanti(), ayar, nullptr, &hata), qPrintable(hata));
+        QVERIFY2(DemoVeriOlustur(vt->dm().vt().baglanti(), ayar, nullptr, &hata), qPrintable(hata));
         TTestMesajlari m;
         m.cevaplar << true;
         TformAna f;

@@ -14,7 +14,7 @@
 
 TformKullanici::TformKullanici(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("formKullanici"));
-    setWindowTitle(Tdm1::ProgramAdi());
+    setWindowTitle(ProgramAdi());
 
     labelBaslik = new QLabel(QStringLiteral("Kullanıcı"), this);
     labelBaslik->setObjectName(QStringLiteral("labelBaslik"));

@@ -150,13 +150,13 @@ TformLogin::TformLogin(QWidget* parent) : QDialog(parent) {
 }
 
 void TformLogin::FormCreate() {
-    setWindowTitle(Tdm1::ProgramAdi());
-    labelBaslik->setText(Tdm1::ProgramAdi());
-    labelSurum->setText(QStringLiteral("Sürüm: ") + Tdm1::SurumNumarasi());
-    TAyarDosyasi& ortak = dm1->reginifileOrtak();
+    setWindowTitle(ProgramAdi());
+    labelBaslik->setText(ProgramAdi());
+    labelSurum->setText(QStringLiteral("Sürüm: ") + SurumNumarasi());
+    TAyarDosyasi& ortak = dm1->ayarlar().ortak();
     // A user who may not write the installation's file keeps server and database in
     // the user's own file.
-    KisiselKatmaniBagla(ortak, dm1->reginifileKisisel());
+    KisiselKatmaniBagla(ortak, dm1->ayarlar().kisisel());
     edSunucuAdi->setText(
         ortak.oku(kDATABASE, QStringLiteral("Sunucu"), QStringLiteral("localhost")));
     edVeritabani->setText(
@@ -164,7 +164,7 @@ void TformLogin::FormCreate() {
     checkYerel->setChecked(ortak.okuTamsayi(kDATABASE, QStringLiteral("Yerel"), 0) == 1);
     checkYerelClick();
     edKullaniciAdi->setText(
-        dm1->reginifileKisisel().oku(QStringLiteral("LOGIN"), QStringLiteral("KullaniciAdi")));
+        dm1->ayarlar().kisisel().oku(QStringLiteral("LOGIN"), QStringLiteral("KullaniciAdi")));
 }
 
 void TformLogin::showEvent(QShowEvent* e) {
@@ -218,7 +218,7 @@ QString TformLogin::Mesaj() const {
 
 bool TformLogin::ayarYaz(bool ortak, const QString& bolum, const QString& anahtar,
                          const QString& deger) {
-    TAyarDosyasi& dosya = ortak ? dm1->reginifileOrtak() : dm1->reginifileKisisel();
+    TAyarDosyasi& dosya = ortak ? dm1->ayarlar().ortak() : dm1->ayarlar().kisisel();
     QString hata;
     if (dosya.yaz(bolum, anahtar, deger, &hata)) return true;
     HataGoster(this, hata.isEmpty() ? QStringLiteral("Ayar dosyası yazılamadı: %1").arg(dosya.yol())
@@ -238,7 +238,7 @@ bool TformLogin::YerelVeritabaniHazirla(QString& yol) {
     }
     // Without the initial password the administrator could not be seeded and
     // nobody could sign in to the new database.
-    if (dm1->korunanAyarlar().YoneticiIlkParolasi().isEmpty()) {
+    if (dm1->ayarlar().korunan().YoneticiIlkParolasi().isEmpty()) {
         MesajYaz(QStringLiteral(
             "Yöneticinin ilk parolası bu kurulumda ayarlanmamış; veritabanı oluşturulmadı!"));
         return false;
@@ -246,7 +246,7 @@ bool TformLogin::YerelVeritabaniHazirla(QString& yol) {
     TBaglantiBilgisi b;
     b.yerel = true;
     b.veritabani = yol;
-    b.parola = dm1->korunanAyarlar().VeritabaniParolasi();
+    b.parola = dm1->ayarlar().korunan().VeritabaniParolasi();
     QString hata;
     if (!VeritabaniDosyasiOlustur(b, &hata)) {
         MesajYaz(QStringLiteral("Veritabanı oluşturulamadı!"));
@@ -257,8 +257,8 @@ bool TformLogin::YerelVeritabaniHazirla(QString& yol) {
 
 bool TformLogin::UygulamayiGuncelle() {
     const TUygulamaGuncellemesi g = ::UygulamayiGuncelle(
-        dm1->baglanti(), ProgramDosyalari::Klasor(),
-        TGuncellemeAyarlari::Oku(dm1->reginifileOrtak()).acikAnahtar, Tdm1::SurumNumarasi());
+        dm1->vt().baglanti(), ProgramDosyalari::Klasor(),
+        TGuncellemeAyarlari::Oku(dm1->ayarlar().ortak()).acikAnahtar, SurumNumarasi());
     switch (g.tur) {
         case TUygulamaGuncellemesi::Yok:
             return false;
@@ -303,15 +303,15 @@ void TformLogin::buTamamClick() {
     b.yerel = yerel;
     b.sunucu = edSunucuAdi->text();
     b.veritabani = edVeritabani->text();
-    b.parola = dm1->korunanAyarlar().VeritabaniParolasi();
+    b.parola = dm1->ayarlar().korunan().VeritabaniParolasi();
     if (yerel) {
         if (!YerelVeritabaniHazirla(b.veritabani)) return;
         edVeritabani->setText(QDir::toNativeSeparators(b.veritabani));
     }
-    if (!dm1->Baglan(b)) {
+    if (!dm1->vt().Baglan(b)) {
         MesajYaz(QStringLiteral("Veritabanına bağlantı sağlanamadı!"));
         // Most often in a system installation: the password could not be read.
-        const QString gizli = dm1->korunanAyarlar().OkumaHatasi();
+        const QString gizli = dm1->ayarlar().korunan().OkumaHatasi();
         if (!gizli.isEmpty()) MesajEkle(gizli);
         return;
     }
@@ -351,7 +351,7 @@ void TformLogin::buTamamClick() {
         return;
     }
     // 13: the sign-in state.
-    dm1->OturumAc(giris.kullanici, giris.yetki);
+    dm1->oturum().Ac(giris.kullanici, giris.yetki);
     // 14: what the next start offers.
     if (!ayarYaz(false, QStringLiteral("LOGIN"), QStringLiteral("KullaniciAdi"), ad)) return;
     if (!ayarYaz(true, kDATABASE, QStringLiteral("Sunucu"), edSunucuAdi->text())) return;
@@ -363,7 +363,7 @@ void TformLogin::buTamamClick() {
     if (!giris.uyari.isEmpty()) uyarilar << giris.uyari;
     // Only an administrator can put the installation's file right.
     if (giris.yetki == 1) {
-        const QString izin = dm1->korunanAyarlar().IzinUyarisi();
+        const QString izin = dm1->ayarlar().korunan().IzinUyarisi();
         if (!izin.isEmpty()) uyarilar << izin;
     }
     if (!uyarilar.isEmpty()) {

@@ -1,6 +1,9 @@
 #pragma once
 #include <QDialog>
 
+template <typename T>
+class TAyarAnahtari;
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -50,6 +53,8 @@ class TformLogin : public QDialog {
     // A missing local database file: offer to create it. Answers whether the login goes on.
     bool YerelVeritabaniHazirla(QString& yol);
     bool ayarYaz(bool ortak, const QString& bolum, const QString& anahtar, const QString& deger);
+    template <typename T>
+    bool ayarYaz(bool ortak, const TAyarAnahtari<T>& anahtar, const QString& deger);
 
     bool m_gosterildi = false;
 };

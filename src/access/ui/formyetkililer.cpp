@@ -59,7 +59,7 @@ class TZeminModeli : public QSortFilterProxyModel {
 
 TformYetkililer::TformYetkililer(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("formYetkililer"));
-    setWindowTitle(Tdm1::ProgramAdi());
+    setWindowTitle(ProgramAdi());
 
     labelBaslik = new QLabel(QStringLiteral("Yetkililer"), this);
     labelBaslik->setObjectName(QStringLiteral("labelBaslik"));

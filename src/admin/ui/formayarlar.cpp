@@ -57,7 +57,7 @@ QStandardItem* kutu(bool secili) {
 }  // namespace
 
 TformAyarlar::TformAyarlar(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(Tdm1::ProgramAdi());
+    setWindowTitle(ProgramAdi());
     setObjectName(QStringLiteral("formAyarlar"));
     hizmetKuruluMu = [] { return Hizmet::KuruluMu(Zelvora::HizmetAdi()); };
     hizmetProgrami = Zelvora::ProgramYolu();

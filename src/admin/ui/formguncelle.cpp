@@ -79,7 +79,7 @@ TformGuncelle::~TformGuncelle() {
 
 void TformGuncelle::FormCreate() {
     setWindowTitle(QStringLiteral("Uygulama Güncelle"));
-    m_ayar = TGuncellemeAyarlari::Oku(dm1->reginifileOrtak());
+    m_ayar = TGuncellemeAyarlari::Oku(dm1->ayarlar().ortak());
     GuncellemeAdresi = m_ayar.GuncellemeAdresi();
     laMesaj->setText(QStringLiteral("Uygulama sürümü kontrol ediliyor..."));
 }
@@ -103,8 +103,8 @@ void TformGuncelle::mesaj(const QStringList& satirlar) {
 }
 
 std::unique_ptr<TGuncelleyici> TformGuncelle::guncelleyici() {
-    auto g = std::make_unique<TGuncelleyici>(m_ayar, ProgramDosyalari::Klasor(), dm1->baglanti(),
-                                             m_hizmet);
+    auto g = std::make_unique<TGuncelleyici>(m_ayar, ProgramDosyalari::Klasor(),
+                                             dm1->vt().baglanti(), m_hizmet);
     g->durumYaz = [this](const QString& s) { mesaj({s}); };
     g->ilerleme.basla = [this](qint64 b) { IdHTTP1WorkBegin(b); };
     g->ilerleme.ilerle = [this](qint64 a) { IdHTTP1Work(a); };
@@ -120,7 +120,7 @@ bool TformGuncelle::SurumDosyasiniAl() {
 
 QString TformGuncelle::SurumKontrol() {
     m_sunulan.clear();
-    const TSurumDurumu d = guncelleyici()->SurumKontrol(Tdm1::SurumNumarasi());
+    const TSurumDurumu d = guncelleyici()->SurumKontrol(SurumNumarasi());
     QStringList satirlar = d.MesajSatirlari();
     const bool paket = ProgramDosyalari::PaketKurulumuMu(ProgramDosyalari::Klasor());
     if (d.tur == TSurumDurumu::YeniSurum) {
@@ -138,7 +138,7 @@ QString TformGuncelle::SurumKontrol() {
 
 void TformGuncelle::buGuncelleClick() {
     buGuncelle->hide();
-    if (const TSonuc b = dm1->BaglantiyiSagla(); !b) {
+    if (const TSonuc b = dm1->vt().BaglantiyiSagla(); !b) {
         mesaj({b.mesaj()});
         HataGoster(this, b.mesaj());
         return;
@@ -262,7 +262,7 @@ void GuncellemeBildirimiKur(QTimer* timerGuncelle, QLabel* statusGuncelleme,
             // Once, a minute after start.
             timerGuncelle->stop();
             if (!YoneticiMi()) return;
-            new TOtomatikKontrol(statusGuncelleme, TGuncellemeAyarlari::Oku(dm1->reginifileOrtak()),
-                                 Tdm1::SurumNumarasi());
+            new TOtomatikKontrol(statusGuncelleme, TGuncellemeAyarlari::Oku(dm1->ayarlar().ortak()),
+                                 SurumNumarasi());
         });
 }

@@ -28,14 +28,14 @@ QPixmap logo(int boy) {
     f.setPixelSize(boy * 3 / 5);
     r.setFont(f);
     r.setPen(Qt::white);
-    r.drawText(QRect(0, 0, boy, boy), Qt::AlignCenter, Tdm1::ProgramAdi().left(1));
+    r.drawText(QRect(0, 0, boy, boy), Qt::AlignCenter, ProgramAdi().left(1));
     return p;
 }
 }  // namespace
 
 TformHakkinda::TformHakkinda(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("formHakkinda"));
-    setWindowTitle(Tdm1::ProgramAdi());
+    setWindowTitle(ProgramAdi());
 
     auto* bant = new QFrame(this);
     bant->setObjectName(QStringLiteral("paBant"));
@@ -43,7 +43,7 @@ TformHakkinda::TformHakkinda(QWidget* parent) : QDialog(parent) {
     bant->setStyleSheet(
         QStringLiteral("#paBant { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 "
                        "#2f5d8a, stop:1 #8fb3d9); }"));
-    labelBaslik = new QLabel(Tdm1::ProgramAdi(), bant);
+    labelBaslik = new QLabel(ProgramAdi(), bant);
     labelBaslik->setObjectName(QStringLiteral("labelBaslik"));
     labelBaslik->setStyleSheet(QStringLiteral("color: white; font-size: 24pt; font-weight: bold;"));
     auto* golge = new QGraphicsDropShadowEffect(labelBaslik);
@@ -97,10 +97,10 @@ void TformHakkinda::showEvent(QShowEvent* e) {
 
 void TformHakkinda::FormShow() {
     FormStilUygula(this);
-    labelSurum->setText(QStringLiteral("Sürüm: ") + Tdm1::SurumNumarasi());
+    labelSurum->setText(QStringLiteral("Sürüm: ") + SurumNumarasi());
     // Unreadable (no connection, no settings row) shows 0, which no schema has.
     const TDegerSonucu<int> vt =
-        dm1 ? dm1->SemaSurumu() : TDegerSonucu<int>::hata(QStringLiteral("bağlantı yok"));
+        dm1 ? dm1->vt().SemaSurumu() : TDegerSonucu<int>::hata(QStringLiteral("bağlantı yok"));
     labelVtSurum->setText(QStringLiteral("Veritabanı Sürümü: ") +
                           QString::number(vt ? vt.deger() : 0));
 }

@@ -13,7 +13,7 @@
 
 TformSurumGecmisi::TformSurumGecmisi(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("formSurumGecmisi"));
-    setWindowTitle(Tdm1::ProgramAdi());
+    setWindowTitle(ProgramAdi());
 
     labelBaslik = new QLabel(QStringLiteral("Sürüm Geçmişi"), this);
     labelBaslik->setObjectName(QStringLiteral("labelBaslik"));

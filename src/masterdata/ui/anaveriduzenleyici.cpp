@@ -14,7 +14,7 @@
 
 TAnaVeriDuzenleyici::TAnaVeriDuzenleyici(const TAnaTablo& tablo, QWidget* ust)
     : QDialog(ust), m_tablo(tablo) {
-    setWindowTitle(Tdm1::ProgramAdi());
+    setWindowTitle(ProgramAdi());
 }
 
 QHBoxLayout* TAnaVeriDuzenleyici::basligiKur(QVBoxLayout* kok, const QString& baslik) {

@@ -14,7 +14,7 @@
 
 TformBirimler::TformBirimler(QWidget* ust) : QDialog(ust), m_model(new TBirimlerModeli(this)) {
     setObjectName(QStringLiteral("formBirimler"));
-    setWindowTitle(Tdm1::ProgramAdi());
+    setWindowTitle(ProgramAdi());
     auto* kok = new QVBoxLayout(this);
     kok->addWidget(AnaVeriBasligi(this, QStringLiteral("Ürün / Hizmet Birimleri"), nullptr));
 

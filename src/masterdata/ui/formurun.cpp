@@ -160,7 +160,7 @@ TformUrun::TformUrun(QWidget* ust) : TAnaVeriDuzenleyici(UrunTablosu(), ust) {
 }
 
 void TformUrun::listeleriDoldur() {
-    QSqlDatabase db = dm1 ? dm1->baglanti() : QSqlDatabase();
+    QSqlDatabase db = dm1 ? dm1->vt().baglanti() : QSqlDatabase();
     auto doldur = [](QComboBox* c, const QList<QPair<QString, QString>>& l) {
         auto* m = qobject_cast<QStandardItemModel*>(c->model());
         m->removeRows(0, m->rowCount());

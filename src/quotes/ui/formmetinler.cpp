@@ -19,8 +19,9 @@
 #include "widgets/tgrid.h"
 
 TformMetinler::TformMetinler(QWidget* ust)
-    : QDialog(ust), m_model(new TMetinlerModeli(dm1 ? dm1->baglanti() : QSqlDatabase(), this)) {
-    setWindowTitle(Tdm1::ProgramAdi());
+    : QDialog(ust),
+      m_model(new TMetinlerModeli(dm1 ? dm1->vt().baglanti() : QSqlDatabase(), this)) {
+    setWindowTitle(ProgramAdi());
     setObjectName(QStringLiteral("formMetinler"));
     auto* kok = new QVBoxLayout(this);
     kok->addWidget(BaslikBandiOlustur(this, QStringLiteral("Hazır Metinler")));

@@ -24,7 +24,7 @@
 
 namespace {
 QSqlDatabase vt() {
-    return dm1 ? dm1->baglanti() : QSqlDatabase();
+    return dm1 ? dm1->vt().baglanti() : QSqlDatabase();
 }
 
 // Digits, one decimal comma or point, a leading minus, Turkish grouping dots.
@@ -76,7 +76,7 @@ QFrame* BaslikBandiOlustur(QWidget* ust, const QString& baslik, QLabel** etiket)
 // ============================================================ TformMusteriSec
 
 TformMusteriSec::TformMusteriSec(QWidget* ust) : QDialog(ust), m_model(new TKayitModeli(this)) {
-    setWindowTitle(Tdm1::ProgramAdi());
+    setWindowTitle(ProgramAdi());
     setObjectName(QStringLiteral("formMusteriSec"));
     auto* kok = new QVBoxLayout(this);
     kok->addWidget(BaslikBandiOlustur(this, QStringLiteral("Müşteri Seç")));
@@ -138,7 +138,7 @@ QVariantMap TformMusteriSec::secilenMusteri() const {
 // ============================================================ TformUrunSec
 
 TformUrunSec::TformUrunSec(QWidget* ust) : QDialog(ust), m_model(new TKayitModeli(this)) {
-    setWindowTitle(Tdm1::ProgramAdi());
+    setWindowTitle(ProgramAdi());
     setObjectName(QStringLiteral("formUrunSec"));
     auto* kok = new QVBoxLayout(this);
     kok->addWidget(BaslikBandiOlustur(this, QStringLiteral("Ürün Seç")));
@@ -307,7 +307,7 @@ double TformUrunSec::stoksuzKdv() const {
 // ============================================================ TformTopluDegistir
 
 TformTopluDegistir::TformTopluDegistir(QWidget* ust) : QDialog(ust) {
-    setWindowTitle(Tdm1::ProgramAdi());
+    setWindowTitle(ProgramAdi());
     setObjectName(QStringLiteral("formTopluDegistir"));
     auto* kok = new QVBoxLayout(this);
     kok->addWidget(BaslikBandiOlustur(this, QStringLiteral("Toplu Değiştirme")));

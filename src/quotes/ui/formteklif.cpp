@@ -224,7 +224,7 @@ void TSayiEditoru::setDeger(double d) {
 // ============================================================ TformTeklif
 
 TformTeklif::TformTeklif(QWidget* ust) : QDialog(ust), m_depo(std::make_unique<TTeklifDeposu>()) {
-    setWindowTitle(Tdm1::ProgramAdi());
+    setWindowTitle(ProgramAdi());
     setObjectName(QStringLiteral("formTeklif"));
     m_model = new TTeklifModeli(m_depo.get(), this);
     m_metinZamanlayici = new QTimer(this);
@@ -247,7 +247,7 @@ void TformTeklif::setYazdirici(TTeklifYazdirici y) {
 }
 
 QSqlDatabase TformTeklif::vt() const {
-    return dm1 ? dm1->baglanti() : QSqlDatabase();
+    return dm1 ? dm1->vt().baglanti() : QSqlDatabase();
 }
 
 // ------------------------------------------------------------------ layout
@@ -1100,7 +1100,7 @@ void TformTeklif::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (m_gosterildi) return;
     m_gosterildi = true;
-    if (dm1) PencereYeriniOku(this, dm1->reginifileKisisel(), kYer);
+    if (dm1) PencereYeriniOku(this, dm1->ayarlar().kisisel(), kYer);
     FormStilUygula(this);
     ErisimiAyarla();
     ZorunluAlanlariIsaretle(QStringLiteral("TEKLIFLER"), this);
@@ -1412,7 +1412,7 @@ void TformTeklif::buYenileClick() {
 }
 
 void TformTeklif::buNotBasligiEkleClick() {
-    const QString kullanici = dm1 ? dm1->AktifKullanici() : QString();
+    const QString kullanici = dm1 ? dm1->oturum().kullanici() : QString();
     const QStringList satirlar = {
         QStringLiteral(" "),
         QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")) +
@@ -1655,7 +1655,7 @@ void TformTeklif::done(int r) {
             return;
     }
     QString hata;
-    if (dm1 && m_gosterildi && !PencereYeriniYaz(this, dm1->reginifileKisisel(), kYer, &hata))
+    if (dm1 && m_gosterildi && !PencereYeriniYaz(this, dm1->ayarlar().kisisel(), kYer, &hata))
         UyariVer(this, hata);
     QDialog::done(r);
 }

@@ -37,7 +37,7 @@ struct TBeklemeImleci {
 
 TformKurlar::TformKurlar(QWidget* parent) : QDialog(parent) {
     // FormCreate
-    setWindowTitle(Tdm1::ProgramAdi());
+    setWindowTitle(ProgramAdi());
     setObjectName(QStringLiteral("formKurlar"));
 
     auto* kok = new QVBoxLayout(this);
@@ -170,7 +170,7 @@ void TformKurlar::showEvent(QShowEvent* e) {
     // FormShow
     m_gosterildi = true;
     FormStilUygula(this);
-    YetkiyiUygula(dm1 ? dm1->AktifYetki() : 0);
+    YetkiyiUygula(dm1 ? dm1->oturum().yetki() : 0);
     SonGuncellemeyiGoster();
     tvKurlar->setFocus();
 }
@@ -307,7 +307,7 @@ void TformKurlar::ilerlemeBitti() {
 }
 
 void TformKurlar::buBugunkuKurlariAlClick() {
-    const TKurAyarlari ayar = TKurAyarlari::Oku(dm1->reginifileOrtak());
+    const TKurAyarlari ayar = TKurAyarlari::Oku(dm1->ayarlar().ortak());
     bool tamam = false;
     QString vtHatasi;
     {
@@ -333,7 +333,7 @@ void TformKurlar::buBugunkuKurlariAlClick() {
 }
 
 void TformKurlar::buSeciliGunuInternettenGuncelleClick() {
-    const TKurAyarlari ayar = TKurAyarlari::Oku(dm1->reginifileOrtak());
+    const TKurAyarlari ayar = TKurAyarlari::Oku(dm1->ayarlar().ortak());
     QList<QDate> gunler;
     for (const QDate& d : seciliGunler())
         if (d.dayOfWeek() != Qt::Saturday && d.dayOfWeek() != Qt::Sunday) gunler << d;

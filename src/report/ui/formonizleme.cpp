@@ -45,7 +45,7 @@ void TformOnizleme::setDosyaAcici(std::function<void(const QString&)> acici) {
 
 TformOnizleme::TformOnizleme(TraporTeklif& rapor, QWidget* parent)
     : QDialog(parent), m_rapor(rapor) {
-    setWindowTitle(Tdm1::ProgramAdi() + QStringLiteral(" - Önizleme"));
+    setWindowTitle(ProgramAdi() + QStringLiteral(" - Önizleme"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     resize(1000, 800);
     setSizeGripEnabled(true);

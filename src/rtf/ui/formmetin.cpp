@@ -98,7 +98,7 @@ TCetvelIsareti* isaretOlustur(QWidget* ust, bool asagi, const QString& ad, const
 
 TformMetin::TformMetin(QWidget* ust) : QDialog(ust) {
     setObjectName(QStringLiteral("formMetin"));
-    setWindowTitle(Tdm1::ProgramAdi());
+    setWindowTitle(ProgramAdi());
 
     auto* duzen = new QVBoxLayout(this);
     duzen->setContentsMargins(0, 0, 0, 8);
