@@ -50,7 +50,16 @@ TformOnizleme::TformOnizleme(TraporTeklif& rapor, QWidget* parent)
     resize(1000, 800);
     setSizeGripEnabled(true);
     setWindowFlag(Qt::WindowMaximizeButtonHint);
+    QToolBar* arac = aracCubugu();
+    govdeyiKur(arac);
+    baglantilariKur();
+    sayfalariHazirla();
+    comboYakinlik->setCurrentIndex(int(kYakinliklar.indexOf(100)));
+    setYakinlik(1.0);
+    SayfayaGit(0);
+}
 
+QToolBar* TformOnizleme::aracCubugu() {
     auto* arac = new QToolBar(this);
     arac->setIconSize(QSize(20, 20));
     arac->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -106,7 +115,11 @@ TformOnizleme::TformOnizleme(TraporTeklif& rapor, QWidget* parent)
     bosluk->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     arac->addWidget(bosluk);
     actionKapat = eylem(QStringLiteral("&Kapat"));
+    return arac;
+}
 
+void TformOnizleme::govdeyiKur(QToolBar* arac) {
+    // The thumbnails on the left, the shown page beside them.
     lvSayfalar = new QListWidget(this);
     lvSayfalar->setViewMode(QListView::IconMode);
     // One column of thumbnails: a fixed grid as wide as the list.
@@ -136,7 +149,9 @@ TformOnizleme::TformOnizleme(TraporTeklif& rapor, QWidget* parent)
     ana->setSpacing(0);
     ana->addWidget(arac);
     ana->addLayout(govde, 1);
+}
 
+void TformOnizleme::baglantilariKur() {
     connect(actionYazdir, &QAction::triggered, this, [this] { Yazdir(); });
     connect(actionSayfaYapisi, &QAction::triggered, this, [this] { SayfaYapisi(); });
     connect(actionPdf, &QAction::triggered, this, [this] { PdfAktar(); });
@@ -173,7 +188,9 @@ TformOnizleme::TformOnizleme(TraporTeklif& rapor, QWidget* parent)
     connect(actionBul, &QAction::triggered, this, [this] { Bul(); });
     connect(edBul, &QLineEdit::returnPressed, this, [this] { Bul(); });
     connect(actionKapat, &QAction::triggered, this, &QDialog::reject);
+}
 
+void TformOnizleme::sayfalariHazirla() {
     m_sayfaSayisi = m_rapor.Hazirla();
     edSayfa->setMaximum(qMax(1, m_sayfaSayisi));
     laSayfaSayisi->setText(QStringLiteral(" / %1 ").arg(m_sayfaSayisi));
@@ -189,10 +206,6 @@ TformOnizleme::TformOnizleme(TraporTeklif& rapor, QWidget* parent)
     m_kucukZamanlayici->setInterval(0);
     connect(m_kucukZamanlayici, &QTimer::timeout, this, [this] { kucukResimSirasi(); });
     m_kucukZamanlayici->start();
-
-    comboYakinlik->setCurrentIndex(int(kYakinliklar.indexOf(100)));
-    setYakinlik(1.0);
-    SayfayaGit(0);
 }
 
 TformOnizleme::~TformOnizleme() = default;

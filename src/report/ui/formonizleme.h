@@ -14,6 +14,7 @@ class QPrinter;
 class QScrollArea;
 class QSpinBox;
 class QTimer;
+class QToolBar;
 class TraporTeklif;
 
 // The preview of the quote printout: the pages with thumbnails, zoom, find, page
@@ -73,6 +74,10 @@ class TformOnizleme : public QDialog {
     void showEvent(QShowEvent* e) override;
 
   private:
+    QToolBar* aracCubugu();
+    void govdeyiKur(QToolBar* arac);
+    void baglantilariKur();
+    void sayfalariHazirla();  // lays the report out, one blank thumbnail per page
     void sayfayiCiz();
     void kucukResimSirasi();
     QString kaydedilecekDosya(const QString& oneri, const QString& filtre, const QString& uzanti);
