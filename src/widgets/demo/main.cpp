@@ -25,27 +25,9 @@ QIcon nokta(const QColor& c) {
     boya.drawEllipse(3, 3, 10, 10);
     return QIcon(p);
 }
-}  // namespace
 
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    const QStringList a = app.arguments();
-    int satir = 3000;
-    if (int i = a.indexOf(QStringLiteral("--satir")); i >= 0 && i + 1 < a.size())
-        satir = a[i + 1].toInt();
-    ArayuzuTurkcelestir(a.contains(QStringLiteral("--tr"))
-                            ? QLocale(QLocale::Turkish, QLocale::Turkey)
-                            : QLocale::system());
-    UygulamaGorunumunuKur(app);
-
-    TOrnekTablo teklifler(satir);
-    TOrnekTablo revizyonlar(satir / 10, true);
-
-    QWidget w;
-    w.setWindowTitle(QStringLiteral("Dorvanta"));
-    auto* l = new QVBoxLayout(&w);
-    l->setContentsMargins(6, 6, 6, 6);
-    auto* paBaslik = new QFrame(&w);
+QLabel* baslikBandiEkle(QWidget* w, QVBoxLayout* l) {
+    auto* paBaslik = new QFrame(w);
     paBaslik->setObjectName(QStringLiteral("paBaslik"));
     auto* bl = new QHBoxLayout(paBaslik);
     auto* baslik = new QLabel(QStringLiteral("Teklifler"), paBaslik);
@@ -54,15 +36,10 @@ int main(int argc, char** argv) {
     bl->addStretch();
     bl->addWidget(sayac, 0, Qt::AlignBottom);
     l->addWidget(paBaslik);
+    return sayac;
+}
 
-    auto* grid = new TGrid(&w);
-    grid->setModel(&teklifler);
-    grid->setAltSeviye(&revizyonlar, QStringLiteral("REVIZE_ASLI"), QStringLiteral("REVIZE_ASLI"));
-    grid->setBaslik(QStringLiteral("Teklifler"));
-    GridAyarla(grid);
-    grid->setCokluSecim(true);
-    grid->setSutunSecici(true);
-    grid->setAltSeviyeStili(styleZeminRevize);
+void sutunlariKur(TGrid* grid) {
     grid->setGorunenSutunlar({QStringLiteral("TEKLIF_NU"), QStringLiteral("TEKLIF_TARIH"),
                               QStringLiteral("TEKLIF_MIAT"), QStringLiteral("MUSTERI_AD"),
                               QStringLiteral("TEKLIF_KONU"), QStringLiteral("TEKLIF_TUTAR"),
@@ -101,6 +78,18 @@ int main(int argc, char** argv) {
                                 {90, QStringLiteral("Revize"), nokta(QColor(120, 120, 200))}});
     grid->ozetEkle(QStringLiteral("TEKLIF_TUTAR"), TOzetTuru::Toplam, QStringLiteral(",0.00"));
     grid->ozetEkle(QStringLiteral("TEKLIF_NU"), TOzetTuru::Adet, QStringLiteral("0 adet"));
+}
+
+TGrid* gridOlustur(QWidget* w, TOrnekTablo& teklifler, TOrnekTablo& revizyonlar) {
+    auto* grid = new TGrid(w);
+    grid->setModel(&teklifler);
+    grid->setAltSeviye(&revizyonlar, QStringLiteral("REVIZE_ASLI"), QStringLiteral("REVIZE_ASLI"));
+    grid->setBaslik(QStringLiteral("Teklifler"));
+    GridAyarla(grid);
+    grid->setCokluSecim(true);
+    grid->setSutunSecici(true);
+    grid->setAltSeviyeStili(styleZeminRevize);
+    sutunlariKur(grid);
     grid->setHucreBoyayici([&teklifler](const QModelIndex& k, THucreGorunumu& g) {
         // Expired pending quotes: red validity date.
         if (k.model() != &teklifler || g.secili) return;
@@ -112,14 +101,21 @@ int main(int argc, char** argv) {
         }
     });
     grid->sirala(QStringLiteral("TEKLIF_NU"), Qt::DescendingOrder);
-    if (a.contains(QStringLiteral("--uzar"))) grid->setSatirlarUzar(true);
-    grid->sayacBagla(sayac);
-    l->addWidget(grid, 1);
+    return grid;
+}
 
+void sureGecenleriSuz(TGrid* grid) {
+    grid->setKodFiltresi({false,
+                          {TKosul{QStringLiteral("PK_TEKLIF_DURUMLAR"), TIslec::Esit, 10,
+                                  QStringLiteral("Beklemede"), false, 0},
+                           TKosul{QStringLiteral("TEKLIF_MIAT"), TIslec::Kucuk, {}, {}, true, 0}}});
+}
+
+QHBoxLayout* dugmeler(QWidget* w, TGrid* grid) {
     auto* butonlar = new QHBoxLayout;
-    auto* buFiltre = new QPushButton(QStringLiteral("Süresi Geçenler"), &w);
-    auto* buTemizle = new QPushButton(QStringLiteral("Toplam"), &w);
-    auto* buAktar = new QPushButton(QStringLiteral("&Aktar"), &w);
+    auto* buFiltre = new QPushButton(QStringLiteral("Süresi Geçenler"), w);
+    auto* buTemizle = new QPushButton(QStringLiteral("Toplam"), w);
+    auto* buAktar = new QPushButton(QStringLiteral("&Aktar"), w);
     auto* menu = new QMenu(buAktar);
     menu->addAction(QStringLiteral("&Excel Dosyasına Aktar..."), grid,
                     [grid] { GridDisariAktar(QStringLiteral("EXCEL"), grid); });
@@ -130,47 +126,71 @@ int main(int argc, char** argv) {
     menu->addAction(QStringLiteral("&XML Dosyasına Aktar..."), grid,
                     [grid] { GridDisariAktar(QStringLiteral("XML"), grid); });
     buAktar->setMenu(menu);
-    auto* buKapat = new QPushButton(QStringLiteral("&Kapat"), &w);
+    auto* buKapat = new QPushButton(QStringLiteral("&Kapat"), w);
     butonlar->addWidget(buFiltre);
     butonlar->addWidget(buTemizle);
     butonlar->addStretch();
     butonlar->addWidget(buAktar);
     butonlar->addWidget(buKapat);
+    QObject::connect(buFiltre, &QPushButton::clicked, grid, [grid] { sureGecenleriSuz(grid); });
+    QObject::connect(buTemizle, &QPushButton::clicked, grid, [grid] { grid->filtreyiTemizle(); });
+    QObject::connect(buKapat, &QPushButton::clicked, w, &QWidget::close);
+    return butonlar;
+}
+
+// Opens the revisions of the first rows, focuses a row, saves the window and quits.
+void ekranResminiKaydet(QWidget* w, TGrid* grid, const TOrnekTablo& teklifler, const QString& dosya,
+                        bool filtre) {
+    QTimer::singleShot(100, w, [w, grid, &teklifler, dosya, filtre] {
+        if (filtre) {
+            sureGecenleriSuz(grid);
+            grid->setSatirFiltresi(QStringLiteral("MUSTERI_AD"), QStringLiteral("*ş"));
+        }
+        grid->gorunum()->expand(grid->proxy()->index(0, 0));
+        for (int r = 0; r < grid->proxy()->rowCount() && r < 60; ++r)
+            if (grid->proxy()->hasChildren(grid->proxy()->index(r, 0)))
+                grid->gorunum()->expand(grid->proxy()->index(r, 0));
+        grid->odakla(teklifler.index(teklifler.rowCount() - 3, 0));
+        QTimer::singleShot(100, w, [w, dosya] {
+            w->grab().save(dosya);
+            QApplication::quit();
+        });
+    });
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const QStringList a = app.arguments();
+    int satir = 3000;
+    if (int i = a.indexOf(QStringLiteral("--satir")); i >= 0 && i + 1 < a.size())
+        satir = a[i + 1].toInt();
+    ArayuzuTurkcelestir(a.contains(QStringLiteral("--tr"))
+                            ? QLocale(QLocale::Turkish, QLocale::Turkey)
+                            : QLocale::system());
+    UygulamaGorunumunuKur(app);
+
+    TOrnekTablo teklifler(satir);
+    TOrnekTablo revizyonlar(satir / 10, true);
+
+    QWidget w;
+    w.setWindowTitle(QStringLiteral("Dorvanta"));
+    auto* l = new QVBoxLayout(&w);
+    l->setContentsMargins(6, 6, 6, 6);
+    QLabel* sayac = baslikBandiEkle(&w, l);
+    TGrid* grid = gridOlustur(&w, teklifler, revizyonlar);
+    if (a.contains(QStringLiteral("--uzar"))) grid->setSatirlarUzar(true);
+    grid->sayacBagla(sayac);
+    l->addWidget(grid, 1);
+    QHBoxLayout* butonlar = dugmeler(&w, grid);
     l->addWidget(AyiriciCizgiOlustur(&w));
     l->addLayout(butonlar);
-    auto sureGecen = [grid] {
-        grid->setKodFiltresi(
-            {false,
-             {TKosul{QStringLiteral("PK_TEKLIF_DURUMLAR"), TIslec::Esit, 10,
-                     QStringLiteral("Beklemede"), false, 0},
-              TKosul{QStringLiteral("TEKLIF_MIAT"), TIslec::Kucuk, {}, {}, true, 0}}});
-    };
-    QObject::connect(buFiltre, &QPushButton::clicked, grid, sureGecen);
-    QObject::connect(buTemizle, &QPushButton::clicked, grid, [grid] { grid->filtreyiTemizle(); });
-    QObject::connect(buKapat, &QPushButton::clicked, &w, &QWidget::close);
 
     FormStilUygula(&w);
     w.resize(1100, 560);
     w.show();
 
-    if (int i = a.indexOf(QStringLiteral("--ekran")); i >= 0 && i + 1 < a.size()) {
-        const QString dosya = a[i + 1];
-        const bool filtre = a.contains(QStringLiteral("--filtre"));
-        QTimer::singleShot(100, &w, [&, dosya, filtre] {
-            if (filtre) {
-                sureGecen();
-                grid->setSatirFiltresi(QStringLiteral("MUSTERI_AD"), QStringLiteral("*ş"));
-            }
-            grid->gorunum()->expand(grid->proxy()->index(0, 0));
-            for (int r = 0; r < grid->proxy()->rowCount() && r < 60; ++r)
-                if (grid->proxy()->hasChildren(grid->proxy()->index(r, 0)))
-                    grid->gorunum()->expand(grid->proxy()->index(r, 0));
-            grid->odakla(teklifler.index(teklifler.rowCount() - 3, 0));
-            QTimer::singleShot(100, &w, [&w, dosya] {
-                w.grab().save(dosya);
-                QApplication::quit();
-            });
-        });
-    }
+    if (int i = a.indexOf(QStringLiteral("--ekran")); i >= 0 && i + 1 < a.size())
+        ekranResminiKaydet(&w, grid, teklifler, a[i + 1], a.contains(QStringLiteral("--filtre")));
     return app.exec();
 }
