@@ -41,7 +41,31 @@ TformKurlar::TformKurlar(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("formKurlar"));
 
     auto* kok = new QVBoxLayout(this);
+    kok->addWidget(baslikBandi());
+    auto* orta = new QHBoxLayout;
+    kok->addLayout(orta, 1);
+    orta->addWidget(kurGridi(), 1);
+    orta->addWidget(islemlerPaneli());
+    kok->addWidget(altCizgi());
+    kok->addLayout(altSatir());
+    baglantilariKur();
 
+    setTabOrder(tvKurlar, buBugunkuKurlariAl);
+    setTabOrder(buBugunkuKurlariAl, buSeciliGunuInternettenGuncelle);
+    setTabOrder(buSeciliGunuInternettenGuncelle, buBuguneGit);
+    setTabOrder(buBuguneGit, datenavigatorTakvim);
+    setTabOrder(datenavigatorTakvim, buKapat);
+
+    resize(980, 560);
+    const QDate bugun = QDate::currentDate();
+    m_capa = bugun;
+    m_secim = {bugun};
+    datenavigatorTakvim->setSelectedDate(bugun);
+    secimiBoya();
+    GunuGoster(bugun);
+}
+
+QWidget* TformKurlar::baslikBandi() {
     auto* paBaslik = new QFrame(this);
     paBaslik->setObjectName(QStringLiteral("paBaslik"));
     auto* baslikDuzen = new QHBoxLayout(paBaslik);
@@ -54,11 +78,10 @@ TformKurlar::TformKurlar(QWidget* parent) : QDialog(parent) {
     baslik->setFont(f);
     baslikDuzen->addWidget(ikon);
     baslikDuzen->addWidget(baslik, 1);
-    kok->addWidget(paBaslik);
+    return paBaslik;
+}
 
-    auto* orta = new QHBoxLayout;
-    kok->addLayout(orta, 1);
-
+QWidget* TformKurlar::kurGridi() {
     m_model = new TKurlarModeli(*dm1, this);
     connect(m_model, &TKurlarModeli::hataOlustu, this,
             [this](const QString& m) { UyariVer(this, m); });
@@ -87,8 +110,11 @@ TformKurlar::TformKurlar(QWidget* parent) : QDialog(parent) {
     tvKurlar->gorunum()->setEditTriggers(QAbstractItemView::DoubleClicked |
                                          QAbstractItemView::EditKeyPressed |
                                          QAbstractItemView::AnyKeyPressed);
-    orta->addWidget(tvKurlar, 1);
+    return tvKurlar;
+}
 
+QWidget* TformKurlar::islemlerPaneli() {
+    // The downloads, the last update, the calendar and the progress of a download.
     auto* paIslemler = new QGroupBox(QStringLiteral("İşlemler"), this);
     paIslemler->setObjectName(QStringLiteral("paIslemler"));
     auto* yan = new QVBoxLayout(paIslemler);
@@ -126,20 +152,27 @@ TformKurlar::TformKurlar(QWidget* parent) : QDialog(parent) {
     paIslemler->setFixedWidth(qMax(datenavigatorTakvim->sizeHint().width(),
                                    buSeciliGunuInternettenGuncelle->sizeHint().width()) +
                               24);
-    orta->addWidget(paIslemler);
+    return paIslemler;
+}
 
+QWidget* TformKurlar::altCizgi() {
     auto* cizgi = new QFrame(this);
     cizgi->setObjectName(QStringLiteral("cizgiAlt"));
     cizgi->setFrameShape(QFrame::HLine);
-    kok->addWidget(cizgi);
+    return cizgi;
+}
+
+QLayout* TformKurlar::altSatir() {
     auto* alt = new QHBoxLayout;
     alt->addStretch(1);
     buKapat = new QPushButton(QStringLiteral("Kapat"), this);
     buKapat->setAutoDefault(false);
     connect(buKapat, &QPushButton::clicked, this, &QDialog::reject);  // Escape closes as well
     alt->addWidget(buKapat);
-    kok->addLayout(alt);
+    return alt;
+}
 
+void TformKurlar::baglantilariKur() {
     connect(buBugunkuKurlariAl, &QPushButton::clicked, this, [this] { buBugunkuKurlariAlClick(); });
     connect(buSeciliGunuInternettenGuncelle, &QPushButton::clicked, this,
             [this] { buSeciliGunuInternettenGuncelleClick(); });
@@ -148,20 +181,6 @@ TformKurlar::TformKurlar(QWidget* parent) : QDialog(parent) {
         gorunum->installEventFilter(this);
     connect(datenavigatorTakvim, &QCalendarWidget::selectionChanged, this,
             [this] { datenavigatorTakvimSelectionChanged(); });
-
-    setTabOrder(tvKurlar, buBugunkuKurlariAl);
-    setTabOrder(buBugunkuKurlariAl, buSeciliGunuInternettenGuncelle);
-    setTabOrder(buSeciliGunuInternettenGuncelle, buBuguneGit);
-    setTabOrder(buBuguneGit, datenavigatorTakvim);
-    setTabOrder(datenavigatorTakvim, buKapat);
-
-    resize(980, 560);
-    const QDate bugun = QDate::currentDate();
-    m_capa = bugun;
-    m_secim = {bugun};
-    datenavigatorTakvim->setSelectedDate(bugun);
-    secimiBoya();
-    GunuGoster(bugun);
 }
 
 void TformKurlar::showEvent(QShowEvent* e) {

@@ -50,6 +50,12 @@ class TformKurlar : public QDialog {
     bool eventFilter(QObject* o, QEvent* e) override;
 
   private:
+    QWidget* baslikBandi();
+    QWidget* kurGridi();  // the model and the grid that shows it
+    QWidget* islemlerPaneli();
+    QWidget* altCizgi();
+    QLayout* altSatir();
+    void baglantilariKur();
     void datenavigatorTakvimSelectionChanged();
     void secimiBoya();
     void ilerlemeGoster(const QString& metin, int yapilan, int toplam);
