@@ -34,7 +34,8 @@ TformLogodanAl::TformLogodanAl(QWidget* parent) : QDialog(parent) {
     auto* baslik = new QLabel(QStringLiteral("Logo'dan Veri Al"), paBaslik);
     baslikDuzen->addWidget(ikon);
     baslikDuzen->addWidget(baslik, 1);
-    kok->addWidget(paBaslik);
+    return paBaslik;
+}
 
     auto* grupVt = new QGroupBox(QStringLiteral("Veritabanı Bilgileri"), this);
     auto* vtDuzen = new QFormLayout(grupVt);
@@ -49,7 +50,8 @@ TformLogodanAl::TformLogodanAl(QWidget* parent) : QDialog(parent) {
     vtDuzen->addRow(QStringLiteral("Parola:"), edKullaniciParola);
     buBaglantiyiKontrolEt = new QPushButton(QStringLiteral("Bağlantıyı Kontrol Et"), grupVt);
     vtDuzen->addRow(QString(), buBaglantiyiKontrolEt);
-    kok->addWidget(grupVt);
+    return grupVt;
+}
 
     auto* grupSecim = new QGroupBox(QStringLiteral("Alınacak Veri Seçimi"), this);
     auto* secimDuzen = new QFormLayout(grupSecim);
@@ -63,7 +65,8 @@ TformLogodanAl::TformLogodanAl(QWidget* parent) : QDialog(parent) {
     dugmeler->addWidget(buEsitleMusteriler);
     dugmeler->addWidget(buEsitleUrunler);
     secimDuzen->addRow(dugmeler);
-    kok->addWidget(grupSecim);
+    return grupSecim;
+}
 
     auto* grupBilgi = new QGroupBox(QStringLiteral("Eşitleme Bilgileri"), this);
     auto* bilgiDuzen = new QVBoxLayout(grupBilgi);
@@ -79,9 +82,21 @@ TformLogodanAl::TformLogodanAl(QWidget* parent) : QDialog(parent) {
     bilgiDuzen->addWidget(memoGunluk, 1);
     bilgiDuzen->addWidget(pbIlerleme);
     bilgiDuzen->addWidget(laSayaclar);
-    kok->addWidget(grupBilgi, 1);
+void TformLogodanAl::dugmeleriBagla() {
+    connect(buBaglantiyiKontrolEt, &QPushButton::clicked, this,
+            &TformLogodanAl::buBaglantiyiKontrolEtClick);
+    connect(buEsitleMusteriler, &QPushButton::clicked, this,
+            &TformLogodanAl::buEsitleMusterilerClick);
+    connect(buEsitleUrunler, &QPushButton::clicked, this, &TformLogodanAl::buEsitleUrunlerClick);
+    connect(buIptal, &QPushButton::clicked, this, &TformLogodanAl::buIptalClick);
+    connect(buKapat, &QPushButton::clicked, this, &TformLogodanAl::reject);
+}
 
-    kok->addWidget(AyiriciCizgiOlustur(this));
+QWidget* TformLogodanAl::baslikBandi() {
+    return grupBilgi;
+}
+
+QLayout* TformLogodanAl::altSatir() {
     auto* alt = new QHBoxLayout;
     alt->addStretch(1);
     buIptal = new QPushButton(QStringLiteral("İptal"), this);
@@ -89,6 +104,7 @@ TformLogodanAl::TformLogodanAl(QWidget* parent) : QDialog(parent) {
     buKapat = new QPushButton(QStringLiteral("&Kapat"), this);
     alt->addWidget(buIptal);
     alt->addWidget(buKapat);
+QWidget* TformLogodanAl::veritabaniGrubu() {
     kok->addLayout(alt);
     resize(560, 640);
 
@@ -104,6 +120,7 @@ TformLogodanAl::TformLogodanAl(QWidget* parent) : QDialog(parent) {
     connect(m_is, &TLogoEsitlemeIsi::ilerleme, this, [this](int deger, int enCok) {
         pbIlerleme->setRange(0, qMax(1, enCok));
         pbIlerleme->setValue(enCok == 0 ? 0 : deger);
+QWidget* TformLogodanAl::secimGrubu() {
     });
     connect(m_is, &TLogoEsitlemeIsi::sayacMetni, laSayaclar, &QLabel::setText);
     connect(m_is, &TLogoEsitlemeIsi::baglandi, this, [this](bool acik, const QString& neden) {
@@ -118,6 +135,8 @@ TformLogodanAl::TformLogodanAl(QWidget* parent) : QDialog(parent) {
         m_baglantiYok = true;
     });
     connect(m_is, &TLogoEsitlemeIsi::bitti, this,
+QWidget* TformLogodanAl::bilgiGrubu() {
+    // The log, the progress and the counters of a run.
             [this](bool basarili, const QString& mesaj, int silinen, int eklenen, int guncellenen) {
                 if (silinen + eklenen + guncellenen > 0) m_veriDegisti = true;
                 calisiyor(false);

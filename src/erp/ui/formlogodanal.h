@@ -61,6 +61,13 @@ class TformLogodanAl : public QDialog {
     void closeEvent(QCloseEvent* e) override;
 
   private:
+    QWidget* baslikBandi();
+    QWidget* veritabaniGrubu();  // server, database, user, password
+    QWidget* secimGrubu();       // year code and the two runs
+    QWidget* bilgiGrubu();
+    QLayout* altSatir();
+    void isiKur();  // the run on its thread and what the window shows of it
+    void dugmeleriBagla();
     TLogoAyarlari alanlar() const;
     void esitle(TEsitlemeTuru tur);
     void calisiyor(bool evet);
