@@ -22,10 +22,74 @@
 
 TformLogodanAl::TformLogodanAl(QWidget* parent) : QDialog(parent) {
     // FormCreate
-    setWindowTitle(Tdm1::ProgramAdi());
+    setWindowTitle(ProgramAdi());
     setObjectName(QStringLiteral("formLogodanAl"));
     auto* kok = new QVBoxLayout(this);
+    kok->addWidget(baslikBandi());
+    kok->addWidget(veritabaniGrubu());
+    kok->addWidget(secimGrubu());
+    kok->addWidget(bilgiGrubu(), 1);
+    kok->addWidget(AyiriciCizgiOlustur(this));
+    kok->addLayout(altSatir());
+    resize(560, 640);
 
+    const TLogoAyarlari a = TLogoAyarlari::Oku(dm1->ayarlar().ortak(), dm1->ayarlar().korunan());
+    edSunucu->setText(a.sunucu);
+    edVeritabani->setText(a.veritabaniAdi);
+    edKullaniciAdi->setText(a.kullaniciAdi);
+    edKullaniciParola->setText(a.parola);
+    edTabloYilKodu->setText(a.tabloYilKodu);
+    isiKur();
+    dugmeleriBagla();
+}
+
+void TformLogodanAl::isiKur() {
+    m_is = new TLogoEsitlemeIsi(this);
+    connect(m_is, &TLogoEsitlemeIsi::gunluk, this, &TformLogodanAl::GunlugeYaz);
+    connect(m_is, &TLogoEsitlemeIsi::ilerleme, this, [this](int deger, int enCok) {
+        pbIlerleme->setRange(0, qMax(1, enCok));
+        pbIlerleme->setValue(enCok == 0 ? 0 : deger);
+    });
+    connect(m_is, &TLogoEsitlemeIsi::sayacMetni, laSayaclar, &QLabel::setText);
+    connect(m_is, &TLogoEsitlemeIsi::baglandi, this, [this](bool acik, const QString& neden) {
+        if (acik) {
+            ayarlariYaz();
+            return;
+        }
+        // A refused connection is told in the log, not left as a silent nothing.
+        const QString satir = QStringLiteral("Logo sunucusuna bağlantı SAĞLANAMADI!");
+        GunlugeYaz(satir);
+        if (!neden.isEmpty() && neden != satir) GunlugeYaz(neden);
+        m_baglantiYok = true;
+    });
+    connect(m_is, &TLogoEsitlemeIsi::bitti, this,
+            [this](bool basarili, const QString& mesaj, int silinen, int eklenen, int guncellenen) {
+                if (silinen + eklenen + guncellenen > 0) m_veriDegisti = true;
+                calisiyor(false);
+                // A row or the database that failed gets the standard error display; the
+                // expected stops and a refused connection are in the log already.
+                if (!basarili && !m_baglantiYok && !TLogoEsitleme::LogdaSoylenenDurusMu(mesaj))
+                    HataGoster(this, mesaj);
+                m_baglantiYok = false;
+                emit esitlemeBitti(basarili);
+                if (m_bitinceKapat) {
+                    m_bitinceKapat = false;
+                    QDialog::reject();
+                }
+            });
+}
+
+void TformLogodanAl::dugmeleriBagla() {
+    connect(buBaglantiyiKontrolEt, &QPushButton::clicked, this,
+            &TformLogodanAl::buBaglantiyiKontrolEtClick);
+    connect(buEsitleMusteriler, &QPushButton::clicked, this,
+            &TformLogodanAl::buEsitleMusterilerClick);
+    connect(buEsitleUrunler, &QPushButton::clicked, this, &TformLogodanAl::buEsitleUrunlerClick);
+    connect(buIptal, &QPushButton::clicked, this, &TformLogodanAl::buIptalClick);
+    connect(buKapat, &QPushButton::clicked, this, &TformLogodanAl::reject);
+}
+
+QWidget* TformLogodanAl::baslikBandi() {
     auto* paBaslik = new QFrame(this);
     paBaslik->setObjectName(QStringLiteral("paBaslik"));
     auto* baslikDuzen = new QHBoxLayout(paBaslik);
@@ -37,6 +101,7 @@ TformLogodanAl::TformLogodanAl(QWidget* parent) : QDialog(parent) {
     return paBaslik;
 }
 
+QWidget* TformLogodanAl::veritabaniGrubu() {
     auto* grupVt = new QGroupBox(QStringLiteral("Veritabanı Bilgileri"), this);
     auto* vtDuzen = new QFormLayout(grupVt);
     edSunucu = new QLineEdit(grupVt);
@@ -53,6 +118,7 @@ TformLogodanAl::TformLogodanAl(QWidget* parent) : QDialog(parent) {
     return grupVt;
 }
 
+QWidget* TformLogodanAl::secimGrubu() {
     auto* grupSecim = new QGroupBox(QStringLiteral("Alınacak Veri Seçimi"), this);
     auto* secimDuzen = new QFormLayout(grupSecim);
     edTabloYilKodu = new QLineEdit(grupSecim);
@@ -68,6 +134,8 @@ TformLogodanAl::TformLogodanAl(QWidget* parent) : QDialog(parent) {
     return grupSecim;
 }
 
+QWidget* TformLogodanAl::bilgiGrubu() {
+    // The log, the progress and the counters of a run.
     auto* grupBilgi = new QGroupBox(QStringLiteral("Eşitleme Bilgileri"), this);
     auto* bilgiDuzen = new QVBoxLayout(grupBilgi);
     memoGunluk = new QPlainTextEdit(grupBilgi);
@@ -82,17 +150,6 @@ TformLogodanAl::TformLogodanAl(QWidget* parent) : QDialog(parent) {
     bilgiDuzen->addWidget(memoGunluk, 1);
     bilgiDuzen->addWidget(pbIlerleme);
     bilgiDuzen->addWidget(laSayaclar);
-void TformLogodanAl::dugmeleriBagla() {
-    connect(buBaglantiyiKontrolEt, &QPushButton::clicked, this,
-            &TformLogodanAl::buBaglantiyiKontrolEtClick);
-    connect(buEsitleMusteriler, &QPushButton::clicked, this,
-            &TformLogodanAl::buEsitleMusterilerClick);
-    connect(buEsitleUrunler, &QPushButton::clicked, this, &TformLogodanAl::buEsitleUrunlerClick);
-    connect(buIptal, &QPushButton::clicked, this, &TformLogodanAl::buIptalClick);
-    connect(buKapat, &QPushButton::clicked, this, &TformLogodanAl::reject);
-}
-
-QWidget* TformLogodanAl::baslikBandi() {
     return grupBilgi;
 }
 
@@ -104,61 +161,7 @@ QLayout* TformLogodanAl::altSatir() {
     buKapat = new QPushButton(QStringLiteral("&Kapat"), this);
     alt->addWidget(buIptal);
     alt->addWidget(buKapat);
-QWidget* TformLogodanAl::veritabaniGrubu() {
-    kok->addLayout(alt);
-    resize(560, 640);
-
-    const TLogoAyarlari a = TLogoAyarlari::Oku(dm1->reginifileOrtak(), dm1->korunanAyarlar());
-    edSunucu->setText(a.sunucu);
-    edVeritabani->setText(a.veritabaniAdi);
-    edKullaniciAdi->setText(a.kullaniciAdi);
-    edKullaniciParola->setText(a.parola);
-    edTabloYilKodu->setText(a.tabloYilKodu);
-
-    m_is = new TLogoEsitlemeIsi(this);
-    connect(m_is, &TLogoEsitlemeIsi::gunluk, this, &TformLogodanAl::GunlugeYaz);
-    connect(m_is, &TLogoEsitlemeIsi::ilerleme, this, [this](int deger, int enCok) {
-        pbIlerleme->setRange(0, qMax(1, enCok));
-        pbIlerleme->setValue(enCok == 0 ? 0 : deger);
-QWidget* TformLogodanAl::secimGrubu() {
-    });
-    connect(m_is, &TLogoEsitlemeIsi::sayacMetni, laSayaclar, &QLabel::setText);
-    connect(m_is, &TLogoEsitlemeIsi::baglandi, this, [this](bool acik, const QString& neden) {
-        if (acik) {
-            ayarlariYaz();
-            return;
-        }
-        // A refused connection is told in the log, not left as a silent nothing.
-        const QString satir = QStringLiteral("Logo sunucusuna bağlantı SAĞLANAMADI!");
-        GunlugeYaz(satir);
-        if (!neden.isEmpty() && neden != satir) GunlugeYaz(neden);
-        m_baglantiYok = true;
-    });
-    connect(m_is, &TLogoEsitlemeIsi::bitti, this,
-QWidget* TformLogodanAl::bilgiGrubu() {
-    // The log, the progress and the counters of a run.
-            [this](bool basarili, const QString& mesaj, int silinen, int eklenen, int guncellenen) {
-                if (silinen + eklenen + guncellenen > 0) m_veriDegisti = true;
-                calisiyor(false);
-                // A row or the database that failed gets the standard error display; the
-                // expected stops and a refused connection are in the log already.
-                if (!basarili && !m_baglantiYok && !TLogoEsitleme::LogdaSoylenenDurusMu(mesaj))
-                    HataGoster(this, mesaj);
-                m_baglantiYok = false;
-                emit esitlemeBitti(basarili);
-                if (m_bitinceKapat) {
-                    m_bitinceKapat = false;
-                    QDialog::reject();
-                }
-            });
-
-    connect(buBaglantiyiKontrolEt, &QPushButton::clicked, this,
-            &TformLogodanAl::buBaglantiyiKontrolEtClick);
-    connect(buEsitleMusteriler, &QPushButton::clicked, this,
-            &TformLogodanAl::buEsitleMusterilerClick);
-    connect(buEsitleUrunler, &QPushButton::clicked, this, &TformLogodanAl::buEsitleUrunlerClick);
-    connect(buIptal, &QPushButton::clicked, this, &TformLogodanAl::buIptalClick);
-    connect(buKapat, &QPushButton::clicked, this, &TformLogodanAl::reject);
+    return alt;
 }
 
 void TformLogodanAl::showEvent(QShowEvent* e) {
@@ -179,7 +182,7 @@ TLogoAyarlari TformLogodanAl::alanlar() const {
 }
 
 void TformLogodanAl::ayarlariYaz() {
-    const TSonuc s = alanlar().Yaz(dm1->reginifileOrtak(), dm1->korunanAyarlar());
+    const TSonuc s = alanlar().Yaz(dm1->ayarlar().ortak(), dm1->ayarlar().korunan());
     if (!s) GunlugeYaz(s.mesaj());
 }
 
@@ -233,7 +236,7 @@ void TformLogodanAl::buEsitleUrunlerClick() {
 
 void TformLogodanAl::esitle(TEsitlemeTuru tur) {
     QString neden;
-    if (!m_is->Baslat(tur, {alanlar(), m_sqlite}, dm1->baglanti().connectionName(),
+    if (!m_is->Baslat(tur, {alanlar(), m_sqlite}, dm1->vt().baglanti().connectionName(),
                       edTabloYilKodu->text(), &neden)) {
         UyariVer(this, neden);
         return;
