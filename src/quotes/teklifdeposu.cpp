@@ -64,6 +64,35 @@ QDateTime simdi() {
 }
 
 }  // namespace
+// A number of the settings a new quote starts from (see yeniTeklifAyarlari); 0 when empty.
+int ayarSayisi(const QVariantList& ayar, int i) {
+    return ayar[i].isNull() ? 0 : ayar[i].toInt();
+}
+
+int gecerlilikGunu(const QVariantList& ayar) {
+    // The validity field holds 1 to 365 days; five when the setting is empty.
+    return qBound(1, ayar[0].isNull() ? 5 : ayar[0].toInt(), 365);
+}
+
+// Today, the validity, draft, TL, zero totals and the print options of the settings.
+void varsayilanlariYaz(TTeklif& t, const QVariantList& ayar, int gun) {
+    const QDate bugun = QDate::currentDate();
+    t.setDeger(Teklifler::TEKLIF_TARIH, bugun);
+    t.setDeger(Teklifler::TEKLIF_MIAT, bugun.addDays(gun));
+    t.setDeger(Teklifler::TEKLIF_KUR_BIRIM, Doviz::TL);
+    t.setDeger(Teklifler::PK_TEKLIF_DURUMLAR, TeklifDurumu::Taslak);
+    for (QLatin1String s :
+         {Teklifler::TEKLIF_TUTAR, Teklifler::TEKLIF_INDIRIM_TUTAR, Teklifler::TEKLIF_INDIRIM_ORAN,
+          Teklifler::TEKLIF_TUTAR_KDV, Teklifler::TEKLIF_GENEL_TOPLAM})
+        t.setDeger(s, 0.0);
+    t.setDeger(Teklifler::RAPOR_BANKA_SATIR, ayarSayisi(ayar, 1));
+    t.setDeger(Teklifler::RAPOR_TEKLIF_UST, ayarSayisi(ayar, 2));
+    t.setDeger(Teklifler::TEKLIF_USTBILGI_SAYFA, ayarSayisi(ayar, 3));
+    t.setDeger(Teklifler::RAPOR_TEKLIF_ALT, ayarSayisi(ayar, 4));
+    t.setDeger(Teklifler::TEKLIF_ALTBILGI_SAYFA, ayarSayisi(ayar, 5));
+    t.setDeger(Teklifler::RAPOR_URUN_KOD, ayarSayisi(ayar, 6));
+    t.setDeger(Teklifler::RAPOR_URUN_INDIRIM, 1);
+}
 
 // ---------------------------------------------------------------------------
 
@@ -228,54 +257,41 @@ TDegerSonucu<int> TTeklifDeposu::YeniAnahtar() {
 
 TSonuc TTeklifDeposu::YeniTeklifHazirla(TTeklifBelgesi& belge) {
     TTeklifBelgesi b;
-    TTeklif& t = b.teklif;
+    const TDegerSonucu<QVariantList> ayar = yeniTeklifAyarlari();
+    if (!ayar) return ayar.sonuc();
+    b.gecerlilikGun = gecerlilikGunu(ayar.deger());
+    varsayilanlariYaz(b.teklif, ayar.deger(), b.gecerlilikGun);
+    if (const TSonuc s = hazirlayaniYaz(b.teklif); !s) return s;
+    if (const TDegerSonucu<QDate> r = KurlariGuncelle(b.teklif); !r) return r.sonuc();
+    if (const TSonuc s = hazirMetinleriYaz(b.teklif, ayar.deger()); !s) return s;
+    belge = std::move(b);
+    return {};
+}
 
-    int gun = 5;
-    QVariant ayar[9];
-    {
-        if (const TSonuc s = baglantiyiSagla(); !s) return s;
-        QSqlDatabase db = baglanti();
-        TIslem islem(db);
-        if (!islem.basladi()) return TSonuc::hata(islem.hata());
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        if (!SorguCalistir(
-                q,
-                QStringLiteral("SELECT TEKLIF_GUN, RAPOR_BANKA_STD, RAPOR_USTBILGI_STD, "
-                               "RAPOR_USTBILGI_SBASLAT_STD, "
-                               "RAPOR_ALTBILGI_STD, RAPOR_ALTBILGI_SBASLAT_STD, "
-                               "RAPOR_URUN_KOD_STD, "
-                               "RAPOR_USTBILGI_AD_STD, RAPOR_ALTBILGI_AD_STD FROM AYARLAR"),
-                {}, &m_sonHata))
-            return hataSonucu();
-        if (q.next())
-            for (int i = 0; i < 9; ++i) ayar[i] = q.value(i);
-        if (!islem.commit(&m_sonHata)) return hataSonucu();
-    }
-    auto ayarSayi = [&](int i) { return ayar[i].isNull() ? 0 : ayar[i].toInt(); };
-    if (!ayar[0].isNull()) gun = ayar[0].toInt();
-    // The validity field holds 1 to 365 days.
-    gun = qBound(1, gun, 365);
-
-    b.gecerlilikGun = gun;
-    const QDate bugun = QDate::currentDate();
-    t.setDeger(Teklifler::TEKLIF_TARIH, bugun);
-    t.setDeger(Teklifler::TEKLIF_MIAT, bugun.addDays(gun));
-    t.setDeger(Teklifler::TEKLIF_KUR_BIRIM, Doviz::TL);
-    t.setDeger(Teklifler::PK_TEKLIF_DURUMLAR, TeklifDurumu::Taslak);
-    for (QLatin1String s :
-         {Teklifler::TEKLIF_TUTAR, Teklifler::TEKLIF_INDIRIM_TUTAR, Teklifler::TEKLIF_INDIRIM_ORAN,
-          Teklifler::TEKLIF_TUTAR_KDV, Teklifler::TEKLIF_GENEL_TOPLAM})
-        t.setDeger(s, 0.0);
-    t.setDeger(Teklifler::RAPOR_BANKA_SATIR, ayarSayi(1));
-    t.setDeger(Teklifler::RAPOR_TEKLIF_UST, ayarSayi(2));
-    t.setDeger(Teklifler::TEKLIF_USTBILGI_SAYFA, ayarSayi(3));
-    t.setDeger(Teklifler::RAPOR_TEKLIF_ALT, ayarSayi(4));
-    t.setDeger(Teklifler::TEKLIF_ALTBILGI_SAYFA, ayarSayi(5));
-    t.setDeger(Teklifler::RAPOR_URUN_KOD, ayarSayi(6));
-    t.setDeger(Teklifler::RAPOR_URUN_INDIRIM, 1);
+TDegerSonucu<QVariantList> TTeklifDeposu::yeniTeklifAyarlari() {
+    if (const TSonuc s = baglantiyiSagla(); !s) return s;
+    QSqlDatabase db = baglanti();
+    TIslem islem(db);
+    if (!islem.basladi()) return TSonuc::hata(islem.hata());
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!SorguCalistir(q,
+                       QStringLiteral("SELECT TEKLIF_GUN, RAPOR_BANKA_STD, RAPOR_USTBILGI_STD, "
+                                      "RAPOR_USTBILGI_SBASLAT_STD, "
+                                      "RAPOR_ALTBILGI_STD, RAPOR_ALTBILGI_SBASLAT_STD, "
+                                      "RAPOR_URUN_KOD_STD, "
+                                      "RAPOR_USTBILGI_AD_STD, RAPOR_ALTBILGI_AD_STD FROM AYARLAR"),
+                       {}, &m_sonHata))
+        return hataSonucu();
+    QVariantList ayar(9);
+    if (q.next())
+        for (int i = 0; i < ayar.size(); ++i) ayar[i] = q.value(i);
+    if (!islem.commit(&m_sonHata)) return hataSonucu();
+    return ayar;
+}
 
     const QString k = kullanici();
+TSonuc TTeklifDeposu::hazirlayaniYaz(TTeklif& t) {
     QVariant tamAd;
     if (!sorgu(QStringLiteral("SELECT KULLANICI_TAMAD FROM YETKILILER WHERE KULLANICI_AD = ?"), {k},
                &tamAd))
@@ -287,10 +303,11 @@ TSonuc TTeklifDeposu::YeniTeklifHazirla(TTeklifBelgesi& belge) {
     t.setDeger(Teklifler::KAYIT_TARIH, simdi());
     t.setDeger(Teklifler::KAYIT_KULLANICI, k);
 
-    if (const TDegerSonucu<QDate> r = KurlariGuncelle(t); !r) return r.sonuc();
-
+    return {};
+}
+TSonuc TTeklifDeposu::hazirMetinleriYaz(TTeklif& t, const QVariantList& ayar) {
     auto hazirMetin = [&](int acik, int ad, QLatin1String sutun) {
-        if (ayarSayi(acik) != 1) return true;
+        if (ayarSayisi(ayar, acik) != 1) return true;
         const QString metinAdi = ayar[ad].toString();
         if (metinAdi.isEmpty()) return true;
         QVariant v;
@@ -303,8 +320,6 @@ TSonuc TTeklifDeposu::YeniTeklifHazirla(TTeklifBelgesi& belge) {
     if (!hazirMetin(2, 7, Teklifler::TEKLIF_USTBILGI) ||
         !hazirMetin(4, 8, Teklifler::TEKLIF_ALTBILGI))
         return hataSonucu();
-
-    belge = std::move(b);
     return {};
 }
 

@@ -153,6 +153,10 @@ class TTeklifDeposu {
     TSonuc hataSonucu() const { return TSonuc::hata(m_sonHata); }
     TDegerSonucu<QString> numaraSablonu();
     TDegerSonucu<QString> sonrakiBosNumara(const TTeklif& t);
+    // The AYARLAR row a new quote starts from, by position; nulls when there is none.
+    TDegerSonucu<QVariantList> yeniTeklifAyarlari();
+    TSonuc hazirlayaniYaz(TTeklif& t);  // preparer and creation stamp
+    TSonuc hazirMetinleriYaz(TTeklif& t, const QVariantList& ayar);
 
     TVtBaglantisi m_vt;
     QString m_kullanici;
