@@ -63,7 +63,6 @@ QDateTime simdi() {
     return QDateTime::currentDateTime();
 }
 
-}  // namespace
 // A number of the settings a new quote starts from (see yeniTeklifAyarlari); 0 when empty.
 int ayarSayisi(const QVariantList& ayar, int i) {
     return ayar[i].isNull() ? 0 : ayar[i].toInt();
@@ -93,6 +92,7 @@ void varsayilanlariYaz(TTeklif& t, const QVariantList& ayar, int gun) {
     t.setDeger(Teklifler::RAPOR_URUN_KOD, ayarSayisi(ayar, 6));
     t.setDeger(Teklifler::RAPOR_URUN_INDIRIM, 1);
 }
+}  // namespace
 
 // ---------------------------------------------------------------------------
 
@@ -256,9 +256,9 @@ TDegerSonucu<int> TTeklifDeposu::YeniAnahtar() {
 }
 
 TSonuc TTeklifDeposu::YeniTeklifHazirla(TTeklifBelgesi& belge) {
-    TTeklifBelgesi b;
     const TDegerSonucu<QVariantList> ayar = yeniTeklifAyarlari();
     if (!ayar) return ayar.sonuc();
+    TTeklifBelgesi b;
     b.gecerlilikGun = gecerlilikGunu(ayar.deger());
     varsayilanlariYaz(b.teklif, ayar.deger(), b.gecerlilikGun);
     if (const TSonuc s = hazirlayaniYaz(b.teklif); !s) return s;
@@ -290,8 +290,8 @@ TDegerSonucu<QVariantList> TTeklifDeposu::yeniTeklifAyarlari() {
     return ayar;
 }
 
-    const QString k = kullanici();
 TSonuc TTeklifDeposu::hazirlayaniYaz(TTeklif& t) {
+    const QString k = kullanici();
     QVariant tamAd;
     if (!sorgu(QStringLiteral("SELECT KULLANICI_TAMAD FROM YETKILILER WHERE KULLANICI_AD = ?"), {k},
                &tamAd))
@@ -302,9 +302,9 @@ TSonuc TTeklifDeposu::hazirlayaniYaz(TTeklif& t) {
                               : tamAd.toString().left(Teklifler::HazirlayanGenisligi));
     t.setDeger(Teklifler::KAYIT_TARIH, simdi());
     t.setDeger(Teklifler::KAYIT_KULLANICI, k);
-
     return {};
 }
+
 TSonuc TTeklifDeposu::hazirMetinleriYaz(TTeklif& t, const QVariantList& ayar) {
     auto hazirMetin = [&](int acik, int ad, QLatin1String sutun) {
         if (ayarSayisi(ayar, acik) != 1) return true;
