@@ -20,29 +20,21 @@ constexpr qint64 kKisaHataSayfasi = 64 * 1024;
 bool ikiYuz(int durum) {
     return durum >= 200 && durum <= 299;
 }
-}  // namespace
 
-THttpSonucu HttpGetir(const QString& adres, QIODevice& hedef, const THttpIstegi& istek) {
-    THttpSonucu r;
-    const QUrl url(adres, QUrl::StrictMode);
+bool gecerliAdres(const QUrl& url) {
     const QString sema = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty() ||
-        (sema != QLatin1String("http") && sema != QLatin1String("https"))) {
-        r.tur = THttpSonucu::GecersizAdres;
-        return r;
-    }
+    return url.isValid() && !url.host().isEmpty() &&
+           (sema == QLatin1String("http") || sema == QLatin1String("https"));
+}
 
-    const bool kendiIsParcacigi =
-        QCoreApplication::instance() &&
-        QThread::currentThread() != QCoreApplication::instance()->thread();
-    if (kendiIsParcacigi && QThread::currentThread()->isInterruptionRequested()) {
-        r.tur = THttpSonucu::ZamanAsimi;
-        return r;
-    }
-    // A manager per call: no cookies or connections carried over, no proxy.
-    QNetworkAccessManager nam;
-    nam.setProxy(QNetworkProxy::NoProxy);
-    nam.setCookieJar(nullptr);
+bool kendiIsParcacigindaMi() {
+    return QCoreApplication::instance() &&
+           QThread::currentThread() != QCoreApplication::instance()->thread();
+}
+
+// The request headers these servers have always seen; no cookies, never redirected
+// from https down to http.
+QNetworkRequest istekHazirla(const QUrl& url, const THttpIstegi& istek) {
     QNetworkRequest q(url);
     q.setRawHeader("Accept", "text/html, */*");
     q.setRawHeader("User-Agent", "Mozilla/3.0 (compatible; Indy Library)");
@@ -51,61 +43,74 @@ THttpSonucu HttpGetir(const QString& adres, QIODevice& hedef, const THttpIstegi&
     q.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                    QNetworkRequest::NoLessSafeRedirectPolicy);
     if (istek.durgunSureMs > 0) q.setTransferTimeout(istek.durgunSureMs);
+    return q;
+}
 
-    std::unique_ptr<QNetworkReply> yanit(nam.get(q));
-    yanit->setReadBufferSize(kOkumaTamponu);
-    QEventLoop dongu;
+// Why a transfer was cut off, if it was.
+struct TKesme {
     bool durumHatasi = false, cokBuyuk = false, yazilamadi = false, zamanDoldu = false;
-    auto durum = [&] { return yanit->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(); };
-    auto kes = [&](bool& neden) {
-        neden = true;
-        if (!yanit->isFinished()) yanit->abort();
-    };
+};
 
-    QObject::connect(yanit.get(), &QNetworkReply::metaDataChanged, &dongu, [&] {
-        const int d = durum();
-        const QVariant u = yanit->header(QNetworkRequest::ContentLengthHeader);
-        if (u.isValid()) r.beklenen = u.toLongLong();
-        // A redirect is left to the manager (it follows it or ends the reply with an
-        // error); any other status but 2xx is the answer, and its body is never read.
-        // A short error page that has come ends by itself (an abort would race with
-        // Qt's own error for it); any other body is cut off here, however long it is.
-        const bool yonlendirme = d >= 300 && d <= 399 && yanit->hasRawHeader("Location");
-        if (d != 0 && !ikiYuz(d) && !yonlendirme) {
-            durumHatasi = true;
-            if (!u.isValid() || r.beklenen > kKisaHataSayfasi) kes(durumHatasi);
-            return;
-        }
-        if (!ikiYuz(d)) return;
-        if (r.beklenen > istek.enBuyuk) return kes(cokBuyuk);
-        if (!r.basladi) {
-            r.basladi = true;
-            if (istek.basla) istek.basla(r.beklenen);
-        }
-    });
-    QObject::connect(yanit.get(), &QNetworkReply::readyRead, &dongu, [&] {
-        if (!ikiYuz(durum()) || cokBuyuk || yazilamadi || durumHatasi) return;
-        const QByteArray parca = yanit->readAll();
-        if (r.alinan + parca.size() > istek.enBuyuk) return kes(cokBuyuk);
-        if (hedef.write(parca) != parca.size()) {
-            r.ayrinti = hedef.errorString();
-            return kes(yazilamadi);
-        }
-        r.alinan += parca.size();
-        if (istek.ilerle) istek.ilerle(r.alinan);
-    });
-    QObject::connect(yanit.get(), &QNetworkReply::finished, &dongu, &QEventLoop::quit);
+int durumu(const QNetworkReply* yanit) {
+    return yanit->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+}
 
+void kes(QNetworkReply* yanit, bool& neden) {
+    neden = true;
+    if (!yanit->isFinished()) yanit->abort();
+}
+
+// The header of the reply: the status, the announced size, the start of the body.
+void basligaBak(QNetworkReply* yanit, const THttpIstegi& istek, THttpSonucu& r, TKesme& k) {
+    const int d = durumu(yanit);
+    const QVariant u = yanit->header(QNetworkRequest::ContentLengthHeader);
+    if (u.isValid()) r.beklenen = u.toLongLong();
+    // A redirect is left to the manager (it follows it or ends the reply with an
+    // error); any other status but 2xx is the answer, and its body is never read.
+    // A short error page that has come ends by itself (an abort would race with
+    // Qt's own error for it); any other body is cut off here, however long it is.
+    const bool yonlendirme = d >= 300 && d <= 399 && yanit->hasRawHeader("Location");
+    if (d != 0 && !ikiYuz(d) && !yonlendirme) {
+        k.durumHatasi = true;
+        if (!u.isValid() || r.beklenen > kKisaHataSayfasi) kes(yanit, k.durumHatasi);
+        return;
+    }
+    if (!ikiYuz(d)) return;
+    if (r.beklenen > istek.enBuyuk) return kes(yanit, k.cokBuyuk);
+    if (!r.basladi) {
+        r.basladi = true;
+        if (istek.basla) istek.basla(r.beklenen);
+    }
+}
+
+// The next part of a 2xx body, into the device.
+void parcayiYaz(QNetworkReply* yanit, QIODevice& hedef, const THttpIstegi& istek, THttpSonucu& r,
+                TKesme& k) {
+    if (!ikiYuz(durumu(yanit)) || k.cokBuyuk || k.yazilamadi || k.durumHatasi) return;
+    const QByteArray parca = yanit->readAll();
+    if (r.alinan + parca.size() > istek.enBuyuk) return kes(yanit, k.cokBuyuk);
+    if (hedef.write(parca) != parca.size()) {
+        r.ayrinti = hedef.errorString();
+        return kes(yanit, k.yazilamadi);
+    }
+    r.alinan += parca.size();
+    if (istek.ilerle) istek.ilerle(r.alinan);
+}
+
+// Runs the local loop until the reply ends, the deadline passes or the own thread is
+// asked to stop.
+void bitmesiniBekle(QNetworkReply* yanit, QEventLoop& dongu, int toplamSureMs,
+                    bool kendiIsParcacigi, TKesme& k) {
     // The whole request has one deadline: a server that sends a byte now and then
     // does not hold the caller longer.
     QTimer sure;
     sure.setSingleShot(true);
     auto sureBitti = [&] {
-        zamanDoldu = true;
+        k.zamanDoldu = true;
         if (!yanit->isFinished()) yanit->abort();
     };
     QObject::connect(&sure, &QTimer::timeout, &dongu, sureBitti);
-    sure.start(istek.toplamSureMs);
+    sure.start(toplamSureMs);
     // A thread of its own is asked to stop when its window closes.
     QTimer durdurma;
     if (kendiIsParcacigi) {
@@ -118,44 +123,79 @@ THttpSonucu HttpGetir(const QString& adres, QIODevice& hedef, const THttpIstegi&
     if (!yanit->isFinished()) dongu.exec(QEventLoop::ExcludeUserInputEvents);
     sure.stop();
     durdurma.stop();
+}
 
-    r.httpDurumu = durum();
-    if (cokBuyuk) {
+// What the ended reply comes to; the rest of the body, if any came after the last
+// part, goes into the device first.
+void sonucuBelirle(QNetworkReply* yanit, QIODevice& hedef, const THttpIstegi& istek,
+                   const TKesme& k, THttpSonucu& r) {
+    r.httpDurumu = durumu(yanit);
+    if (k.cokBuyuk) {
         r.tur = THttpSonucu::CokBuyuk;
-        return r;
+        return;
     }
-    if (yazilamadi) {
+    if (k.yazilamadi) {
         r.tur = THttpSonucu::YazmaHatasi;
-        return r;
+        return;
     }
-    if (durumHatasi || (r.httpDurumu != 0 && !ikiYuz(r.httpDurumu))) {
+    if (k.durumHatasi || (r.httpDurumu != 0 && !ikiYuz(r.httpDurumu))) {
         r.tur = THttpSonucu::Durum;
-        return r;
+        return;
     }
-    if (zamanDoldu || yanit->error() == QNetworkReply::OperationCanceledError ||
+    if (k.zamanDoldu || yanit->error() == QNetworkReply::OperationCanceledError ||
         yanit->error() == QNetworkReply::TimeoutError) {
         r.tur = THttpSonucu::ZamanAsimi;
-        return r;
+        return;
     }
     if (yanit->error() != QNetworkReply::NoError) {
         r.tur = THttpSonucu::AgHatasi;
         r.ayrinti = yanit->errorString();
-        return r;
+        return;
     }
-    // The rest of the body, if any came after the last readyRead.
     const QByteArray kalan = yanit->readAll();
     if (!kalan.isEmpty()) {
         if (r.alinan + kalan.size() > istek.enBuyuk) {
             r.tur = THttpSonucu::CokBuyuk;
-            return r;
+            return;
         }
         if (hedef.write(kalan) != kalan.size()) {
             r.tur = THttpSonucu::YazmaHatasi;
             r.ayrinti = hedef.errorString();
-            return r;
+            return;
         }
         r.alinan += kalan.size();
     }
     r.tur = r.beklenen >= 0 && r.alinan != r.beklenen ? THttpSonucu::Eksik : THttpSonucu::Tamam;
+}
+}  // namespace
+
+THttpSonucu HttpGetir(const QString& adres, QIODevice& hedef, const THttpIstegi& istek) {
+    THttpSonucu r;
+    const QUrl url(adres, QUrl::StrictMode);
+    if (!gecerliAdres(url)) {
+        r.tur = THttpSonucu::GecersizAdres;
+        return r;
+    }
+    const bool kendiIsParcacigi = kendiIsParcacigindaMi();
+    if (kendiIsParcacigi && QThread::currentThread()->isInterruptionRequested()) {
+        r.tur = THttpSonucu::ZamanAsimi;
+        return r;
+    }
+    // A manager per call: no cookies or connections carried over, no proxy.
+    QNetworkAccessManager nam;
+    nam.setProxy(QNetworkProxy::NoProxy);
+    nam.setCookieJar(nullptr);
+    std::unique_ptr<QNetworkReply> yanit(nam.get(istekHazirla(url, istek)));
+    yanit->setReadBufferSize(kOkumaTamponu);
+    QEventLoop dongu;
+    TKesme k;
+    QNetworkReply* y = yanit.get();
+    QObject::connect(y, &QNetworkReply::metaDataChanged, &dongu,
+                     [y, &istek, &r, &k] { basligaBak(y, istek, r, k); });
+    QObject::connect(y, &QNetworkReply::readyRead, &dongu,
+                     [y, &hedef, &istek, &r, &k] { parcayiYaz(y, hedef, istek, r, k); });
+    QObject::connect(y, &QNetworkReply::finished, &dongu, &QEventLoop::quit);
+    bitmesiniBekle(y, dongu, istek.toplamSureMs, kendiIsParcacigi, k);
+    sonucuBelirle(y, hedef, istek, k, r);
     return r;
 }
