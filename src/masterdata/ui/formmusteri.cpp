@@ -27,60 +27,81 @@ TformMusteri::TformMusteri(QWidget* ust) : TAnaVeriDuzenleyici(MusteriTablosu(),
     setObjectName(QStringLiteral("formMusteri"));
     auto* kok = new QVBoxLayout(this);
     basligiKur(kok, QStringLiteral("Müşteri"));
+    alanlariOlustur();
+    kisiAlanlariniOlustur();
+    kok->addWidget(sayfalar(), 1);
+    altSatiriKur(kok);
+    for (QPushButton* b : {buSatirEkle, buSatirCikar}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
 
-    auto satirEd = [this](const char* ad, const QString& sutun, const QString& ipucu, int uzunluk) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(ad));
-        e->setMaxLength(uzunluk);
-        if (!ipucu.isEmpty()) {
-            e->setProperty("alan", sutun);
-            e->setToolTip(ipucu);
-        }
-        m_alanlar.append({e, sutun});
-        connect(e, &QLineEdit::textEdited, this, [this, sutun](const QString& t) {
-            m_kayit.setDeger(sutun, t);
-            setDegisti(true);
-        });
-        return e;
-    };
-    edMUSTERI_KOD = satirEd("edMUSTERI_KOD", MUSTERI_KOD, QStringLiteral("Kod"), 50);
-    edMUSTERI_AD = satirEd("edMUSTERI_AD", MUSTERI_AD, QStringLiteral("Ad"), 200);
-    edMUSTERI_VERGI_DAIRE =
-        satirEd("edMUSTERI_VERGI_DAIRE", MUSTERI_VERGI_DAIRE, QStringLiteral("Vergi Dairesi"), 10);
+    resize(760, 470);
+    YeniMusteri();
+}
+
+QLineEdit* TformMusteri::satirAlani(const char* ad, const QString& sutun, const QString& ipucu,
+                                    int uzunluk) {
+    auto* e = new QLineEdit(this);
+    e->setObjectName(QLatin1String(ad));
+    e->setMaxLength(uzunluk);
+    if (!ipucu.isEmpty()) {
+        e->setProperty("alan", sutun);
+        e->setToolTip(ipucu);
+    }
+    m_alanlar.append({e, sutun});
+    connect(e, &QLineEdit::textEdited, this, [this, sutun](const QString& t) {
+        m_kayit.setDeger(sutun, t);
+        setDegisti(true);
+    });
+    return e;
+}
+
+QPlainTextEdit* TformMusteri::metinAlani(const char* ad, const QString& sutun, const QString& ipucu,
+                                         int uzunluk) {
+    auto* m = new QPlainTextEdit(this);
+    m->setObjectName(QLatin1String(ad));
+    m->setTabChangesFocus(true);  // Tab walks the form; Enter makes a new line
+    if (!ipucu.isEmpty()) {
+        m->setProperty("alan", sutun);
+        m->setToolTip(ipucu);
+    }
+    MemoSiniri(m, uzunluk);
+    m_alanlar.append({m, sutun});
+    connect(m, &QPlainTextEdit::textChanged, this, [this, m, sutun] {
+        if (m_yukleniyor || m->isReadOnly()) return;
+        if (m->toPlainText() == m_kayit.metin(sutun)) return;
+        m_kayit.setDeger(sutun, m->toPlainText());
+        setDegisti(true);
+    });
+    return m;
+}
+
+void TformMusteri::alanlariOlustur() {
+    edMUSTERI_KOD = satirAlani("edMUSTERI_KOD", MUSTERI_KOD, QStringLiteral("Kod"), 50);
+    edMUSTERI_AD = satirAlani("edMUSTERI_AD", MUSTERI_AD, QStringLiteral("Ad"), 200);
+    edMUSTERI_VERGI_DAIRE = satirAlani("edMUSTERI_VERGI_DAIRE", MUSTERI_VERGI_DAIRE,
+                                       QStringLiteral("Vergi Dairesi"), 10);
     edMUSTERI_VERGI_NO =
-        satirEd("edMUSTERI_VERGI_NO", MUSTERI_VERGI_NO, QStringLiteral("Vergi Numarası"), 50);
-    edOZEL_KOD1 = satirEd("edOZEL_KOD1", OZEL_KOD1, {}, 50);
-    edOZEL_KOD2 = satirEd("edOZEL_KOD2", OZEL_KOD2, {}, 50);
+        satirAlani("edMUSTERI_VERGI_NO", MUSTERI_VERGI_NO, QStringLiteral("Vergi Numarası"), 50);
+    edOZEL_KOD1 = satirAlani("edOZEL_KOD1", OZEL_KOD1, {}, 50);
+    edOZEL_KOD2 = satirAlani("edOZEL_KOD2", OZEL_KOD2, {}, 50);
     edMUSTERI_TELEFON1 =
-        satirEd("edMUSTERI_TELEFON1", MUSTERI_TELEFON1, QStringLiteral("Telefon"), 50);
-    edMUSTERI_FAKS = satirEd("edMUSTERI_FAKS", MUSTERI_FAKS, QStringLiteral("Faks"), 50);
-    edMUSTERI_EPOSTA = satirEd("edMUSTERI_EPOSTA", MUSTERI_EPOSTA, QStringLiteral("E-posta"), 50);
-    edMUSTERI_WEB = satirEd("edMUSTERI_WEB", MUSTERI_WEB, QStringLiteral("Web"), 50);
+        satirAlani("edMUSTERI_TELEFON1", MUSTERI_TELEFON1, QStringLiteral("Telefon"), 50);
+    edMUSTERI_FAKS = satirAlani("edMUSTERI_FAKS", MUSTERI_FAKS, QStringLiteral("Faks"), 50);
+    edMUSTERI_EPOSTA =
+        satirAlani("edMUSTERI_EPOSTA", MUSTERI_EPOSTA, QStringLiteral("E-posta"), 50);
+    edMUSTERI_WEB = satirAlani("edMUSTERI_WEB", MUSTERI_WEB, QStringLiteral("Web"), 50);
 
-    auto memo = [this](const char* ad, const QString& sutun, const QString& ipucu, int uzunluk) {
-        auto* m = new QPlainTextEdit(this);
-        m->setObjectName(QLatin1String(ad));
-        m->setTabChangesFocus(true);  // Tab walks the form; Enter makes a new line
-        if (!ipucu.isEmpty()) {
-            m->setProperty("alan", sutun);
-            m->setToolTip(ipucu);
-        }
-        MemoSiniri(m, uzunluk);
-        m_alanlar.append({m, sutun});
-        connect(m, &QPlainTextEdit::textChanged, this, [this, m, sutun] {
-            if (m_yukleniyor || m->isReadOnly()) return;
-            if (m->toPlainText() == m_kayit.metin(sutun)) return;
-            m_kayit.setDeger(sutun, m->toPlainText());
-            setDegisti(true);
-        });
-        return m;
-    };
-    memoMUSTERI_ADRES = memo("memoMUSTERI_ADRES", MUSTERI_ADRES, QStringLiteral("Adres"), 200);
+    memoMUSTERI_ADRES =
+        metinAlani("memoMUSTERI_ADRES", MUSTERI_ADRES, QStringLiteral("Adres"), 200);
     memoMUSTERI_ADRES->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    memoMUSTERI_ACIKLAMA = memo("memoMUSTERI_ACIKLAMA", MUSTERI_ACIKLAMA, {}, 2000);
+    memoMUSTERI_ACIKLAMA = metinAlani("memoMUSTERI_ACIKLAMA", MUSTERI_ACIKLAMA, {}, 2000);
     memoMUSTERI_ACIKLAMA->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     memoMUSTERI_ACIKLAMA->setLineWrapMode(QPlainTextEdit::NoWrap);
+}
 
+void TformMusteri::kisiAlanlariniOlustur() {
     listKisiler = new QListWidget(this);
     listKisiler->setObjectName(QStringLiteral("listKisiler"));
     edKisi = new QLineEdit(this);
@@ -95,9 +116,20 @@ TformMusteri::TformMusteri(QWidget* ust) : TAnaVeriDuzenleyici(MusteriTablosu(),
     connect(buSatirCikar, &QPushButton::clicked, this, &TformMusteri::buSatirCikarClick);
     // Enter in the entry box adds the contact; it does not close the window.
     connect(edKisi, &QLineEdit::returnPressed, this, &TformMusteri::buSatirEkleClick);
+}
 
+QWidget* TformMusteri::sayfalar() {
     pcSayfalar = new QTabWidget(this);
     pcSayfalar->setObjectName(QStringLiteral("pcSayfalar"));
+    pcSayfalar->addTab(genelSayfa(), QStringLiteral("Genel"));
+    auto* aciklama = new QWidget(pcSayfalar);
+    (new QVBoxLayout(aciklama))->addWidget(memoMUSTERI_ACIKLAMA);
+    pcSayfalar->addTab(aciklama, QStringLiteral("Açıklama"));
+    return pcSayfalar;
+}
+
+QWidget* TformMusteri::genelSayfa() {
+    // The customer and the contacts on the left, how to reach them on the right.
     auto* genel = new QWidget(pcSayfalar);
     auto* gl = new QHBoxLayout(genel);
     auto* grpMusteri = new QGroupBox(QStringLiteral("Müşteri"), genel);
@@ -127,20 +159,7 @@ TformMusteri::TformMusteri(QWidget* ust) : TAnaVeriDuzenleyici(MusteriTablosu(),
     fi->addRow(QStringLiteral("Adres:"), memoMUSTERI_ADRES);
     gl->addWidget(grpMusteri, 1);
     gl->addWidget(grpIletisim, 1);
-    pcSayfalar->addTab(genel, QStringLiteral("Genel"));
-    auto* aciklama = new QWidget(pcSayfalar);
-    (new QVBoxLayout(aciklama))->addWidget(memoMUSTERI_ACIKLAMA);
-    pcSayfalar->addTab(aciklama, QStringLiteral("Açıklama"));
-    kok->addWidget(pcSayfalar, 1);
-
-    altSatiriKur(kok);
-    for (QPushButton* b : {buSatirEkle, buSatirCikar}) {
-        b->setAutoDefault(false);
-        b->setDefault(false);
-    }
-
-    resize(760, 470);
-    YeniMusteri();
+    return genel;
 }
 
 TSonuc TformMusteri::MusteriAc(int anahtar, TKayitGezgini gezgin) {

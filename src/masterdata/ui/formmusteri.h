@@ -45,6 +45,14 @@ class TformMusteri : public TAnaVeriDuzenleyici {
     void kayitTamamla(TAnaKayit& k) override;
 
   private:
+    // A field bound to a column; a tip names it in the required-field marks.
+    QLineEdit* satirAlani(const char* ad, const QString& sutun, const QString& ipucu, int uzunluk);
+    QPlainTextEdit* metinAlani(const char* ad, const QString& sutun, const QString& ipucu,
+                               int uzunluk);
+    void alanlariOlustur();
+    void kisiAlanlariniOlustur();  // the contact list and its entry box
+    QWidget* sayfalar();
+    QWidget* genelSayfa();
     void kisileriGoster(int secili);
     void KisilerZorunluIsaretle();
 

@@ -62,21 +62,35 @@ TformUrun::TformUrun(QWidget* ust) : TAnaVeriDuzenleyici(UrunTablosu(), ust) {
     setObjectName(QStringLiteral("formUrun"));
     auto* kok = new QVBoxLayout(this);
     basligiKur(kok, QStringLiteral("Ürün / Hizmet"));
+    edURUN_KOD = satirAlani("edURUN_KOD", URUN_KOD, QStringLiteral("Kod"));
+    edURUN_AD = satirAlani("edURUN_AD", URUN_AD, QStringLiteral("Tanım"));
+    aciklamaAlaniniOlustur();
+    secimleriOlustur();
+    fiyatAlanlariniOlustur();
+    kok->addWidget(urunGrubu(), 1);
+    kok->addWidget(satisGrubu());
+    altSatiriKur(kok);
 
-    auto satirEd = [this](const char* ad, const QString& sutun, const QString& ipucu) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(ad));
-        e->setProperty("alan", sutun);
-        e->setToolTip(ipucu);
-        e->setMaxLength(sutun == URUN_KOD ? 50 : 200);
-        connect(e, &QLineEdit::textEdited, this, [this, sutun](const QString& t) {
-            m_kayit.setDeger(sutun, t);
-            setDegisti(true);
-        });
-        return e;
-    };
-    edURUN_KOD = satirEd("edURUN_KOD", URUN_KOD, QStringLiteral("Kod"));
-    edURUN_AD = satirEd("edURUN_AD", URUN_AD, QStringLiteral("Tanım"));
+    resize(520, 430);
+    listeleriDoldur();
+    TAnaKayit bos;
+    YeniUrun(bos);
+}
+
+QLineEdit* TformUrun::satirAlani(const char* ad, const QString& sutun, const QString& ipucu) {
+    auto* e = new QLineEdit(this);
+    e->setObjectName(QLatin1String(ad));
+    e->setProperty("alan", sutun);
+    e->setToolTip(ipucu);
+    e->setMaxLength(sutun == URUN_KOD ? 50 : 200);
+    connect(e, &QLineEdit::textEdited, this, [this, sutun](const QString& t) {
+        m_kayit.setDeger(sutun, t);
+        setDegisti(true);
+    });
+    return e;
+}
+
+void TformUrun::aciklamaAlaniniOlustur() {
     memoURUN_ACIKLAMA = new QPlainTextEdit(this);
     memoURUN_ACIKLAMA->setObjectName(QStringLiteral("memoURUN_ACIKLAMA"));
     memoURUN_ACIKLAMA->setTabChangesFocus(true);
@@ -89,7 +103,9 @@ TformUrun::TformUrun(QWidget* ust) : TAnaVeriDuzenleyici(UrunTablosu(), ust) {
         m_kayit.setDeger(URUN_ACIKLAMA, memoURUN_ACIKLAMA->toPlainText());
         setDegisti(true);
     });
+}
 
+void TformUrun::secimleriOlustur() {
     comboURUN_SATIS_BIRIM = ikiSutunluSecim(
         this, "comboURUN_SATIS_BIRIM", QStringLiteral("Birim Adı"), QStringLiteral("Birim"), 0);
     comboURUN_SATIS_FIYAT_BIRIM =
@@ -108,7 +124,9 @@ TformUrun::TformUrun(QWidget* ust) : TAnaVeriDuzenleyici(UrunTablosu(), ust) {
             setDegisti(true);
         });
     }
+}
 
+void TformUrun::fiyatAlanlariniOlustur() {
     edURUN_SATIS_FIYAT = new QLineEdit(this);
     edURUN_SATIS_FIYAT->setObjectName(QStringLiteral("edURUN_SATIS_FIYAT"));
     edURUN_SATIS_FIYAT->setAlignment(Qt::AlignRight);
@@ -134,12 +152,18 @@ TformUrun::TformUrun(QWidget* ust) : TAnaVeriDuzenleyici(UrunTablosu(), ust) {
         m_kayit.setDeger(URUN_SATIS_KDV_ORAN, v);
         setDegisti(true);
     });
+}
 
+QWidget* TformUrun::urunGrubu() {
     auto* grpUrun = new QGroupBox(QStringLiteral("Ürün / Hizmet Bilgileri"), this);
     auto* fu = new QFormLayout(grpUrun);
     fu->addRow(QStringLiteral("Kod:"), edURUN_KOD);
     fu->addRow(QStringLiteral("Tanım:"), edURUN_AD);
     fu->addRow(QStringLiteral("Açıklama:"), memoURUN_ACIKLAMA);
+    return grpUrun;
+}
+
+QWidget* TformUrun::satisGrubu() {
     auto* grpSatis = new QGroupBox(QStringLiteral("Satış Bilgileri"), this);
     auto* fs = new QFormLayout(grpSatis);
     fs->addRow(QStringLiteral("Satış Birimi:"), comboURUN_SATIS_BIRIM);
@@ -148,15 +172,7 @@ TformUrun::TformUrun(QWidget* ust) : TAnaVeriDuzenleyici(UrunTablosu(), ust) {
     fiyatSatiri->addWidget(comboURUN_SATIS_FIYAT_BIRIM);
     fs->addRow(QStringLiteral("Fiyatı:"), fiyatSatiri);
     fs->addRow(QStringLiteral("KDV Oranı:"), edURUN_SATIS_KDV_ORAN);
-    kok->addWidget(grpUrun, 1);
-    kok->addWidget(grpSatis);
-
-    altSatiriKur(kok);
-
-    resize(520, 430);
-    listeleriDoldur();
-    TAnaKayit bos;
-    YeniUrun(bos);
+    return grpSatis;
 }
 
 void TformUrun::listeleriDoldur() {

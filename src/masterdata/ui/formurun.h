@@ -30,6 +30,12 @@ class TformUrun : public TAnaVeriDuzenleyici {
     QWidget* ilkAlan() const override;
 
   private:
+    QLineEdit* satirAlani(const char* ad, const QString& sutun, const QString& ipucu);
+    void aciklamaAlaniniOlustur();
+    void secimleriOlustur();  // unit and price currency: only listed values
+    void fiyatAlanlariniOlustur();
+    QWidget* urunGrubu();
+    QWidget* satisGrubu();
     void listeleriDoldur();
     void fiyatiGoster();
 
