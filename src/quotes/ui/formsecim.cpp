@@ -146,8 +146,16 @@ TformUrunSec::TformUrunSec(QWidget* ust) : QDialog(ust), m_model(new TKayitModel
     pcSayfalar = new QTabWidget(this);
     pcSayfalar->setObjectName(QStringLiteral("pcSayfalar"));
     kok->addWidget(pcSayfalar, 1);
+    pcSayfalar->addTab(urunListesiSayfasi(), QStringLiteral("Stoklu Ürün"));
+    pcSayfalar->addTab(stoksuzUrunSayfasi(), QStringLiteral("Stoksuz Ürün"));
+    kok->addWidget(AyiriciCizgiOlustur(this));
+    kok->addLayout(altCubuk());
+    varsayilanlariYaz();
+    resize(860, 540);
+    tvUrunler->ilkSatiraGit();
+}
 
-    // --- "Stoklu Ürün"
+QWidget* TformUrunSec::urunListesiSayfasi() {
     // A shown column first (see the customer picker).
     if (const TSonuc s = m_model->UrunleriOku(vt()); !s) HataGoster(this, s.mesaj());
     tvUrunler = new TGrid(pcSayfalar);
@@ -198,9 +206,10 @@ TformUrunSec::TformUrunSec(QWidget* ust) : QDialog(ust), m_model(new TKayitModel
     };
     connect(tvUrunler, &TGrid::satirCiftTiklandi, this, ekle);
     connect(tvUrunler, &TGrid::enterBasildi, this, ekle);
-    pcSayfalar->addTab(tvUrunler, QStringLiteral("Stoklu Ürün"));
+    return tvUrunler;
+}
 
-    // --- "Stoksuz Ürün"
+QWidget* TformUrunSec::stoksuzUrunSayfasi() {
     auto* sayfa = new QWidget(pcSayfalar);
     auto* form = new QFormLayout(sayfa);
     edAd = new QLineEdit(sayfa);
@@ -223,10 +232,11 @@ TformUrunSec::TformUrunSec(QWidget* ust) : QDialog(ust), m_model(new TKayitModel
     form->addRow(QStringLiteral("Satış Birimi:"), comboBirim);
     form->addRow(QStringLiteral("Fiyatı:"), fiyatSatiri);
     form->addRow(QStringLiteral("KDV Oranı:"), edKdv);
-    pcSayfalar->addTab(sayfa, QStringLiteral("Stoksuz Ürün"));
+    return sayfa;
+}
 
-    // --- bottom bar
-    kok->addWidget(AyiriciCizgiOlustur(this));
+QLayout* TformUrunSec::altCubuk() {
+    // Quantity, add, cancel.
     auto* alt = new QHBoxLayout;
     alt->addWidget(new QLabel(QStringLiteral("Miktar:"), this));
     edMiktar = sayiAlani(this, QStringLiteral("edMiktar"));
@@ -238,11 +248,13 @@ TformUrunSec::TformUrunSec(QWidget* ust) : QDialog(ust), m_model(new TKayitModel
     buEkle->setDefault(true);
     alt->addWidget(buEkle);
     alt->addWidget(buIptal);
-    kok->addLayout(alt);
     connect(buEkle, &QPushButton::clicked, this, &QDialog::accept);
     connect(buIptal, &QPushButton::clicked, this, &QDialog::reject);
+    return alt;
+}
 
-    // Defaults: one piece, "Ad.", price 0 in TL, the usual VAT.
+void TformUrunSec::varsayilanlariYaz() {
+    // One piece, "Ad.", price 0 in TL, the usual VAT.
     edMiktar->setText(QStringLiteral("1"));
     const int ad = comboBirim->findData(QStringLiteral("Ad."));
     if (ad >= 0) comboBirim->setCurrentIndex(ad);
@@ -250,8 +262,6 @@ TformUrunSec::TformUrunSec(QWidget* ust) : QDialog(ust), m_model(new TKayitModel
     const auto kdv = TeklifSecenekleri::SatisKdvOrani(vt());
     edKdv->setText(SayiYaz(kdv ? kdv.deger() : 18.0));
     setDovizler({{Doviz::TL, QStringLiteral("Türk Lirası"), QStringLiteral("TL")}});
-    resize(860, 540);
-    tvUrunler->ilkSatiraGit();
 }
 
 void TformUrunSec::setDovizler(const QList<TDovizBilgisi>& dovizler) {

@@ -77,6 +77,11 @@ class TformUrunSec : public QDialog {
     void showEvent(QShowEvent* e) override;
 
   private:
+    QWidget* urunListesiSayfasi();  // the product list
+    QWidget* stoksuzUrunSayfasi();  // a line typed in, not from the list
+    QLayout* altCubuk();
+    void varsayilanlariYaz();
+
     TKayitModeli* m_model;
     bool m_gosterildi = false;
 };
