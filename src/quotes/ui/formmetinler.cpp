@@ -25,7 +25,20 @@ TformMetinler::TformMetinler(QWidget* ust)
     setObjectName(QStringLiteral("formMetinler"));
     auto* kok = new QVBoxLayout(this);
     kok->addWidget(BaslikBandiOlustur(this, QStringLiteral("Hazır Metinler")));
+    kok->addWidget(metinlerGrubu(), 3);
+    kok->addWidget(ongorunumGrubu(), 2);
+    QLayout* alt = altSatir();
+    kok->addWidget(AyiriciCizgiOlustur(this));
+    kok->addLayout(alt);
+    baglantilariKur();
+    resize(760, 560);
+    tvMetinler->ilkSatiraGit();
+    ongorunumuGoster();
+    dugmeleriAyarla();
+}
 
+QWidget* TformMetinler::metinlerGrubu() {
+    // The list of texts and the buttons beside it.
     auto* grp = new QGroupBox(QStringLiteral("Hazır Metinler"), this);
     auto* gd = new QHBoxLayout(grp);
     if (const TSonuc s = m_model->Yukle(); !s) HataGoster(this, s.mesaj());
@@ -63,26 +76,31 @@ TformMetinler::TformMetinler(QWidget* ust)
     yan->addWidget(buSil);
     yan->addStretch(1);
     gd->addLayout(yan);
-    kok->addWidget(grp, 3);
+    return grp;
+}
 
+QWidget* TformMetinler::ongorunumGrubu() {
     auto* grpOn = new QGroupBox(QStringLiteral("Öngörünüm"), this);
     auto* od = new QVBoxLayout(grpOn);
     richOngorunum = new QTextEdit(grpOn);
     richOngorunum->setObjectName(QStringLiteral("richOngorunum"));
     richOngorunum->setReadOnly(true);
     od->addWidget(richOngorunum);
-    kok->addWidget(grpOn, 2);
+    return grpOn;
+}
 
+QLayout* TformMetinler::altSatir() {
     buTamam = new QPushButton(QStringLiteral("&Tamam"), this);
     buIptal = new QPushButton(QStringLiteral("&İptal"), this);
-    kok->addWidget(AyiriciCizgiOlustur(this));
     auto* alt = new QHBoxLayout;
     alt->addStretch(1);
     buTamam->setDefault(true);
     alt->addWidget(buTamam);
     alt->addWidget(buIptal);
-    kok->addLayout(alt);
+    return alt;
+}
 
+void TformMetinler::baglantilariKur() {
     connect(buTamam, &QPushButton::clicked, this, &QDialog::accept);
     connect(buIptal, &QPushButton::clicked, this, &QDialog::reject);
     connect(buYeniKayitEkle, &QPushButton::clicked, this, [this] { buYeniKayitEkleClick(); });
@@ -106,10 +124,6 @@ TformMetinler::TformMetinler(QWidget* ust)
         else
             accept();
     });
-    resize(760, 560);
-    tvMetinler->ilkSatiraGit();
-    ongorunumuGoster();
-    dugmeleriAyarla();
 }
 
 void TformMetinler::showEvent(QShowEvent* e) {

@@ -40,6 +40,10 @@ class TformMetinler : public QDialog {
     bool eventFilter(QObject* o, QEvent* e) override;
 
   private:
+    QWidget* metinlerGrubu();
+    QWidget* ongorunumGrubu();
+    QLayout* altSatir();
+    void baglantilariKur();
     void ongorunumuGoster();
     void dugmeleriAyarla();
 
