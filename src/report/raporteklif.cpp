@@ -361,6 +361,14 @@ struct TSayfaBasi {
     qreal metinY = 0;  // how much of the current rich text is printed (layout pixels)
 };
 
+// How far the page being laid out is filled.
+struct TSayfaDurumu {
+    qreal y = 0;
+    qreal govdeBasi = 0;  // below the headings, where the body starts
+    bool listeBasligiBasildi = false;
+    bool basinda() const { return y <= govdeBasi + 1e-6; }
+};
+
 // The lowest point at most enFazla where no line of the document is cut; bas when
 // no line ends between bas and enFazla.
 qreal kirilmaNoktasi(QTextDocument* doc, qreal bas, qreal enFazla) {
@@ -460,6 +468,15 @@ struct TraporTeklif::Ozel {
     void hazirla();
     std::unique_ptr<QTextDocument> zenginMetin(QLatin1String sutun);
     TSayfaBasi sayfa(const TSayfaBasi& bas, int no, int toplam, TCizim& c);
+    // The stages of the body: each prints what fits and moves s on; false when the
+    // page is full and s is where the next one begins.
+    void musteriAsamasi(TSayfaBasi& s, TSayfaDurumu& d, TCizim& c);
+    bool ustBilgiAsamasi(TSayfaBasi& s, TSayfaDurumu& d, TCizim& c);
+    bool listeAsamasi(TSayfaBasi& s, TSayfaDurumu& d, TCizim& c);
+    bool toplamAsamasi(TSayfaBasi& s, TSayfaDurumu& d, TCizim& c);
+    bool odemeAsamasi(TSayfaBasi& s, TSayfaDurumu& d, TCizim& c);
+    bool altBilgiAsamasi(TSayfaBasi& s, TSayfaDurumu& d, TCizim& c);
+    bool bankaAsamasi(TSayfaBasi& s, TSayfaDurumu& d, TCizim& c);
     qreal sayfaBasligi(qreal y, TCizim& c);
     qreal baslik(qreal y, TCizim& c);
     qreal teklifSatiri(qreal y, TCizim& c);
@@ -800,106 +817,132 @@ bool TraporTeklif::Ozel::metinParcasi(QTextDocument* doc, qreal& metinY, qreal& 
 }
 
 TSayfaBasi TraporTeklif::Ozel::sayfa(const TSayfaBasi& bas, int no, int toplam, TCizim& c) {
-    qreal y = 0;
-    y += sayfaBasligi(y, c);
-    y += baslik(y, c);
-    y += teklifSatiri(y, c);
-    const qreal govdeBasi = y;
+    TSayfaDurumu d;
+    d.y += sayfaBasligi(d.y, c);
+    d.y += baslik(d.y, c);
+    d.y += teklifSatiri(d.y, c);
+    d.govdeBasi = d.y;
     sayfaAltligi(no, toplam, c);
-    auto sayfaBasinda = [&] { return y <= govdeBasi + 1e-6; };
     TSayfaBasi s = bas;
-    bool listeBasligiBasildi = false;
     while (s.asama != Asama::Son) {
+        bool devam = true;
         switch (s.asama) {
             case Asama::Musteri:
-                if (!veri.teklifVar) {
-                    // No quote: no customer band, no list, no totals.
-                    s.asama = Asama::Son;
-                    break;
-                }
-                y += musteri(y, c);
-                s.asama = Asama::UstBilgi;
+                musteriAsamasi(s, d, c);
                 break;
-            case Asama::UstBilgi: {
-                if (!ust) {
-                    s.asama = Asama::Liste;
-                    break;
-                }
-                if (!metinParcasi(ust.get(), s.metinY, y, sayfaBasinda(), c)) return s;
-                s.asama = Asama::Liste;
-                // Rule 1: the list starts on a new page when the quote asks for it.
-                if (bayrak(Teklifler::TEKLIF_USTBILGI_SAYFA) && !veri.belge.satirlar.isEmpty())
-                    return s;
+            case Asama::UstBilgi:
+                devam = ustBilgiAsamasi(s, d, c);
                 break;
-            }
-            case Asama::Liste: {
-                if (s.satir >= veri.belge.satirlar.size()) {
-                    s.asama = Asama::Toplam;
-                    break;
-                }
-                const qreal h = satirYuksekligi(s.satir);
-                // The heading stays with the first line of the page.
-                const qreal gerek = h + (listeBasligiBasildi ? 0 : kListeBasligi);
-                if (y + gerek > kGovdeSonu + 1e-6 && !sayfaBasinda()) return s;
-                if (!listeBasligiBasildi) {
-                    listeBasligi(y, c);
-                    y += kListeBasligi;
-                    listeBasligiBasildi = true;
-                }
-                satir(s.satir, y, h, c);
-                y += h;
-                ++s.satir;
+            case Asama::Liste:
+                devam = listeAsamasi(s, d, c);
                 break;
-            }
-            case Asama::Toplam: {
-                // The payment method is attached to the totals: they move on together.
-                const qreal odeme =
-                    metin(Teklifler::ODEME_SEKLI).isEmpty() ? 0 : odemeKutusu(y).r.height();
-                if (y + kToplamYuksekligi + odeme > kGovdeSonu + 1e-6 && !sayfaBasinda()) return s;
-                toplamlar(y, c);
-                y += kToplamYuksekligi;
-                s.asama = Asama::Odeme;
+            case Asama::Toplam:
+                devam = toplamAsamasi(s, d, c);
                 break;
-            }
-            case Asama::Odeme: {
-                s.asama = Asama::AltBilgi;
-                if (metin(Teklifler::ODEME_SEKLI).isEmpty()) break;  // rule 7
-                const TKutu k = odemeKutusu(y);
-                if (y + k.r.height() > kGovdeSonu + 1e-6 && !sayfaBasinda()) {
-                    s.asama = Asama::Odeme;
-                    return s;
-                }
-                if (c.ciziyor()) c.Kutu(k);
-                y += k.r.height();
+            case Asama::Odeme:
+                devam = odemeAsamasi(s, d, c);
                 break;
-            }
             case Asama::AltBilgi:
-                if (!alt) {
-                    s.asama = Asama::Banka;
-                    break;
-                }
-                // Rule 2: the footer text starts on a new page when the quote asks for it.
-                if (s.metinY == 0 && bayrak(Teklifler::TEKLIF_ALTBILGI_SAYFA) && !sayfaBasinda())
-                    return s;
-                if (!metinParcasi(alt.get(), s.metinY, y, sayfaBasinda(), c)) return s;
-                s.asama = Asama::Banka;
+                devam = altBilgiAsamasi(s, d, c);
                 break;
             case Asama::Banka:
-                if (!bayrak(Teklifler::RAPOR_BANKA_SATIR)) {  // rule 9
-                    s.asama = Asama::Son;
-                    break;
-                }
-                // On the page only when the whole block fits; then just above the footer.
-                if (kGovdeSonu - y < kBankaYuksekligi - 1e-6 && !sayfaBasinda()) return s;
-                banka(kGovdeSonu - kBankaYuksekligi - kPx, c);
-                y = kGovdeSonu;
-                s.asama = Asama::Son;
+                devam = bankaAsamasi(s, d, c);
                 break;
             case Asama::Son:
                 break;
         }
+        if (!devam) return s;
     }
     return s;
+}
+
+void TraporTeklif::Ozel::musteriAsamasi(TSayfaBasi& s, TSayfaDurumu& d, TCizim& c) {
+    if (!veri.teklifVar) {
+        // No quote: no customer band, no list, no totals.
+        s.asama = Asama::Son;
+        return;
+    }
+    d.y += musteri(d.y, c);
+    s.asama = Asama::UstBilgi;
+}
+
+bool TraporTeklif::Ozel::ustBilgiAsamasi(TSayfaBasi& s, TSayfaDurumu& d, TCizim& c) {
+    if (!ust) {
+        s.asama = Asama::Liste;
+        return true;
+    }
+    if (!metinParcasi(ust.get(), s.metinY, d.y, d.basinda(), c)) return false;
+    s.asama = Asama::Liste;
+    // Rule 1: the list starts on a new page when the quote asks for it.
+    return !(bayrak(Teklifler::TEKLIF_USTBILGI_SAYFA) && !veri.belge.satirlar.isEmpty());
+}
+
+bool TraporTeklif::Ozel::listeAsamasi(TSayfaBasi& s, TSayfaDurumu& d, TCizim& c) {
+    if (s.satir >= veri.belge.satirlar.size()) {
+        s.asama = Asama::Toplam;
+        return true;
+    }
+    const qreal h = satirYuksekligi(s.satir);
+    // The heading stays with the first line of the page.
+    const qreal gerek = h + (d.listeBasligiBasildi ? 0 : kListeBasligi);
+    if (d.y + gerek > kGovdeSonu + 1e-6 && !d.basinda()) return false;
+    if (!d.listeBasligiBasildi) {
+        listeBasligi(d.y, c);
+        d.y += kListeBasligi;
+        d.listeBasligiBasildi = true;
+    }
+    satir(s.satir, d.y, h, c);
+    d.y += h;
+    ++s.satir;
+    return true;
+}
+
+bool TraporTeklif::Ozel::toplamAsamasi(TSayfaBasi& s, TSayfaDurumu& d, TCizim& c) {
+    // The payment method is attached to the totals: they move on together.
+    const qreal odeme = metin(Teklifler::ODEME_SEKLI).isEmpty() ? 0 : odemeKutusu(d.y).r.height();
+    if (d.y + kToplamYuksekligi + odeme > kGovdeSonu + 1e-6 && !d.basinda()) return false;
+    toplamlar(d.y, c);
+    d.y += kToplamYuksekligi;
+    s.asama = Asama::Odeme;
+    return true;
+}
+
+bool TraporTeklif::Ozel::odemeAsamasi(TSayfaBasi& s, TSayfaDurumu& d, TCizim& c) {
+    s.asama = Asama::AltBilgi;
+    if (metin(Teklifler::ODEME_SEKLI).isEmpty()) return true;  // rule 7
+    const TKutu k = odemeKutusu(d.y);
+    if (d.y + k.r.height() > kGovdeSonu + 1e-6 && !d.basinda()) {
+        s.asama = Asama::Odeme;
+        return false;
+    }
+    if (c.ciziyor()) c.Kutu(k);
+    d.y += k.r.height();
+    return true;
+}
+
+bool TraporTeklif::Ozel::altBilgiAsamasi(TSayfaBasi& s, TSayfaDurumu& d, TCizim& c) {
+    if (!alt) {
+        s.asama = Asama::Banka;
+        return true;
+    }
+    // Rule 2: the footer text starts on a new page when the quote asks for it.
+    if (s.metinY == 0 && bayrak(Teklifler::TEKLIF_ALTBILGI_SAYFA) && !d.basinda()) return false;
+    if (!metinParcasi(alt.get(), s.metinY, d.y, d.basinda(), c)) return false;
+    s.asama = Asama::Banka;
+    return true;
+}
+
+bool TraporTeklif::Ozel::bankaAsamasi(TSayfaBasi& s, TSayfaDurumu& d, TCizim& c) {
+    if (!bayrak(Teklifler::RAPOR_BANKA_SATIR)) {  // rule 9
+        s.asama = Asama::Son;
+        return true;
+    }
+    // On the page only when the whole block fits; then just above the footer.
+    if (kGovdeSonu - d.y < kBankaYuksekligi - 1e-6 && !d.basinda()) return false;
+    banka(kGovdeSonu - kBankaYuksekligi - kPx, c);
+    d.y = kGovdeSonu;
+    s.asama = Asama::Son;
+    return true;
 }
 
 void TraporTeklif::Ozel::sayfaCiz(int no, TCizim& c) {
