@@ -1,0 +1,119 @@
+#include "pipeline/takip.h"
+
+#include <QSqlQuery>
+
+#include "core/dm1.h"
+#include "pipeline/parakurali.h"
+#include "quotes/teklif.h"
+#include "quotes/teklifsutunlari.h"
+
+namespace TakipAnahtarlari {
+TAyarAnahtari<QString> SonHatirlatma(const QString& kullanici) {
+    return TAyarAnahtari<QString>(QStringLiteral("TAKIP"),
+                                  QStringLiteral("SonHatirlatma.") + kullanici, QString());
+}
+}  // namespace TakipAnahtarlari
+
+namespace {
+// The last event of a quote: its last change, else its creation.
+QString sonOlaySql() {
+    return QStringLiteral("COALESCE(") + Teklifler::DEGISTIR_TARIH + QStringLiteral(", ") +
+           Teklifler::KAYIT_TARIH + QStringLiteral(")");
+}
+}  // namespace
+
+TDegerSonucu<QList<TTakipSatiri>> TakipListesiOku(QSqlDatabase db, const TTakipKosulu& kosul) {
+    using namespace Teklifler;
+    if (!kosul.bugun.isValid()) return TSonuc::hata(QStringLiteral("Takip günü geçersiz."));
+    TIslem islem(db);
+    if (!islem.basladi()) return TSonuc::hata(islem.hata());
+    const QString sonOlay = sonOlaySql();
+    const QString sql =
+        QStringLiteral("SELECT ") + PK_TEKLIFLER + QStringLiteral(", ") + TEKLIF_NU +
+        QStringLiteral(", ") + MUSTERI_AD + QStringLiteral(", ") + MUSTERI_ILGILI +
+        QStringLiteral(", ") + TEKLIF_KONU + QStringLiteral(", ") + TEKLIF_MIAT +
+        QStringLiteral(", ") + TEKLIF_GENEL_TOPLAM + QStringLiteral(", ") + TEKLIF_KUR_BIRIM +
+        QStringLiteral(", ") + ParaKurali::TlSql() + QStringLiteral(", ") + TEKLIF_HAZIRLAYAN +
+        QStringLiteral(", ") + sonOlay + QStringLiteral(" FROM ") + Tablo +
+        QStringLiteral(" WHERE ") + ParaKurali::SonSurumSql() + QStringLiteral(" AND ") +
+        PK_TEKLIF_DURUMLAR + QStringLiteral(" = ") + QString::number(TeklifDurumu::Beklemede) +
+        QStringLiteral(" AND (") + TEKLIF_MIAT + QStringLiteral(" <= ? OR ") + sonOlay +
+        QStringLiteral(" < ?)") +
+        (kosul.sadeceBenim ? QStringLiteral(" AND ") + KAYIT_KULLANICI + QStringLiteral(" = ?")
+                           : QString()) +
+        QStringLiteral(" ORDER BY ") + TEKLIF_MIAT + QStringLiteral(", ") + PK_TEKLIFLER;
+    // Quiet since the start of the day M days ago.
+    const QDateTime sessizSinir(kosul.bugun.addDays(-kosul.sessizGun), QTime(0, 0));
+    QVariantList p = {kosul.bugun.addDays(kosul.yaklasanGun), sessizSinir};
+    if (kosul.sadeceBenim) p << kosul.kullanici;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    QString hata;
+    if (!SorguCalistir(q, sql, p, &hata)) return TSonuc::hata(hata);
+    QList<TTakipSatiri> l;
+    while (q.next()) {
+        TTakipSatiri s;
+        s.anahtar = q.value(0).toInt();
+        s.numara = q.value(1).toString();
+        s.musteri = q.value(2).toString();
+        s.ilgili = q.value(3).toString();
+        s.konu = q.value(4).toString();
+        s.miat = q.value(5).toDate();
+        s.toplam = q.value(6).toDouble();
+        s.birim = q.value(7).toString();
+        s.tlVar = !q.isNull(8);
+        s.tl = q.value(8).toDouble();
+        s.hazirlayan = q.value(9).toString();
+        s.sonOlay = q.value(10).toDateTime();
+        if (s.miat.isValid()) {
+            s.kalanGun = int(kosul.bugun.daysTo(s.miat));
+            if (s.miat < kosul.bugun)
+                s.nedenler |= TTakipSatiri::SuresiGecti;
+            else if (s.kalanGun <= kosul.yaklasanGun)
+                s.nedenler |= TTakipSatiri::Yaklasan;
+        }
+        if (!s.sonOlay.isValid() || s.sonOlay < sessizSinir) s.nedenler |= TTakipSatiri::Sessiz;
+        l.append(std::move(s));
+    }
+    if (!islem.commit(&hata)) return TSonuc::hata(hata);
+    return l;
+}
+
+TDegerSonucu<int> BuHaftaBitenSayisi(QSqlDatabase db, const QString& kullanici,
+                                     const QDate& bugun) {
+    using namespace Teklifler;
+    const QDate pazar = bugun.addDays(7 - bugun.dayOfWeek());
+    TIslem islem(db);
+    if (!islem.basladi()) return TSonuc::hata(islem.hata());
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    QString hata;
+    if (!SorguCalistir(q,
+                       QStringLiteral("SELECT COUNT(*) FROM ") + Tablo + QStringLiteral(" WHERE ") +
+                           ParaKurali::SonSurumSql() + QStringLiteral(" AND ") +
+                           PK_TEKLIF_DURUMLAR + QStringLiteral(" = ") +
+                           QString::number(TeklifDurumu::Beklemede) + QStringLiteral(" AND ") +
+                           TEKLIF_MIAT + QStringLiteral(" BETWEEN ? AND ? AND ") + KAYIT_KULLANICI +
+                           QStringLiteral(" = ?"),
+                       {bugun, pazar, kullanici}, &hata))
+        return TSonuc::hata(hata);
+    const int n = q.next() ? q.value(0).toInt() : 0;
+    if (!islem.commit(&hata)) return TSonuc::hata(hata);
+    return n;
+}
+
+TDegerSonucu<QString> GirisHatirlatmasi(QSqlDatabase db, TAyarDosyasi& kisisel,
+                                        const QString& kullanici, const QDate& bugun) {
+    const auto anahtar = TakipAnahtarlari::SonHatirlatma(kullanici);
+    const QString gun = bugun.toString(Qt::ISODate);
+    if (anahtar.oku(kisisel) == gun) return QString();
+    const TDegerSonucu<int> n = BuHaftaBitenSayisi(db, kullanici, bugun);
+    if (!n) return n.sonuc();
+    QString hata;
+    if (!anahtar.yaz(kisisel, gun, &hata)) return TSonuc::hata(hata);
+    if (*n == 0) return QString();
+    return QStringLiteral(
+               "Bu hafta geçerliliği biten %1 teklifiniz var. Takip sayfasında "
+               "görebilirsiniz.")
+        .arg(*n);
+}
