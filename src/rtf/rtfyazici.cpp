@@ -499,13 +499,30 @@ class TRtfYazici {
     }
 
     void tabloYaz(QTextTable* tablo) {
-        const QTextTableFormat tf = tablo->format();
-        const int sutunlar = tablo->columns();
-        const QList<QTextLength> kisitlar = tf.columnWidthConstraints();
+        const QList<int> genislikler = sutunGenislikleri(tablo);
+        for (int r = 0; r < tablo->rows(); ++r) {
+            govde_ += satirTanimi(tablo, r, genislikler) + '\n';
+            for (int c = 0; c < tablo->columns(); ++c) {
+                const QTextTableCell h = tablo->cellAt(r, c);
+                if (h.row() != r || h.column() != c) {
+                    govde_ += "\\pard\\plain\\intbl\\cell\n";
+                    continue;
+                }
+                hucreYaz(h);
+                govde_ += "\\cell\n";
+            }
+            govde_ += "\\row\n";
+        }
+    }
+
+    // Twips per column: fixed and percentage widths as given, the rest shares what
+    // is left of the page (at least 300 each).
+    QList<int> sutunGenislikleri(QTextTable* tablo) const {
+        const QList<QTextLength> kisitlar = tablo->format().columnWidthConstraints();
         QList<int> genislikler;
         qint64 sabit = 0;
         int serbest = 0;
-        for (int c = 0; c < sutunlar; ++c) {
+        for (int c = 0; c < tablo->columns(); ++c) {
             const QTextLength l = c < kisitlar.size() ? kisitlar.at(c) : QTextLength();
             int g = 0;
             if (l.type() == QTextLength::FixedLength)
@@ -521,80 +538,70 @@ class TRtfYazici {
         const int pay = serbest > 0 ? int(qMax<qint64>(300, (kRtfSayfaTwip - sabit) / serbest)) : 0;
         for (int& g : genislikler)
             if (g <= 0) g = pay;
+        return genislikler;
+    }
 
-        const qreal tabloKenar = tf.border();
+    // \trowd and the definition of each cell of row r.
+    QByteArray satirTanimi(QTextTable* tablo, int r, const QList<int>& genislikler) {
+        const QTextTableFormat tf = tablo->format();
         const int bosluk = birimTwip(tf.cellPadding());
-        for (int r = 0; r < tablo->rows(); ++r) {
-            QByteArray satir = "\\trowd\\trgaph" + QByteArray::number(bosluk) + "\\trleft" +
-                               QByteArray::number(birimTwip(tf.leftMargin()) - bosluk);
-            if (tf.alignment() & Qt::AlignHCenter)
-                satir += "\\trqc";
-            else if (tf.alignment() & Qt::AlignRight)
-                satir += "\\trqr";
-            qint64 sag = 0;
-            for (int c = 0; c < sutunlar; ++c) {
-                const QTextTableCell h = tablo->cellAt(r, c);
-                if (h.row() != r)
-                    satir += "\\clvmrg";
-                else if (h.rowSpan() > 1)
-                    satir += "\\clvmgf";
-                if (h.column() != c)
-                    satir += "\\clmrg";
-                else if (h.columnSpan() > 1)
-                    satir += "\\clmgf";
-                const QTextTableCellFormat cf = h.format().toTableCellFormat();
-                auto kenar = [&](const char* kelime, QTextFormat::Property gen,
-                                 QTextFormat::Property stil, QTextFormat::Property firca) {
-                    const qreal g = cf.hasProperty(gen) ? cf.doubleProperty(gen) : tabloKenar;
-                    const auto s =
-                        cf.hasProperty(stil)
-                            ? static_cast<QTextFrameFormat::BorderStyle>(cf.intProperty(stil))
-                            : tf.borderStyle();
-                    const QBrush b =
-                        cf.hasProperty(firca) ? cf.brushProperty(firca) : tf.borderBrush();
-                    kenarYaz(satir, kelime, g, s, b);
-                };
-                kenar("\\clbrdrt", QTextFormat::TableCellTopBorder,
-                      QTextFormat::TableCellTopBorderStyle, QTextFormat::TableCellTopBorderBrush);
-                kenar("\\clbrdrl", QTextFormat::TableCellLeftBorder,
-                      QTextFormat::TableCellLeftBorderStyle, QTextFormat::TableCellLeftBorderBrush);
-                kenar("\\clbrdrb", QTextFormat::TableCellBottomBorder,
-                      QTextFormat::TableCellBottomBorderStyle,
-                      QTextFormat::TableCellBottomBorderBrush);
-                kenar("\\clbrdrr", QTextFormat::TableCellRightBorder,
-                      QTextFormat::TableCellRightBorderStyle,
-                      QTextFormat::TableCellRightBorderBrush);
-                if (cf.hasProperty(QTextFormat::TableCellTopPadding))
-                    satir +=
-                        "\\clpadt" + QByteArray::number(birimTwip(cf.topPadding())) + "\\clpadft3";
-                if (cf.hasProperty(QTextFormat::TableCellLeftPadding))
-                    satir +=
-                        "\\clpadl" + QByteArray::number(birimTwip(cf.leftPadding())) + "\\clpadfl3";
-                if (cf.hasProperty(QTextFormat::TableCellBottomPadding))
-                    satir += "\\clpadb" + QByteArray::number(birimTwip(cf.bottomPadding())) +
-                             "\\clpadfb3";
-                if (cf.hasProperty(QTextFormat::TableCellRightPadding))
-                    satir += "\\clpadr" + QByteArray::number(birimTwip(cf.rightPadding())) +
-                             "\\clpadfr3";
-                if (cf.background().style() != Qt::NoBrush)
-                    satir += "\\clcbpat" + QByteArray::number(renkNo(cf.background().color()));
-                if (cf.verticalAlignment() == QTextCharFormat::AlignMiddle) satir += "\\clvertalc";
-                if (cf.verticalAlignment() == QTextCharFormat::AlignBottom) satir += "\\clvertalb";
-                sag += genislikler.at(c);
-                satir += "\\cellx" + QByteArray::number(sag);
-            }
-            govde_ += satir + '\n';
-            for (int c = 0; c < sutunlar; ++c) {
-                const QTextTableCell h = tablo->cellAt(r, c);
-                if (h.row() != r || h.column() != c) {
-                    govde_ += "\\pard\\plain\\intbl\\cell\n";
-                    continue;
-                }
-                hucreYaz(h);
-                govde_ += "\\cell\n";
-            }
-            govde_ += "\\row\n";
+        QByteArray satir = "\\trowd\\trgaph" + QByteArray::number(bosluk) + "\\trleft" +
+                           QByteArray::number(birimTwip(tf.leftMargin()) - bosluk);
+        if (tf.alignment() & Qt::AlignHCenter)
+            satir += "\\trqc";
+        else if (tf.alignment() & Qt::AlignRight)
+            satir += "\\trqr";
+        qint64 sag = 0;
+        for (int c = 0; c < tablo->columns(); ++c) {
+            hucreTanimi(satir, tablo->cellAt(r, c), r, c, tf);
+            sag += genislikler.at(c);
+            satir += "\\cellx" + QByteArray::number(sag);
         }
+        return satir;
+    }
+
+    // Merges, borders, padding, shading and vertical alignment of one cell.
+    void hucreTanimi(QByteArray& satir, const QTextTableCell& h, int r, int c,
+                     const QTextTableFormat& tf) {
+        if (h.row() != r)
+            satir += "\\clvmrg";
+        else if (h.rowSpan() > 1)
+            satir += "\\clvmgf";
+        if (h.column() != c)
+            satir += "\\clmrg";
+        else if (h.columnSpan() > 1)
+            satir += "\\clmgf";
+        const QTextTableCellFormat cf = h.format().toTableCellFormat();
+        const qreal tabloKenar = tf.border();
+        auto kenar = [&](const char* kelime, QTextFormat::Property gen, QTextFormat::Property stil,
+                         QTextFormat::Property firca) {
+            const qreal g = cf.hasProperty(gen) ? cf.doubleProperty(gen) : tabloKenar;
+            const auto s = cf.hasProperty(stil)
+                               ? static_cast<QTextFrameFormat::BorderStyle>(cf.intProperty(stil))
+                               : tf.borderStyle();
+            const QBrush b = cf.hasProperty(firca) ? cf.brushProperty(firca) : tf.borderBrush();
+            kenarYaz(satir, kelime, g, s, b);
+        };
+        kenar("\\clbrdrt", QTextFormat::TableCellTopBorder, QTextFormat::TableCellTopBorderStyle,
+              QTextFormat::TableCellTopBorderBrush);
+        kenar("\\clbrdrl", QTextFormat::TableCellLeftBorder, QTextFormat::TableCellLeftBorderStyle,
+              QTextFormat::TableCellLeftBorderBrush);
+        kenar("\\clbrdrb", QTextFormat::TableCellBottomBorder,
+              QTextFormat::TableCellBottomBorderStyle, QTextFormat::TableCellBottomBorderBrush);
+        kenar("\\clbrdrr", QTextFormat::TableCellRightBorder,
+              QTextFormat::TableCellRightBorderStyle, QTextFormat::TableCellRightBorderBrush);
+        if (cf.hasProperty(QTextFormat::TableCellTopPadding))
+            satir += "\\clpadt" + QByteArray::number(birimTwip(cf.topPadding())) + "\\clpadft3";
+        if (cf.hasProperty(QTextFormat::TableCellLeftPadding))
+            satir += "\\clpadl" + QByteArray::number(birimTwip(cf.leftPadding())) + "\\clpadfl3";
+        if (cf.hasProperty(QTextFormat::TableCellBottomPadding))
+            satir += "\\clpadb" + QByteArray::number(birimTwip(cf.bottomPadding())) + "\\clpadfb3";
+        if (cf.hasProperty(QTextFormat::TableCellRightPadding))
+            satir += "\\clpadr" + QByteArray::number(birimTwip(cf.rightPadding())) + "\\clpadfr3";
+        if (cf.background().style() != Qt::NoBrush)
+            satir += "\\clcbpat" + QByteArray::number(renkNo(cf.background().color()));
+        if (cf.verticalAlignment() == QTextCharFormat::AlignMiddle) satir += "\\clvertalc";
+        if (cf.verticalAlignment() == QTextCharFormat::AlignBottom) satir += "\\clvertalb";
     }
 
     // Blocks of a cell; a table inside a cell is written as its paragraphs.
