@@ -2032,60 +2032,14 @@ class TRtfOkuyucu {
     }
 
     void satirBicimle() {
-        const int sutunlar = tablo_->columns();
-        const int tanimSayisi = qMin(static_cast<int>(satirTanimi_.size()), sutunlar);
-        if (!genislikVar_ && tanimSayisi > 0) {
-            QList<QTextLength> gen;
-            qint64 onceki = 0;
-            for (int i = 0; i < sutunlar; ++i) {
-                if (i < tanimSayisi) {
-                    const qint64 sag = satirTanimi_[i].sag;
-                    gen.append(
-                        QTextLength(QTextLength::FixedLength,
-                                    qBound<qreal>(1, twipBirim(sag - onceki), kEnBuyukResim)));
-                    onceki = sag;
-                } else {
-                    gen.append(QTextLength());
-                }
-            }
-            QTextTableFormat tf = tablo_->format();
-            tf.setColumnWidthConstraints(gen);
-            tablo_->setFormat(tf);
-            genislikVar_ = true;
-        }
-        int yatayBas = -1;
+        const int tanimSayisi =
+            qMin(static_cast<int>(satirTanimi_.size()), static_cast<int>(tablo_->columns()));
+        if (!genislikVar_ && tanimSayisi > 0) sutunGenislikleriniKur(tanimSayisi);
         for (int i = 0; i < tanimSayisi; ++i) {
             const HucreTanim& h = satirTanimi_[i];
             QTextTableCell hucre = tablo_->cellAt(satir_, i);
             QTextTableCellFormat cf = hucre.format().toTableCellFormat();
-            const Kenar& u = h.kenar[0];
-            const Kenar& s = h.kenar[1];
-            const Kenar& a = h.kenar[2];
-            const Kenar& r = h.kenar[3];
-            if (u.stil >= 0) {
-                cf.setTopBorderStyle(kenarStili(u));
-                cf.setTopBorder(u.stil ? qMax<qreal>(1, twipBirim(u.genislik)) : 0);
-                cf.setTopBorderBrush(renkAl(u.renk).isValid() ? QBrush(renkAl(u.renk))
-                                                              : QBrush(Qt::black));
-            }
-            if (s.stil >= 0) {
-                cf.setLeftBorderStyle(kenarStili(s));
-                cf.setLeftBorder(s.stil ? qMax<qreal>(1, twipBirim(s.genislik)) : 0);
-                cf.setLeftBorderBrush(renkAl(s.renk).isValid() ? QBrush(renkAl(s.renk))
-                                                               : QBrush(Qt::black));
-            }
-            if (a.stil >= 0) {
-                cf.setBottomBorderStyle(kenarStili(a));
-                cf.setBottomBorder(a.stil ? qMax<qreal>(1, twipBirim(a.genislik)) : 0);
-                cf.setBottomBorderBrush(renkAl(a.renk).isValid() ? QBrush(renkAl(a.renk))
-                                                                 : QBrush(Qt::black));
-            }
-            if (r.stil >= 0) {
-                cf.setRightBorderStyle(kenarStili(r));
-                cf.setRightBorder(r.stil ? qMax<qreal>(1, twipBirim(r.genislik)) : 0);
-                cf.setRightBorderBrush(renkAl(r.renk).isValid() ? QBrush(renkAl(r.renk))
-                                                                : QBrush(Qt::black));
-            }
+            hucreKenarlari(h, cf);
             if (const QColor z = renkAl(h.zemin); z.isValid()) cf.setBackground(z);
             if (h.dikey == 1) cf.setVerticalAlignment(QTextCharFormat::AlignMiddle);
             if (h.dikey == 2) cf.setVerticalAlignment(QTextCharFormat::AlignBottom);
@@ -2094,17 +2048,78 @@ class TRtfOkuyucu {
             if (h.bosluk[2] >= 0) cf.setBottomPadding(twipBirim(h.bosluk[2]));
             if (h.bosluk[3] >= 0) cf.setRightPadding(twipBirim(h.bosluk[3]));
             hucre.setFormat(cf);
+            dikeyBirlesmeyiIsle(h, i);
+        }
+        yatayBirlesmeleriYap(tanimSayisi);
+    }
 
-            if (h.dikeyBirles == 1) {
-                dikeyBaslangic_.insert(i, satir_);
-            } else if (h.dikeyBirles == 2) {
-                const int bas = dikeyBaslangic_.value(i, -1);
-                if (bas >= 0) dikeyBirlesmeler_.insert((qint64(i) << 32) | bas, satir_ - bas + 1);
+    // The first row definition gives the table its column widths.
+    void sutunGenislikleriniKur(int tanimSayisi) {
+        const int sutunlar = tablo_->columns();
+        QList<QTextLength> gen;
+        qint64 onceki = 0;
+        for (int i = 0; i < sutunlar; ++i) {
+            if (i < tanimSayisi) {
+                const qint64 sag = satirTanimi_[i].sag;
+                gen.append(QTextLength(QTextLength::FixedLength,
+                                       qBound<qreal>(1, twipBirim(sag - onceki), kEnBuyukResim)));
+                onceki = sag;
             } else {
-                dikeyBaslangic_.remove(i);
+                gen.append(QTextLength());
             }
         }
-        // Horizontal merges of this row.
+        QTextTableFormat tf = tablo_->format();
+        tf.setColumnWidthConstraints(gen);
+        tablo_->setFormat(tf);
+        genislikVar_ = true;
+    }
+
+    void hucreKenarlari(const HucreTanim& h, QTextTableCellFormat& cf) {
+        const Kenar& u = h.kenar[0];
+        const Kenar& s = h.kenar[1];
+        const Kenar& a = h.kenar[2];
+        const Kenar& r = h.kenar[3];
+        if (u.stil >= 0) {
+            cf.setTopBorderStyle(kenarStili(u));
+            cf.setTopBorder(u.stil ? qMax<qreal>(1, twipBirim(u.genislik)) : 0);
+            cf.setTopBorderBrush(renkAl(u.renk).isValid() ? QBrush(renkAl(u.renk))
+                                                          : QBrush(Qt::black));
+        }
+        if (s.stil >= 0) {
+            cf.setLeftBorderStyle(kenarStili(s));
+            cf.setLeftBorder(s.stil ? qMax<qreal>(1, twipBirim(s.genislik)) : 0);
+            cf.setLeftBorderBrush(renkAl(s.renk).isValid() ? QBrush(renkAl(s.renk))
+                                                           : QBrush(Qt::black));
+        }
+        if (a.stil >= 0) {
+            cf.setBottomBorderStyle(kenarStili(a));
+            cf.setBottomBorder(a.stil ? qMax<qreal>(1, twipBirim(a.genislik)) : 0);
+            cf.setBottomBorderBrush(renkAl(a.renk).isValid() ? QBrush(renkAl(a.renk))
+                                                             : QBrush(Qt::black));
+        }
+        if (r.stil >= 0) {
+            cf.setRightBorderStyle(kenarStili(r));
+            cf.setRightBorder(r.stil ? qMax<qreal>(1, twipBirim(r.genislik)) : 0);
+            cf.setRightBorderBrush(renkAl(r.renk).isValid() ? QBrush(renkAl(r.renk))
+                                                            : QBrush(Qt::black));
+        }
+    }
+
+    // A cell that starts a vertical merge is remembered; one that continues it
+    // stretches the merge down to this row.
+    void dikeyBirlesmeyiIsle(const HucreTanim& h, int i) {
+        if (h.dikeyBirles == 1) {
+            dikeyBaslangic_.insert(i, satir_);
+        } else if (h.dikeyBirles == 2) {
+            const int bas = dikeyBaslangic_.value(i, -1);
+            if (bas >= 0) dikeyBirlesmeler_.insert((qint64(i) << 32) | bas, satir_ - bas + 1);
+        } else {
+            dikeyBaslangic_.remove(i);
+        }
+    }
+
+    void yatayBirlesmeleriYap(int tanimSayisi) {
+        int yatayBas = -1;
         for (int i = 0; i <= tanimSayisi; ++i) {
             const bool devam = i < tanimSayisi && satirTanimi_[i].yatayBirles == 2;
             if (devam) continue;
