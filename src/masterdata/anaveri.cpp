@@ -149,96 +149,11 @@ TSonuc TAnaVeriDeposu::Kaydet(TAnaKayit& kayit) {
     QSqlDatabase db = baglanti();
     TIslem islem(db);
     if (!islem.basladi()) return TSonuc::hata(islem.hata());
-    QString hata;
-    auto dbHatasi = [&](const QSqlQuery& q) {
-        m_vt.HataGoruldu(q.lastError());
-        if (cakismaHatasi(q.lastError())) return TSonuc::cakisma(AnaVeriCakismaMesaji());
-        return TSonuc::hata(TVeritabani::HataMetni(q.lastError()));
-    };
     const QString kull = kullanici().left(20);
     TAnaKayit k = kayit;
-    const QString& anahtarAdi = m_tablo.anahtar;
-    int anahtar = k.deger(anahtarAdi).toInt();
-    QSqlQuery q(db);
-    if (k.yeni) {
-        QSqlQuery g(db);
-        if (!SorguCalistir(g,
-                           QStringLiteral("SELECT GEN_ID(") + m_tablo.jenerator +
-                               QStringLiteral(", 1) FROM RDB$DATABASE"),
-                           {}, &hata) ||
-            !g.next())
-            return dbHatasi(g);
-        anahtar = g.value(0).toInt();
-        k.setDeger(anahtarAdi, anahtar);
-        k.setDeger(Musteriler::PK_REFERANS, 0);
-        k.setDeger(Musteriler::KAYIT_TARIH, QDate::currentDate());
-        k.setDeger(Musteriler::KAYIT_KULLANICI, kull);
-        k.degerler.remove(Musteriler::DEGISTIR_TARIH);
-        k.degerler.remove(Musteriler::DEGISTIR_KULLANICI);
-        QVariantList p;
-        QStringList yer;
-        for (const QString& s : m_tablo.sutunlar) {
-            p << baglanacak(k.deger(s));
-            yer << QStringLiteral("?");
-        }
-        if (!SorguCalistir(q,
-                           QStringLiteral("INSERT INTO ") + m_tablo.tablo + QStringLiteral(" (") +
-                               m_tablo.sutunlar.join(QStringLiteral(", ")) +
-                               QStringLiteral(") VALUES (") + yer.join(QStringLiteral(", ")) +
-                               QLatin1Char(')'),
-                           p, &hata))
-            return dbHatasi(q);
-    } else {
-        k.setDeger(Musteriler::DEGISTIR_TARIH, QDate::currentDate());
-        k.setDeger(Musteriler::DEGISTIR_KULLANICI, kull);
-        QStringList atamalar;
-        QVariantList p;
-        for (const QString& s : m_tablo.sutunlar) {
-            // The key, the ERP link and the creation stamp never change here.
-            if (s == anahtarAdi || s == Musteriler::PK_REFERANS || s == Musteriler::KAYIT_TARIH ||
-                s == Musteriler::KAYIT_KULLANICI)
-                continue;
-            atamalar << s + QStringLiteral(" = ?");
-            p << baglanacak(k.deger(s));
-        }
-        p << anahtar << kayit.surum;
-        bool ok;
-        {
-            // Another user's unfinished save of the same row is waited for, within bounds.
-            TSureSiniri sinir(db, m_kilitBekleme);
-            ok = SorguCalistir(q,
-                               QStringLiteral("UPDATE ") + m_tablo.tablo + QStringLiteral(" SET ") +
-                                   atamalar.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") +
-                                   anahtarAdi +
-                                   QStringLiteral(" = ? AND RDB$RECORD_VERSION = ? AND "
-                                                  "COALESCE(PK_REFERANS, 0) <= 0"),
-                               p, &hata);
-            if (!ok && (sinir.doldu() || TSureSiniri::IptalHatasi(q.lastError())))
-                return TSonuc::cakisma(AnaVeriCakismaMesaji());
-        }
-        if (!ok) return dbHatasi(q);
-        if (q.numRowsAffected() != 1) {
-            QSqlQuery v(db);
-            if (!SorguCalistir(v,
-                               QStringLiteral("SELECT COALESCE(PK_REFERANS, 0) FROM ") +
-                                   m_tablo.tablo + QStringLiteral(" WHERE ") + anahtarAdi +
-                                   QStringLiteral(" = ?"),
-                               {anahtar}, &hata))
-                return dbHatasi(v);
-            if (!v.next()) return TSonuc::cakisma(AnaVeriSilinmisMesaji());
-            if (v.value(0).toInt() > 0) return TSonuc::hata(ErpKaydiMesaji());
-            return TSonuc::cakisma(AnaVeriCakismaMesaji());
-        }
-    }
-    QSqlQuery v(db);
-    if (!SorguCalistir(v,
-                       QStringLiteral("SELECT RDB$RECORD_VERSION FROM ") + m_tablo.tablo +
-                           QStringLiteral(" WHERE ") + anahtarAdi + QStringLiteral(" = ?"),
-                       {anahtar}, &hata) ||
-        !v.next())
-        return dbHatasi(v);
-    k.surum = v.value(0).toLongLong();
-    v.finish();
+    if (const TSonuc s = k.yeni ? satirEkle(db, k, kull) : satirGuncelle(db, k, kull); !s) return s;
+    if (const TSonuc s = surumuOku(db, k); !s) return s;
+    QString hata;
     if (!islem.commit(&hata)) {
         m_vt.HataGoruldu(db.lastError());
         return cakismaHatasi(db.lastError()) ? TSonuc::cakisma(AnaVeriCakismaMesaji())
@@ -251,6 +166,107 @@ TSonuc TAnaVeriDeposu::Kaydet(TAnaKayit& kayit) {
                  ? k.degerler.erase(it)
                  : std::next(it);
     kayit = std::move(k);
+    return {};
+}
+
+TSonuc TAnaVeriDeposu::sorguHatasi(const QSqlQuery& q) {
+    m_vt.HataGoruldu(q.lastError());
+    if (cakismaHatasi(q.lastError())) return TSonuc::cakisma(AnaVeriCakismaMesaji());
+    return TSonuc::hata(TVeritabani::HataMetni(q.lastError()));
+}
+
+TSonuc TAnaVeriDeposu::satirEkle(QSqlDatabase& db, TAnaKayit& k, const QString& kull) {
+    QString hata;
+    QSqlQuery g(db);
+    if (!SorguCalistir(g,
+                       QStringLiteral("SELECT GEN_ID(") + m_tablo.jenerator +
+                           QStringLiteral(", 1) FROM RDB$DATABASE"),
+                       {}, &hata) ||
+        !g.next())
+        return sorguHatasi(g);
+    k.setDeger(m_tablo.anahtar, g.value(0).toInt());
+    k.setDeger(Musteriler::PK_REFERANS, 0);
+    k.setDeger(Musteriler::KAYIT_TARIH, QDate::currentDate());
+    k.setDeger(Musteriler::KAYIT_KULLANICI, kull);
+    k.degerler.remove(Musteriler::DEGISTIR_TARIH);
+    k.degerler.remove(Musteriler::DEGISTIR_KULLANICI);
+    QVariantList p;
+    QStringList yer;
+    for (const QString& s : m_tablo.sutunlar) {
+        p << baglanacak(k.deger(s));
+        yer << QStringLiteral("?");
+    }
+    QSqlQuery q(db);
+    if (!SorguCalistir(q,
+                       QStringLiteral("INSERT INTO ") + m_tablo.tablo + QStringLiteral(" (") +
+                           m_tablo.sutunlar.join(QStringLiteral(", ")) +
+                           QStringLiteral(") VALUES (") + yer.join(QStringLiteral(", ")) +
+                           QLatin1Char(')'),
+                       p, &hata))
+        return sorguHatasi(q);
+    return {};
+}
+
+TSonuc TAnaVeriDeposu::satirGuncelle(QSqlDatabase& db, TAnaKayit& k, const QString& kull) {
+    const QString& anahtarAdi = m_tablo.anahtar;
+    const int anahtar = k.deger(anahtarAdi).toInt();
+    k.setDeger(Musteriler::DEGISTIR_TARIH, QDate::currentDate());
+    k.setDeger(Musteriler::DEGISTIR_KULLANICI, kull);
+    QStringList atamalar;
+    QVariantList p;
+    for (const QString& s : m_tablo.sutunlar) {
+        // The key, the ERP link and the creation stamp never change here.
+        if (s == anahtarAdi || s == Musteriler::PK_REFERANS || s == Musteriler::KAYIT_TARIH ||
+            s == Musteriler::KAYIT_KULLANICI)
+            continue;
+        atamalar << s + QStringLiteral(" = ?");
+        p << baglanacak(k.deger(s));
+    }
+    p << anahtar << k.surum;
+    QString hata;
+    QSqlQuery q(db);
+    bool ok;
+    {
+        // Another user's unfinished save of the same row is waited for, within bounds.
+        TSureSiniri sinir(db, m_kilitBekleme);
+        ok = SorguCalistir(q,
+                           QStringLiteral("UPDATE ") + m_tablo.tablo + QStringLiteral(" SET ") +
+                               atamalar.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") +
+                               anahtarAdi +
+                               QStringLiteral(" = ? AND RDB$RECORD_VERSION = ? AND "
+                                              "COALESCE(PK_REFERANS, 0) <= 0"),
+                           p, &hata);
+        if (!ok && (sinir.doldu() || TSureSiniri::IptalHatasi(q.lastError())))
+            return TSonuc::cakisma(AnaVeriCakismaMesaji());
+    }
+    if (!ok) return sorguHatasi(q);
+    if (q.numRowsAffected() == 1) return {};
+    return guncellenmemeNedeni(db, anahtar);
+}
+
+TSonuc TAnaVeriDeposu::guncellenmemeNedeni(QSqlDatabase& db, int anahtar) {
+    QString hata;
+    QSqlQuery v(db);
+    if (!SorguCalistir(v,
+                       QStringLiteral("SELECT COALESCE(PK_REFERANS, 0) FROM ") + m_tablo.tablo +
+                           QStringLiteral(" WHERE ") + m_tablo.anahtar + QStringLiteral(" = ?"),
+                       {anahtar}, &hata))
+        return sorguHatasi(v);
+    if (!v.next()) return TSonuc::cakisma(AnaVeriSilinmisMesaji());
+    if (v.value(0).toInt() > 0) return TSonuc::hata(ErpKaydiMesaji());
+    return TSonuc::cakisma(AnaVeriCakismaMesaji());
+}
+
+TSonuc TAnaVeriDeposu::surumuOku(QSqlDatabase& db, TAnaKayit& k) {
+    QString hata;
+    QSqlQuery v(db);
+    if (!SorguCalistir(v,
+                       QStringLiteral("SELECT RDB$RECORD_VERSION FROM ") + m_tablo.tablo +
+                           QStringLiteral(" WHERE ") + m_tablo.anahtar + QStringLiteral(" = ?"),
+                       {k.deger(m_tablo.anahtar).toInt()}, &hata) ||
+        !v.next())
+        return sorguHatasi(v);
+    k.surum = v.value(0).toLongLong();
     return {};
 }
 

@@ -20,6 +20,8 @@
 #include "core/dm1.h"
 #include "core/sonuc.h"
 
+class QSqlQuery;
+
 // One row of MUSTERILER or URUNLER as an editor holds it.
 struct TAnaKayit {
     QVariantMap degerler;  // column → value; a column not present is NULL
@@ -72,6 +74,14 @@ class TAnaVeriDeposu {
     const TAnaTablo& m_tablo;
 
   private:
+    // The steps of Kaydet, inside its transaction.
+    TSonuc satirEkle(QSqlDatabase& db, TAnaKayit& k, const QString& kull);  // draws the key
+    TSonuc satirGuncelle(QSqlDatabase& db, TAnaKayit& k, const QString& kull);
+    // Why an update changed no row: deleted, taken over by the ERP, or changed.
+    TSonuc guncellenmemeNedeni(QSqlDatabase& db, int anahtar);
+    TSonuc surumuOku(QSqlDatabase& db, TAnaKayit& k);
+    TSonuc sorguHatasi(const QSqlQuery& q);
+
     TVtBaglantisi m_vt;
     QString m_kullanici;
     int m_kilitBekleme = 10000;
