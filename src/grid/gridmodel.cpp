@@ -171,6 +171,66 @@ bool metinIslemi(TIslec i) {
             return false;
     }
 }
+
+// A text operator on the folded shown text.
+bool metinTutar(TIslec islec, QStringView t, const QString& desen) {
+    switch (islec) {
+        case TIslec::Benzer:
+            return JokerEslesir(t, desen);
+        case TIslec::BenzerDegil:
+            return !JokerEslesir(t, desen);
+        case TIslec::IleBaslayan:
+            return t.startsWith(desen);
+        case TIslec::IleBaslamayan:
+            return !t.startsWith(desen);
+        case TIslec::Iceren:
+            return t.contains(desen);
+        case TIslec::Icermeyen:
+            return !t.contains(desen);
+        case TIslec::IleBiten:
+            return t.endsWith(desen);
+        case TIslec::IleBitmeyen:
+            return !t.endsWith(desen);
+        default:
+            return false;
+    }
+}
+
+// A value operator on the raw value; an empty value equals only an empty one.
+bool degerTutar(TIslec islec, const QVariant& ham, const QVariant& deger) {
+    const bool bos = DegerBosMu(ham);
+    auto esit = [&](const QVariant& x) {
+        if (DegerBosMu(x)) return bos;
+        if (bos) return false;
+        if (!DegerSayisalMi(x) && x.metaType().id() == QMetaType::QString && !DegerSayisalMi(ham))
+            return TurkceKatla(x.toString()) == TurkceKatla(ham.toString());
+        return DegerKarsilastir(ham, x) == 0;
+    };
+    switch (islec) {
+        case TIslec::Bos:
+            return bos;
+        case TIslec::BosDegil:
+            return !bos;
+        case TIslec::Esit:
+            return esit(deger);
+        case TIslec::EsitDegil:
+            return !esit(deger);
+        case TIslec::Kucuk:
+            return !bos && DegerKarsilastir(ham, deger) < 0;
+        case TIslec::KucukEsit:
+            return !bos && DegerKarsilastir(ham, deger) <= 0;
+        case TIslec::Buyuk:
+            return !bos && DegerKarsilastir(ham, deger) > 0;
+        case TIslec::BuyukEsit:
+            return !bos && DegerKarsilastir(ham, deger) >= 0;
+        case TIslec::Icinde: {
+            const QVariantList l = deger.toList();
+            return std::any_of(l.cbegin(), l.cend(), esit);
+        }
+        default:
+            return false;
+    }
+}
 }  // namespace
 
 struct TGridProxy::TDerlenmis {
@@ -406,81 +466,11 @@ bool TGridProxy::satirGecerMi(int r) const {
             bool e = false;
             if (metinIslemi(k.islec)) {
                 const QVector<QString>& v = katlanmisSutun(k.sutun);
-                const QStringView t = r < v.size() ? QStringView(v[r]) : QStringView();
-                switch (k.islec) {
-                    case TIslec::Benzer:
-                        e = JokerEslesir(t, k.desen);
-                        break;
-                    case TIslec::BenzerDegil:
-                        e = !JokerEslesir(t, k.desen);
-                        break;
-                    case TIslec::IleBaslayan:
-                        e = t.startsWith(k.desen);
-                        break;
-                    case TIslec::IleBaslamayan:
-                        e = !t.startsWith(k.desen);
-                        break;
-                    case TIslec::Iceren:
-                        e = t.contains(k.desen);
-                        break;
-                    case TIslec::Icermeyen:
-                        e = !t.contains(k.desen);
-                        break;
-                    case TIslec::IleBiten:
-                        e = t.endsWith(k.desen);
-                        break;
-                    case TIslec::IleBitmeyen:
-                        e = !t.endsWith(k.desen);
-                        break;
-                    default:
-                        break;
-                }
+                e = metinTutar(k.islec, r < v.size() ? QStringView(v[r]) : QStringView(), k.desen);
             } else {
-                const QVariant ham = m->index(r, k.sutun).data(Qt::EditRole);
-                const bool bos = DegerBosMu(ham);
                 const QVariant deger =
                     k.bugun ? QVariant(QDate::currentDate().addDays(k.gun)) : k.deger;
-                auto esit = [&](const QVariant& x) {
-                    if (DegerBosMu(x)) return bos;
-                    if (bos) return false;
-                    if (!DegerSayisalMi(x) && x.metaType().id() == QMetaType::QString &&
-                        !DegerSayisalMi(ham))
-                        return TurkceKatla(x.toString()) == TurkceKatla(ham.toString());
-                    return DegerKarsilastir(ham, x) == 0;
-                };
-                switch (k.islec) {
-                    case TIslec::Bos:
-                        e = bos;
-                        break;
-                    case TIslec::BosDegil:
-                        e = !bos;
-                        break;
-                    case TIslec::Esit:
-                        e = esit(deger);
-                        break;
-                    case TIslec::EsitDegil:
-                        e = !esit(deger);
-                        break;
-                    case TIslec::Kucuk:
-                        e = !bos && DegerKarsilastir(ham, deger) < 0;
-                        break;
-                    case TIslec::KucukEsit:
-                        e = !bos && DegerKarsilastir(ham, deger) <= 0;
-                        break;
-                    case TIslec::Buyuk:
-                        e = !bos && DegerKarsilastir(ham, deger) > 0;
-                        break;
-                    case TIslec::BuyukEsit:
-                        e = !bos && DegerKarsilastir(ham, deger) >= 0;
-                        break;
-                    case TIslec::Icinde: {
-                        const QVariantList l = deger.toList();
-                        e = std::any_of(l.cbegin(), l.cend(), esit);
-                        break;
-                    }
-                    default:
-                        break;
-                }
+                e = degerTutar(k.islec, m->index(r, k.sutun).data(Qt::EditRole), deger);
             }
             if (g.veya && e) {
                 grupSonuc = true;
