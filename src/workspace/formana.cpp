@@ -54,7 +54,6 @@
 #include "quotes/ui/satirgridi.h"
 #include "rates/ui/formkurlar.h"
 #include "report/ui/teklifonizle.h"
-#include "vtsorgu.h"
 #include "widgets/gorunum.h"
 #include "widgets/mesaj.h"
 #include "widgets/pencereyeri.h"
@@ -1279,10 +1278,10 @@ bool TformAna::TeklifSatirliMi(int anahtar, bool taze) {
     if (anahtar <= 0) return false;
     if (taze || anahtar != m_satirAnahtar) {
         m_satirAnahtar = anahtar;
-        m_satirVar =
-            vtTamsayi(*dm1,
-                      QStringLiteral("SELECT COUNT(*) FROM TEKLIF_URUNLER WHERE PK_TEKLIFLER = ?"),
-                      {anahtar}) > 0;
+        const TDegerSonucu<QVariant> n = dm1->vt().SorguDeger(
+            QStringLiteral("SELECT COUNT(*) FROM TEKLIF_URUNLER WHERE PK_TEKLIFLER = ?"),
+            {anahtar});
+        m_satirVar = n && n->toInt() > 0;
     }
     return m_satirVar;
 }
