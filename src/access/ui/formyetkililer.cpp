@@ -60,25 +60,49 @@ class TZeminModeli : public QSortFilterProxyModel {
 TformYetkililer::TformYetkililer(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("formYetkililer"));
     setWindowTitle(ProgramAdi());
+    baslikKur();
+    modelleriKur();
+    edFiltre = new QLineEdit(this);
+    edFiltre->setObjectName(QStringLiteral("edFiltre"));
+    edFiltre->setPlaceholderText(QStringLiteral("Süzmek için yazın..."));
+    edFiltre->setClearButtonEnabled(true);
+    tabloKur();
+    QLayout* dugmeler = dugmeSatiri();
 
+    auto* l = new QVBoxLayout(this);
+    l->addWidget(labelBaslik);
+    l->addWidget(edFiltre);
+    l->addWidget(tvYetkililer, 1);
+    l->addLayout(dugmeler);
+    resize(620, 400);
+    baglantilariKur();
+
+    // The double click opens the password dialog, so in-place editing starts from the keyboard.
+    m_acilis = taYetkililer->Yenile();
+    suzgec->sort(TYetkililerModel::KULLANICI_AD, Qt::AscendingOrder);
+    if (suzgec->rowCount() > 0)
+        tvYetkililer->setCurrentIndex(suzgec->index(0, TYetkililerModel::KULLANICI_TAMAD));
+}
+
+void TformYetkililer::baslikKur() {
     labelBaslik = new QLabel(QStringLiteral("Yetkililer"), this);
     labelBaslik->setObjectName(QStringLiteral("labelBaslik"));
     QFont f = labelBaslik->font();
     f.setPointSizeF(f.pointSizeF() * 1.5);
     f.setBold(true);
     labelBaslik->setFont(f);
+}
 
+void TformYetkililer::modelleriKur() {
+    // The users, filtered by what is typed into any column.
     taYetkililer = new TYetkililerModel(this);
     suzgec = new TZeminModeli(this);
     suzgec->setSourceModel(taYetkililer);
     suzgec->setFilterKeyColumn(-1);
     suzgec->setFilterCaseSensitivity(Qt::CaseInsensitive);
+}
 
-    edFiltre = new QLineEdit(this);
-    edFiltre->setObjectName(QStringLiteral("edFiltre"));
-    edFiltre->setPlaceholderText(QStringLiteral("Süzmek için yazın..."));
-    edFiltre->setClearButtonEnabled(true);
-
+void TformYetkililer::tabloKur() {
     tvYetkililer = new QTableView(this);
     tvYetkililer->setObjectName(QStringLiteral("tvYetkililer"));
     tvYetkililer->setModel(suzgec);
@@ -97,7 +121,9 @@ TformYetkililer::TformYetkililer(QWidget* parent) : QDialog(parent) {
     tvYetkililer->setColumnWidth(TYetkililerModel::KULLANICI_AD, 140);
     tvYetkililer->setColumnWidth(TYetkililerModel::YETKI, 140);
     tvYetkililer->setAlternatingRowColors(false);
+}
 
+QLayout* TformYetkililer::dugmeSatiri() {
     buEkle = new QPushButton(QStringLiteral("Kullanıcı Ekle"), this);
     buSil = new QPushButton(QStringLiteral("Kullanıcı Sil"), this);
     buParola = new QPushButton(QStringLiteral("Parola Değiştir"), this);
@@ -110,14 +136,10 @@ TformYetkililer::TformYetkililer(QWidget* parent) : QDialog(parent) {
     dugmeler->addWidget(buParola);
     dugmeler->addStretch(1);
     dugmeler->addWidget(buIptal);
+    return dugmeler;
+}
 
-    auto* l = new QVBoxLayout(this);
-    l->addWidget(labelBaslik);
-    l->addWidget(edFiltre);
-    l->addWidget(tvYetkililer, 1);
-    l->addLayout(dugmeler);
-    resize(620, 400);
-
+void TformYetkililer::baglantilariKur() {
     connect(edFiltre, &QLineEdit::textChanged, suzgec,
             &QSortFilterProxyModel::setFilterFixedString);
     connect(buEkle, &QPushButton::clicked, this, &TformYetkililer::buEkleClick);
@@ -130,12 +152,6 @@ TformYetkililer::TformYetkililer(QWidget* parent) : QDialog(parent) {
             &TformYetkililer::tvYetkililerFocusedRecordChanged);
     connect(taYetkililer, &TYetkililerModel::kayitHatasi, this,
             [this](const QString& h) { HataGoster(this, h); });
-
-    // The double click opens the password dialog, so in-place editing starts from the keyboard.
-    m_acilis = taYetkililer->Yenile();
-    suzgec->sort(TYetkililerModel::KULLANICI_AD, Qt::AscendingOrder);
-    if (suzgec->rowCount() > 0)
-        tvYetkililer->setCurrentIndex(suzgec->index(0, TYetkililerModel::KULLANICI_TAMAD));
 }
 
 void TformYetkililer::showEvent(QShowEvent* e) {

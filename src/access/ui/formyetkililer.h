@@ -40,6 +40,11 @@ class TformYetkililer : public QDialog {
     void showEvent(QShowEvent* e) override;
 
   private:
+    void baslikKur();
+    void modelleriKur();
+    void tabloKur();
+    QLayout* dugmeSatiri();
+    void baglantilariKur();
     void tvYetkililerCellDblClick();
     void tvYetkililerFocusedRecordChanged();
     int odakSatir() const;  // row of the model; -1 none
