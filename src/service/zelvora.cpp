@@ -385,54 +385,64 @@ void TZelvora::tik() {
             if (!metin->isEmpty()) z->yaz(metin->trimmed());
         }
     } kalanNot{this, &baglantiNotu};
+    if (!baglantiyiHazirla(b, baglantiNotu)) return;
+    int dakika = 0;
+    if (!otomatikGuncellemeSaati(&dakika, baglantiNotu)) return;
+    if (!saatGeldiMi(dakika)) return;
+    kurlariIndir(baglantiNotu);
+}
+
+bool TZelvora::baglantiyiHazirla(const TBaglantiBilgisi& b, QString& baglantiNotu) {
+    // Changed settings take effect with a new connection.
     if (m_dm.vt().BagliMi()) {
         const TBaglantiBilgisi& e = m_dm.vt().baglantiBilgisi();
         if (e.sunucu != b.sunucu || e.veritabani != b.veritabani || e.yerel != b.yerel ||
             e.kullanici != b.kullanici || e.parola != b.parola)
             m_dm.vt().BaglantiyiKapat();
     }
-    if (!m_dm.vt().BagliMi()) {
-        QString hata;
-        if (!m_dm.vt().Baglan(b, &hata)) {
-            // The same failure every minute says nothing new.
-            if (hata != m_sonBaglantiHatasi)
-                yaz(QStringLiteral("Veritabanına bağlanılamadı: %1").arg(hata));
-            m_sonBaglantiHatasi = hata;
-            return;
-        }
-        m_sonBaglantiHatasi.clear();
-        baglantiNotu =
-            QStringLiteral("Veritabanına bağlanıldı (%1). ")
-                .arg(b.yerel ? b.veritabani : b.sunucu + QLatin1Char(':') + b.veritabani);
+    if (m_dm.vt().BagliMi()) return true;
+    QString hata;
+    if (!m_dm.vt().Baglan(b, &hata)) {
+        // The same failure every minute says nothing new.
+        if (hata != m_sonBaglantiHatasi)
+            yaz(QStringLiteral("Veritabanına bağlanılamadı: %1").arg(hata));
+        m_sonBaglantiHatasi = hata;
+        return false;
     }
+    m_sonBaglantiHatasi.clear();
+    baglantiNotu = QStringLiteral("Veritabanına bağlanıldı (%1). ")
+                       .arg(b.yerel ? b.veritabani : b.sunucu + QLatin1Char(':') + b.veritabani);
+    return true;
+}
 
+bool TZelvora::otomatikGuncellemeSaati(int* dakika, QString& baglantiNotu) {
     int oto = 0;
-    int dakika = 0;
-    {
-        QSqlQuery q(m_dm.vt().baglanti());
-        q.setForwardOnly(true);
-        // A NULL time counts as 00:00; only hours and minutes matter.
-        QString hata;
-        if (!SorguCalistir(
-                q,
-                QStringLiteral(
-                    "SELECT KUR_GUNCELLE_OTO, COALESCE(EXTRACT(HOUR FROM KUR_GUNCELLE_SAAT) * 60 + "
-                    "EXTRACT(MINUTE FROM KUR_GUNCELLE_SAAT), 0) FROM AYARLAR"),
-                {}, &hata)) {
-            // Most often a connection the server dropped: start afresh next tick.
-            yaz(std::exchange(baglantiNotu, QString()) +
-                QStringLiteral("Ayarlar okunamadı: %1").arg(hata));
-            q = QSqlQuery();
-            m_dm.vt().BaglantiyiKapat();
-            return;
-        }
-        if (q.next()) {
-            oto = q.isNull(0) ? 0 : q.value(0).toInt();
-            dakika = q.value(1).toInt();
-        }
+    QSqlQuery q(m_dm.vt().baglanti());
+    q.setForwardOnly(true);
+    // A NULL time counts as 00:00; only hours and minutes matter.
+    QString hata;
+    if (!SorguCalistir(
+            q,
+            QStringLiteral(
+                "SELECT KUR_GUNCELLE_OTO, COALESCE(EXTRACT(HOUR FROM KUR_GUNCELLE_SAAT) * 60 + "
+                "EXTRACT(MINUTE FROM KUR_GUNCELLE_SAAT), 0) FROM AYARLAR"),
+            {}, &hata)) {
+        // Most often a connection the server dropped: start afresh next tick.
+        yaz(std::exchange(baglantiNotu, QString()) +
+            QStringLiteral("Ayarlar okunamadı: %1").arg(hata));
+        q = QSqlQuery();
+        m_dm.vt().BaglantiyiKapat();
+        return false;
     }
-    if (oto != 1) return;
+    if (q.next()) {
+        oto = q.isNull(0) ? 0 : q.value(0).toInt();
+        *dakika = q.value(1).toInt();
+    }
+    return oto == 1;
+}
 
+bool TZelvora::saatGeldiMi(int dakika) {
+    // The set minute starts one download a day; it is tried again each tick until it works.
     const QDateTime simdi = saat();
     const int suan = simdi.time().hour() * 60 + simdi.time().minute();
     if (suan == dakika && !(m_sonTetikGun == simdi.date() && m_sonTetikDakika == dakika)) {
@@ -440,8 +450,10 @@ void TZelvora::tik() {
         m_sonTetikGun = simdi.date();
         m_sonTetikDakika = dakika;
     }
-    if (!m_bekleyen) return;
+    return m_bekleyen != 0;
+}
 
+void TZelvora::kurlariIndir(QString& baglantiNotu) {
     const TKurAyarlari ka = TKurAyarlari::Oku(m_dm.ayarlar().ortak());
     TKurIndirici k(m_dm);
     k.setZamanAsimi(ka.zamanAsimiMs);

@@ -80,6 +80,11 @@ class TZelvora : public QObject {
 
   private:
     void tik();
+    // The steps of a tick; false: the tick ends there.
+    bool baglantiyiHazirla(const TBaglantiBilgisi& b, QString& baglantiNotu);
+    bool otomatikGuncellemeSaati(int* dakika, QString& baglantiNotu);  // false: not automatic
+    bool saatGeldiMi(int dakika);  // a download is due (or still pending)
+    void kurlariIndir(QString& baglantiNotu);
     void yaz(const QString& satir);
     TBaglantiBilgisi ayarlardanBaglanti();
 
