@@ -38,7 +38,32 @@ struct TBeklemeImleci {
 
 TformLogin::TformLogin(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("formLogin"));
+    QWidget* banner = bant();
+    QWidget* grupVt = veritabaniGrubu();
+    QWidget* grupK = kullaniciGrubu();
+    etiketleriHizala({grupVt, grupK});
+    paMesaj = MesajPaneliOlustur(this);
+    QLayout* dugmeler = dugmeSatiri();
 
+    auto* govde = new QVBoxLayout;
+    govde->setContentsMargins(10, 8, 10, 10);
+    govde->addWidget(grupVt);
+    govde->addWidget(grupK);
+    govde->addWidget(paMesaj);
+    govde->addLayout(dugmeler);
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    l->addWidget(banner);
+    l->addLayout(govde);
+    baglantilariKur();
+
+    FormCreate();
+    setMinimumWidth(460);
+}
+
+QWidget* TformLogin::bant() {
+    // The program's name and version on a coloured band.
     auto* banner = new QFrame(this);
     banner->setObjectName(QStringLiteral("paBanner"));
     banner->setFixedHeight(72);
@@ -60,7 +85,10 @@ TformLogin::TformLogin(QWidget* parent) : QDialog(parent) {
     bl->setContentsMargins(14, 6, 14, 6);
     bl->addWidget(labelBaslik);
     bl->addWidget(labelSurum, 0, Qt::AlignRight);
+    return banner;
+}
 
+QWidget* TformLogin::veritabaniGrubu() {
     auto* grupVt = new QGroupBox(QStringLiteral("Veritabanı Sunucu Bilgisi"), this);
     edSunucuAdi = new QLineEdit(grupVt);
     edSunucuAdi->setObjectName(QStringLiteral("edSunucuAdi"));
@@ -81,7 +109,10 @@ TformLogin::TformLogin(QWidget* parent) : QDialog(parent) {
     fv->addRow(QStringLiteral("Sunucu adı:"), edSunucuAdi);
     fv->addRow(QStringLiteral("Veritabanı:"), vtSatiri);
     fv->addRow(QString(), checkYerel);
+    return grupVt;
+}
 
+QWidget* TformLogin::kullaniciGrubu() {
     auto* grupK = new QGroupBox(QStringLiteral("Kullanıcı Bilgisi"), this);
     edKullaniciAdi = new QLineEdit(grupK);
     edKullaniciAdi->setObjectName(QStringLiteral("edKullaniciAdi"));
@@ -91,18 +122,23 @@ TformLogin::TformLogin(QWidget* parent) : QDialog(parent) {
     auto* fk = new QFormLayout(grupK);
     fk->addRow(QStringLiteral("Kullanıcı adı:"), edKullaniciAdi);
     fk->addRow(QStringLiteral("Parola:"), edKullaniciParola);
+    return grupK;
+}
 
+void TformLogin::etiketleriHizala(std::initializer_list<QWidget*> gruplar) {
     // Both groups line their fields up on one label column.
     const int etiket = qMax(fontMetrics().horizontalAdvance(QStringLiteral("Kullanıcı adı:")),
                             fontMetrics().horizontalAdvance(QStringLiteral("Veritabanı:"))) +
                        8;
-    for (QFormLayout* f : {fv, fk})
+    for (QWidget* grup : gruplar) {
+        auto* f = static_cast<QFormLayout*>(grup->layout());
         for (int i = 0; i < f->rowCount(); ++i)
             if (auto* it = f->itemAt(i, QFormLayout::LabelRole))
                 if (auto* w = it->widget()) w->setMinimumWidth(etiket);
+    }
+}
 
-    paMesaj = MesajPaneliOlustur(this);
-
+QLayout* TformLogin::dugmeSatiri() {
     buTamam = new QPushButton(QStringLiteral("&Tamam"), this);
     buTamam->setObjectName(QStringLiteral("buTamam"));
     buTamam->setDefault(true);
@@ -119,19 +155,10 @@ TformLogin::TformLogin(QWidget* parent) : QDialog(parent) {
     dugmeler->addStretch(1);
     dugmeler->addWidget(buTamam);
     dugmeler->addWidget(buIptal);
+    return dugmeler;
+}
 
-    auto* govde = new QVBoxLayout;
-    govde->setContentsMargins(10, 8, 10, 10);
-    govde->addWidget(grupVt);
-    govde->addWidget(grupK);
-    govde->addWidget(paMesaj);
-    govde->addLayout(dugmeler);
-    auto* l = new QVBoxLayout(this);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(0);
-    l->addWidget(banner);
-    l->addLayout(govde);
-
+void TformLogin::baglantilariKur() {
     setTabOrder(edSunucuAdi, edVeritabani);
     setTabOrder(edVeritabani, checkYerel);
     setTabOrder(checkYerel, edKullaniciAdi);
@@ -144,9 +171,6 @@ TformLogin::TformLogin(QWidget* parent) : QDialog(parent) {
     connect(buYenidenCalistir, &QPushButton::clicked, this, &TformLogin::buYenidenCalistirClick);
     connect(checkYerel, &QCheckBox::toggled, this, &TformLogin::checkYerelClick);
     connect(buVeritabaniSec, &QToolButton::clicked, this, &TformLogin::buVeritabaniSecClick);
-
-    FormCreate();
-    setMinimumWidth(460);
 }
 
 void TformLogin::FormCreate() {
@@ -283,18 +307,33 @@ bool TformLogin::UygulamayiGuncelle() {
 
 void TformLogin::buTamamClick() {
     const bool yerel = checkYerel->isChecked();
+    if (!alanlarDolu(yerel)) return;
+    MesajYaz(QString());
+    TBeklemeImleci imlec;
+    if (!veritabaninaBaglan(yerel)) return;
+    const QString guncellemeNedeni = semayiGuncelle();
+    // 7-8: a newer program file in the database.
+    if (UygulamayiGuncelle()) return;
+    TGirisSonucu giris;
+    if (!oturumAc(guncellemeNedeni, giris)) return;
+    uyarilariGoster(guncellemeNedeni, giris);
+    accept();
+}
+
+bool TformLogin::alanlarDolu(bool yerel) {
     // 1-2: the fields that must be there; the database path and the password may be empty.
     if (!yerel && edSunucuAdi->text().isEmpty()) {
         MesajYaz(QStringLiteral("Sunucu adı alanını doldurunuz!"));
-        return;
+        return false;
     }
     if (edKullaniciAdi->text().trimmed().isEmpty()) {
         MesajYaz(QStringLiteral("Kullanıcı adı alanını doldurunuz!"));
-        return;
+        return false;
     }
-    MesajYaz(QString());
-    TBeklemeImleci imlec;
+    return true;
+}
 
+bool TformLogin::veritabaninaBaglan(bool yerel) {
     // 3: the Firebird client library is installed with the program's packages, so
     // there is nothing to write beside the program file.
 
@@ -305,7 +344,7 @@ void TformLogin::buTamamClick() {
     b.veritabani = edVeritabani->text();
     b.parola = dm1->ayarlar().korunan().VeritabaniParolasi();
     if (yerel) {
-        if (!YerelVeritabaniHazirla(b.veritabani)) return;
+        if (!YerelVeritabaniHazirla(b.veritabani)) return false;
         edVeritabani->setText(QDir::toNativeSeparators(b.veritabani));
     }
     if (!dm1->vt().Baglan(b)) {
@@ -313,14 +352,17 @@ void TformLogin::buTamamClick() {
         // Most often in a system installation: the password could not be read.
         const QString gizli = dm1->ayarlar().korunan().OkumaHatasi();
         if (!gizli.isEmpty()) MesajEkle(gizli);
-        return;
+        return false;
     }
     // 5: the path (and the engine) that the connection used.
-    if (!ayarYaz(true, kDATABASE, QStringLiteral("Veritabani"), b.veritabani)) return;
+    if (!ayarYaz(true, kDATABASE, QStringLiteral("Veritabani"), b.veritabani)) return false;
     if (!ayarYaz(true, kDATABASE, QStringLiteral("Yerel"),
                  yerel ? QStringLiteral("1") : QStringLiteral("0")))
-        return;
+        return false;
+    return true;
+}
 
+QString TformLogin::semayiGuncelle() {
     // 6: the schema. A failed step leaves it as it is and the login goes on; its
     // reason is kept, since a sign-in that then fails most often fails because of it
     // (a new database stops before its administrator is seeded).
@@ -333,14 +375,14 @@ void TformLogin::buTamamClick() {
                                    .arg(surum)
                                    .arg(hata.isEmpty() ? QStringLiteral("bilinmeyen hata") : hata);
     }
+    return guncellemeNedeni;
+}
 
-    // 7-8: a newer program file in the database.
-    if (UygulamayiGuncelle()) return;
-
+bool TformLogin::oturumAc(const QString& guncellemeNedeni, TGirisSonucu& giris) {
     // 9-12: the user.
     const QString ad = edKullaniciAdi->text().trimmed();
     edKullaniciAdi->setText(ad);
-    const TGirisSonucu giris = KullaniciGirisi(ad, edKullaniciParola->text());
+    giris = KullaniciGirisi(ad, edKullaniciParola->text());
     if (!giris.bulundu) {
         if (!guncellemeNedeni.isEmpty())
             MesajYaz(guncellemeNedeni);
@@ -348,14 +390,17 @@ void TformLogin::buTamamClick() {
             MesajYaz(giris.hata);
         else
             MesajYaz(QStringLiteral("Kullanıcı adı veya parola hatalı!"));
-        return;
+        return false;
     }
     // 13: the sign-in state.
     dm1->oturum().Ac(giris.kullanici, giris.yetki);
     // 14: what the next start offers.
-    if (!ayarYaz(false, QStringLiteral("LOGIN"), QStringLiteral("KullaniciAdi"), ad)) return;
-    if (!ayarYaz(true, kDATABASE, QStringLiteral("Sunucu"), edSunucuAdi->text())) return;
+    if (!ayarYaz(false, QStringLiteral("LOGIN"), QStringLiteral("KullaniciAdi"), ad)) return false;
+    if (!ayarYaz(true, kDATABASE, QStringLiteral("Sunucu"), edSunucuAdi->text())) return false;
+    return true;
+}
 
+void TformLogin::uyarilariGoster(const QString& guncellemeNedeni, const TGirisSonucu& giris) {
     // Signed in, with something the user should know; the window closes right after,
     // so the text also goes through the message interface.
     QStringList uyarilar;
@@ -370,7 +415,6 @@ void TformLogin::buTamamClick() {
         MesajYaz(uyarilar.join(QLatin1Char('\n')));
         UyariVer(this, uyarilar.join(QLatin1Char('\n')));
     }
-    accept();
 }
 
 void TformLogin::buYenidenCalistirClick() {

@@ -4,6 +4,7 @@
 template <typename T>
 class TAyarAnahtari;
 
+struct TGirisSonucu;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -43,6 +44,18 @@ class TformLogin : public QDialog {
     void showEvent(QShowEvent* e) override;
 
   private:
+    QWidget* bant();
+    QWidget* veritabaniGrubu();
+    QWidget* kullaniciGrubu();
+    void etiketleriHizala(std::initializer_list<QWidget*> gruplar);
+    QLayout* dugmeSatiri();
+    void baglantilariKur();  // tab order and signals
+    // The steps of "Tamam"; false: stop there (the message is shown).
+    bool alanlarDolu(bool yerel);
+    bool veritabaninaBaglan(bool yerel);  // and keeps the path that worked
+    QString semayiGuncelle();             // why the schema could not be brought up to date, if so
+    bool oturumAc(const QString& guncellemeNedeni, TGirisSonucu& giris);
+    void uyarilariGoster(const QString& guncellemeNedeni, const TGirisSonucu& giris);
     void FormCreate();
     void FormShow();
     void checkYerelClick();
