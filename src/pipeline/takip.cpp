@@ -34,9 +34,11 @@ TDegerSonucu<QList<TTakipSatiri>> TakipListesiOku(QSqlDatabase db, const TTakipK
         QStringLiteral(", ") + TEKLIF_KONU + QStringLiteral(", ") + TEKLIF_MIAT +
         QStringLiteral(", ") + TEKLIF_GENEL_TOPLAM + QStringLiteral(", ") + TEKLIF_KUR_BIRIM +
         QStringLiteral(", ") + ParaKurali::TlSql() + QStringLiteral(", ") + TEKLIF_HAZIRLAYAN +
-        QStringLiteral(", ") + sonOlay + QStringLiteral(" FROM ") + Tablo +
-        QStringLiteral(" WHERE ") + ParaKurali::SonSurumSql() + QStringLiteral(" AND ") +
-        PK_TEKLIF_DURUMLAR + QStringLiteral(" = ") + QString::number(TeklifDurumu::Beklemede) +
+        QStringLiteral(", ") + sonOlay + QStringLiteral(", ") + TEKLIF_TARIH +
+        QStringLiteral(", ") + MUSTERI_TELEFON1 + QStringLiteral(", ") + MUSTERI_EPOSTA +
+        QStringLiteral(", RDB$RECORD_VERSION FROM ") + Tablo + QStringLiteral(" WHERE ") +
+        ParaKurali::SonSurumSql() + QStringLiteral(" AND ") + PK_TEKLIF_DURUMLAR +
+        QStringLiteral(" = ") + QString::number(TeklifDurumu::Beklemede) +
         QStringLiteral(" AND (") + TEKLIF_MIAT + QStringLiteral(" <= ? OR ") + sonOlay +
         QStringLiteral(" < ?)") +
         (kosul.sadeceBenim ? QStringLiteral(" AND ") + KAYIT_KULLANICI + QStringLiteral(" = ?")
@@ -65,6 +67,10 @@ TDegerSonucu<QList<TTakipSatiri>> TakipListesiOku(QSqlDatabase db, const TTakipK
         s.tl = q.value(8).toDouble();
         s.hazirlayan = q.value(9).toString();
         s.sonOlay = q.value(10).toDateTime();
+        s.tarih = q.value(11).toDate();
+        s.telefon = q.value(12).toString();
+        s.eposta = q.value(13).toString();
+        s.surum = q.value(14).toLongLong();
         if (s.miat.isValid()) {
             s.kalanGun = int(kosul.bugun.daysTo(s.miat));
             if (s.miat < kosul.bugun)

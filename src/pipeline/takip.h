@@ -35,8 +35,8 @@ struct TTakipSatiri {
     // Why the quote is listed (a quote may have several reasons).
     enum Neden { Yaklasan = 1, SuresiGecti = 2, Sessiz = 4 };
     int anahtar = 0;
-    QString numara, musteri, ilgili, konu;
-    QDate miat;
+    QString numara, musteri, ilgili, konu, telefon, eposta;
+    QDate tarih, miat;
     int kalanGun = 0;  // negative when the validity is past; 0 without a validity date
     double toplam = 0;
     QString birim;
@@ -45,6 +45,7 @@ struct TTakipSatiri {
     QString hazirlayan;
     QDateTime sonOlay;
     int nedenler = 0;
+    qint64 surum = 0;  // RDB$RECORD_VERSION: a change from the list checks it
     bool operator==(const TTakipSatiri&) const = default;
 };
 

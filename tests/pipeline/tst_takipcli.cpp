@@ -24,7 +24,7 @@ class TstTakipCli : public QObject {
         QVERIFY(klasor.isValid());
         program = klasor.filePath(QStringLiteral("dorvanta-cli"));
         QVERIFY(QFile::copy(QStringLiteral(DORVANTA_BIN_DIR "/dorvanta-cli"), program));
-        vt = std::make_unique<TTestVeritabani>(35);
+        vt = std::make_unique<TTestVeritabani>();
         QVERIFY2(vt->hazir(), qPrintable(vt->hata()));
         QVERIFY(TakipOrnek::Yaz(vt->dm()));
     }

@@ -25,7 +25,7 @@ class TstTakipOzet : public QObject {
 
   private slots:
     void initTestCase() {
-        vt = std::make_unique<TTestVeritabani>(35);
+        vt = std::make_unique<TTestVeritabani>();
         QVERIFY2(vt->hazir(), qPrintable(vt->hata()));
         QVERIFY(TakipOrnek::Yaz(vt->dm()));
     }
