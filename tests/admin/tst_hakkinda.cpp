@@ -9,7 +9,9 @@
 
 #include "admin/ui/formhakkinda.h"
 #include "admin/ui/formsurumgecmisi.h"
+#include "backup/yedek.h"
 #include "core/dmveritabani.h"
+#include "core/yetki.h"
 #include "testvt.h"
 
 class TstHakkinda : public QObject {
@@ -35,6 +37,42 @@ class TstHakkinda : public QObject {
         QCOMPARE(f.labelVtSurum->text(), QStringLiteral("Veritabanı Sürümü: 0"));
         QTest::keyClick(&f, Qt::Key_Escape);
         QVERIFY(!f.isVisible());
+    }
+
+    // Administrators see the last verified backup, red when none is recorded or it
+    // is older than three days; other users do not see it.
+    void sonYedek_data() {
+        QTest::addColumn<int>("yetki");
+        QTest::addColumn<int>("gunOnce");  // -1: nothing recorded
+        QTest::addColumn<bool>("kirmizi");
+        QTest::newRow("dün") << 1 << 1 << false;
+        QTest::newRow("üç günden az") << 1 << 2 << false;
+        QTest::newRow("dört gün") << 1 << 4 << true;
+        QTest::newRow("kayıt yok") << 1 << -1 << true;
+        QTest::newRow("yönetici değil") << 0 << 1 << false;
+    }
+    void sonYedek() {
+        QFETCH(int, yetki);
+        QFETCH(int, gunOnce);
+        QFETCH(bool, kirmizi);
+        TTestVeritabani vt;
+        QVERIFY2(vt.hazir(), qPrintable(vt.hata()));
+        QTemporaryDir yedekler;
+        QVERIFY(YedekAnahtarlari::Klasor.yaz(vt.dm().ayarlar().ortak(), yedekler.path()));
+        const QDateTime zaman = QDateTime::currentDateTimeUtc().addDays(-gunOnce).addSecs(-60);
+        if (gunOnce >= 0)
+            QVERIFY(DogrulanmisYedekKaydet(yedekler.filePath(QStringLiteral("y.fbk.gz")), zaman));
+        vt.dm().oturum().Ac(QStringLiteral("ali"), yetki);
+        TformHakkinda f;
+        f.show();
+        QCOMPARE(f.labelYedek->isVisible(), yetki == kYoneticiYetkisi);
+        if (yetki != kYoneticiYetkisi) return;
+        QCOMPARE(
+            f.labelYedek->text(),
+            QStringLiteral("Son doğrulanmış yedek: ") +
+                (gunOnce < 0 ? QStringLiteral("bulunamadı")
+                             : zaman.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm"))));
+        QCOMPARE(f.labelYedek->palette().color(QPalette::WindowText) == QColor(Qt::red), kirmizi);
     }
 
     // The built-in notes keep their layout: a heading, a 79-dash rule, "YAPILANLAR:",

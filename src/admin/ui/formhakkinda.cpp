@@ -7,7 +7,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "backup/yedek.h"
 #include "core/dm1.h"
+#include "core/yetki.h"
 #include "widgets/gorunum.h"
 
 namespace {
@@ -63,6 +65,9 @@ TformHakkinda::TformHakkinda(QWidget* parent) : QDialog(parent) {
     labelSurum->setObjectName(QStringLiteral("labelSurum"));
     labelVtSurum = new QLabel(QStringLiteral("Veritabanı Sürümü: "), this);
     labelVtSurum->setObjectName(QStringLiteral("labelVtSurum"));
+    labelYedek = new QLabel(this);
+    labelYedek->setObjectName(QStringLiteral("labelYedek"));
+    labelYedek->setVisible(false);
     buKapat = new QPushButton(QStringLiteral("&Kapat"), this);
     buKapat->setObjectName(QStringLiteral("buKapat"));
     buKapat->setDefault(true);
@@ -71,6 +76,7 @@ TformHakkinda::TformHakkinda(QWidget* parent) : QDialog(parent) {
     sag->addStretch(1);
     sag->addWidget(labelSurum, 0, Qt::AlignRight);
     sag->addWidget(labelVtSurum, 0, Qt::AlignRight);
+    sag->addWidget(labelYedek, 0, Qt::AlignRight);
     sag->addSpacing(8);
     sag->addWidget(buKapat, 0, Qt::AlignRight);
     auto* govde = new QHBoxLayout;
@@ -103,4 +109,20 @@ void TformHakkinda::FormShow() {
         dm1 ? dm1->vt().SemaSurumu() : TDegerSonucu<int>::hata(QStringLiteral("bağlantı yok"));
     labelVtSurum->setText(QStringLiteral("Veritabanı Sürümü: ") +
                           QString::number(vt ? vt.deger() : 0));
+    YedekGoster();
+}
+
+void TformHakkinda::YedekGoster() {
+    const bool yonetici = dm1 && YoneticiMi();
+    labelYedek->setVisible(yonetici);
+    if (!yonetici) return;
+    const TYedekDurumu d = YedekDurumu(dm1->ayarlar().ortak(), QDateTime::currentDateTimeUtc());
+    labelYedek->setText(d.metin);
+    QPalette p = labelYedek->palette();
+    p.setColor(QPalette::WindowText,
+               d.eski ? QColor(Qt::red) : palette().color(QPalette::WindowText));
+    labelYedek->setPalette(p);
+    // The line is wider than the window was laid out for.
+    layout()->activate();
+    resize(size().expandedTo(sizeHint()));
 }

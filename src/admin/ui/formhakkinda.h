@@ -4,7 +4,9 @@
 class QLabel;
 class QPushButton;
 
-// The program's name, its version and the schema version of the open database.
+// The program's name, its version and the schema version of the open database;
+// administrators also see the date of the last verified backup, red when it is
+// missing or older than three days.
 class TformHakkinda : public QDialog {
     Q_OBJECT
   public:
@@ -13,6 +15,7 @@ class TformHakkinda : public QDialog {
     QLabel* labelBaslik;
     QLabel* labelSurum;
     QLabel* labelVtSurum;
+    QLabel* labelYedek;
     QPushButton* buKapat;
 
   protected:
@@ -20,5 +23,6 @@ class TformHakkinda : public QDialog {
 
   private:
     void FormShow();
+    void YedekGoster();
     bool m_gosterildi = false;
 };
