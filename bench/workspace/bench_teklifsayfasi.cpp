@@ -19,6 +19,7 @@
 #include "quotes/demoveri.h"
 #include "quotes/teklifdeposu.h"
 #include "quotes/teklifliste.h"
+#include "quotes/ui/teklifsayfasi.h"
 #include "testvt.h"
 #include "widgets/mesaj.h"
 #include "widgets/tgrid.h"
@@ -184,10 +185,11 @@ void BM_FiltreTusu(benchmark::State& st) {
                                  QStringLiteral("ak"), QStringLiteral("a"),  QString()};
     int i = 0;
     for (auto _ : st) {
-        f->gridTeklifler->setSatirFiltresi(sutun, yazilanlar[i++ % yazilanlar.size()]);
+        f->teklifSayfasi()->gridTeklifler()->setSatirFiltresi(sutun,
+                                                              yazilanlar[i++ % yazilanlar.size()]);
         f->repaint();
     }
-    f->gridTeklifler->filtreyiTemizle();
+    f->teklifSayfasi()->gridTeklifler()->filtreyiTemizle();
 }
 BENCHMARK(BM_FiltreTusu)->Unit(benchmark::kMillisecond)->Iterations(30);
 
@@ -210,16 +212,16 @@ void BM_YenileDegisiklikYok(benchmark::State& st) {
             son = t;
         });
         nabiz.start();
-        f->actionTekliflerYenile->trigger();
+        f->teklifSayfasi()->actionTekliflerYenile->trigger();
         enUzun = qMax(enUzun, double(saat.elapsed()));  // the press itself
         son = saat.elapsed();
-        while (f->TeklifListesiOkunuyor())
+        while (f->teklifSayfasi()->TeklifListesiOkunuyor())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         QCoreApplication::processEvents();
         enUzun = qMax(enUzun, double(saat.elapsed() - son));
     }
     st.counters["longest_block_ms"] = enUzun;
-    st.counters["resets"] = f->teklifListesi->yeniOkumaSayisi();
+    st.counters["resets"] = f->teklifSayfasi()->teklifListesi()->yeniOkumaSayisi();
 }
 BENCHMARK(BM_YenileDegisiklikYok)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 

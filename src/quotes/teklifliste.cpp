@@ -448,6 +448,54 @@ TDegerSonucu<QList<TTeklifDurumu>> TTeklifListeModeli::DurumlariOku() {
     return l;
 }
 
+TDegerSonucu<bool> TTeklifListeModeli::SatirliMi(int anahtar) const {
+    QSqlDatabase db = baglanti();
+    TIslem islem(db);
+    if (!islem.basladi()) {
+        m_vt.HataGoruldu(db.lastError());
+        return TSonuc::hata(islem.hata());
+    }
+    QString hata;
+    bool var = false;
+    {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (!SorguCalistir(q,
+                           QStringLiteral("SELECT 1 FROM RDB$DATABASE WHERE EXISTS (SELECT 1 "
+                                          "FROM TEKLIF_URUNLER WHERE PK_TEKLIFLER = ?)"),
+                           {anahtar}, &hata)) {
+            m_vt.HataGoruldu(q.lastError());
+            return TSonuc::hata(hata);
+        }
+        var = q.next();
+    }
+    if (!islem.commit(&hata)) return TSonuc::hata(hata);
+    return var;
+}
+
+TSonuc TTeklifListeModeli::BaglantiyiYokla() const {
+    if (const TSonuc s = m_vt.Sagla(); !s) return s;
+    QSqlDatabase db = baglanti();
+    TIslem islem(db);
+    if (!islem.basladi()) {
+        m_vt.HataGoruldu(db.lastError());
+        return TSonuc::hata(islem.hata());
+    }
+    QString hata;
+    {
+        QSqlQuery q(db);
+        if (!SorguCalistir(q, QStringLiteral("SELECT 1 FROM RDB$DATABASE"), {}, &hata)) {
+            m_vt.HataGoruldu(q.lastError());
+            return TSonuc::hata(hata);
+        }
+    }
+    if (!islem.commit(&hata)) {
+        m_vt.HataGoruldu(db.lastError());
+        return TSonuc::hata(hata);
+    }
+    return TSonuc::basari();
+}
+
 TDegerSonucu<QString> TTeklifListeModeli::NotOku(int satir) const {
     const int k = anahtar(satir);
     if (k <= 0 || deger(satir, NOT_VAR).toInt() != 1) return QString();

@@ -135,6 +135,11 @@ class TTeklifListeModeli : public QAbstractTableModel {
     const TTeklifListeKosulu& kosul() const { return m_kosul; }
     // The status values below 90 in key order.
     TDegerSonucu<QList<TTeklifDurumu>> DurumlariOku();
+    // Whether the quote has a line (printing needs one), as the database holds it now.
+    TDegerSonucu<bool> SatirliMi(int anahtar) const;
+    // Whether the list's connection answers a statement; a lost connection found
+    // here is mended at the next action.
+    TSonuc BaglantiyiYokla() const;
 
     // The note of a row's quote, read when asked (the rows never carry notes), cut to
     // the first kNotSatiri lines of at most kNotBaytlari bytes, "…" marking a cut. The

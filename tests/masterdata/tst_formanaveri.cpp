@@ -31,6 +31,7 @@
 #include "masterdata/ui/formurun.h"
 #include "quotes/teklifliste.h"
 #include "quotes/ui/formteklif.h"
+#include "quotes/ui/teklifsayfasi.h"
 #include "testvt.h"
 #include "widgets/mesaj.h"
 #include "widgets/tgrid.h"
@@ -747,7 +748,7 @@ class TstFormAnaVeri : public QObject {
                         {k, QStringLiteral("T-%1").arg(k), z}));
         TformAna f;
         f.show();
-        QTRY_VERIFY_WITH_TIMEOUT(!f.TeklifListesiOkunuyor(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.teklifSayfasi()->TeklifListesiOkunuyor(), 10000);
         f.SayfaGoster(TformAna::SayfaMusteriler);
         TAnaVeriListesi* l = f.musteriSayfasi->liste();
         f.musteriSayfasi->grid()->odakla(l->index(l->satirBul(a), 0));
@@ -760,8 +761,8 @@ class TstFormAnaVeri : public QObject {
         f.musteriSayfasi->actionMusterilerYeniTeklif->trigger();
         QVERIFY2(m.hatalar.isEmpty(), qPrintable(m.hatalar.join('|')));
         QVERIFY(yeni > 0);
-        QTRY_VERIFY_WITH_TIMEOUT(!f.TeklifListesiOkunuyor(), 10000);
-        QCOMPARE(f.OdakTeklif(), yeni);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.teklifSayfasi()->TeklifListesiOkunuyor(), 10000);
+        QCOMPARE(f.teklifSayfasi()->OdakTeklif(), yeni);
         QCOMPARE(f.musteriSayfasi->teklifler()->rowCount(), 1);
 
         // A double click on the customer's quote opens that quote in the editor.

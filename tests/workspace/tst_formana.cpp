@@ -22,6 +22,7 @@
 #include "admin/ui/formhakkinda.h"
 #include "admin/ui/formsurumgecmisi.h"
 #include "masterdata/ui/anaverisayfalari.h"
+#include "quotes/ui/teklifsayfasi.h"
 #include "rates/ui/formkurlar.h"
 #include "testvt.h"
 #include "vtsorgu.h"
@@ -49,6 +50,11 @@ bool acikMi(const QString& yol) {
          fd.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
         if (f.symLinkTarget() == hedef) return true;
     return false;
+}
+
+// A count of the quotes page's navigation panel, by its name.
+QLabel* rakam(TformAna& f, const char* ad) {
+    return f.findChild<QLabel*>(QLatin1String(ad));
 }
 
 QByteArray icerik(const QString& yol) {
@@ -90,10 +96,11 @@ class TstFormAna : public QObject {
         QCOMPARE(f.aktifSayfa(), TformAna::SayfaTeklifler);
         QCOMPARE(f.navbarAna->count(), 3);
         QCOMPARE(f.navbarAna->itemText(2), QStringLiteral("Ürün ve Hizmetler"));
-        for (QLabel* r : {f.rakamTaslak, f.rakamBeklemede, f.rakamSuresiGecenler, f.rakamKabul,
-                          f.rakamRed, f.rakamToplam})
+        for (QLabel* r :
+             {rakam(f, "rakamTaslak"), rakam(f, "rakamBeklemede"), rakam(f, "rakamSuresiGecenler"),
+              rakam(f, "rakamKabul"), rakam(f, "rakamRed"), rakam(f, "rakamToplam")})
             QCOMPARE(r->text(), QStringLiteral("0"));
-        QCOMPARE(f.comboTekliflerFiltreleYillar->currentIndex(), 0);
+        QCOMPARE(f.teklifSayfasi()->yilListesi()->currentIndex(), 0);
         QCOMPARE(f.paToplamTeklifler->text(), QStringLiteral("Kayıt Miktarı: 0 / 0"));
         QVERIFY(f.timerTazele->isActive());
         QCOMPARE(f.timerTazele->interval(), 60000);
@@ -109,7 +116,7 @@ class TstFormAna : public QObject {
     }
 
     void yilListesi() {
-        const QStringList l = TformAna::YilListesi(QDate(2011, 6, 1));
+        const QStringList l = TTeklifSayfasi::YilListesi(QDate(2011, 6, 1));
         QCOMPARE(l,
                  (QStringList{
                      QStringLiteral("Tüm yılları göster"), QStringLiteral("2011 yılını göster"),
@@ -147,13 +154,13 @@ class TstFormAna : public QObject {
         TformAna f;
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
-        f.checkBenimTekliflerim->setChecked(true);
+        f.teklifSayfasi()->benimTekliflerim()->setChecked(true);
         QVERIFY(!f.close());
         QVERIFY(f.isVisible());
         QCOMPARE(m.sorular,
                  QStringList{QStringLiteral("Programı kapatmak istediğinize emin misiniz?")});
         QCOMPARE(icerik(kisiselYol), once);
-        QVERIFY(!QFile::exists(f.FiltreDosyasi()));
+        QVERIFY(!QFile::exists(f.teklifSayfasi()->FiltreDosyasi()));
         m.cevaplar << true;
         QVERIFY(f.close());
     }
@@ -168,9 +175,9 @@ class TstFormAna : public QObject {
             QVERIFY(QTest::qWaitForWindowExposed(&f));
             f.resize(800, 500);
             f.move(40, 30);
-            f.comboTekliflerFiltreleYillar->setCurrentIndex(2);
-            f.checkBenimTekliflerim->setChecked(true);
-            f.sizepanelTeklifUrunler->hide();
+            f.teklifSayfasi()->yilListesi()->setCurrentIndex(2);
+            f.teklifSayfasi()->benimTekliflerim()->setChecked(true);
+            f.teklifSayfasi()->sizepanelTeklifUrunler()->hide();
             yer = QRect(f.pos(), f.size());
             QVERIFY(f.close());
         }
@@ -191,9 +198,9 @@ class TstFormAna : public QObject {
 
         vt->dm().ayarlar().kisisel().setYol(kisiselYol);
         TformAna f2;
-        QCOMPARE(f2.comboTekliflerFiltreleYillar->currentIndex(), 2);
-        QVERIFY(f2.checkBenimTekliflerim->isChecked());
-        QVERIFY(f2.sizepanelTeklifUrunler->isHidden());
+        QCOMPARE(f2.teklifSayfasi()->yilListesi()->currentIndex(), 2);
+        QVERIFY(f2.teklifSayfasi()->benimTekliflerim()->isChecked());
+        QVERIFY(f2.teklifSayfasi()->sizepanelTeklifUrunler()->isHidden());
         f2.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f2));
         QCOMPARE(f2.size(), yer.size());
@@ -223,7 +230,8 @@ class TstFormAna : public QObject {
     // "&Eylemler" holds the entries of the page in view and only those.
     void eylemlerSayfayaGore() {
         TformAna f;
-        QAction* teklifEylemi = f.popupTeklifler->addAction(QStringLiteral("teklif eylemi"));
+        QAction* teklifEylemi =
+            f.teklifSayfasi()->eylemMenusu()->addAction(QStringLiteral("teklif eylemi"));
         QAction* musteriEylemi =
             f.musteriSayfasi->eylemMenusu()->addAction(QStringLiteral("müşteri eylemi"));
         f.SayfaGoster(TformAna::SayfaTeklifler);
@@ -243,7 +251,8 @@ class TstFormAna : public QObject {
     void tazelemeEditorAcikkenBekler() {
         TformAna f;
         int sayac = 0;
-        connect(f.actionTekliflerYenile, &QAction::triggered, &f, [&] { ++sayac; });
+        connect(f.teklifSayfasi()->actionTekliflerYenile, &QAction::triggered, &f,
+                [&] { ++sayac; });
         auto* editor = new QWidget(&f);
         editor->setObjectName(QStringLiteral("formTeklif"));
         QVERIFY(!f.timerTazeleTimer());
@@ -300,16 +309,16 @@ class TstFormAna : public QObject {
                 {bugun, r.miat, r.durum, QString::fromLatin1(r.kullanici)}));
         TformAna f;
         auto rakamlar = [&] {
-            return QStringList{f.rakamTaslak->text(), f.rakamBeklemede->text(),
-                               f.rakamSuresiGecenler->text(), f.rakamKabul->text(),
-                               f.rakamRed->text()};
+            return QStringList{rakam(f, "rakamTaslak")->text(), rakam(f, "rakamBeklemede")->text(),
+                               rakam(f, "rakamSuresiGecenler")->text(),
+                               rakam(f, "rakamKabul")->text(), rakam(f, "rakamRed")->text()};
         };
         QCOMPARE(rakamlar(), (QStringList{"2", "2", "1", "1", "1"}));
-        QCOMPARE(f.rakamToplam->text().toInt() >= 6, true);
+        QCOMPARE(rakam(f, "rakamToplam")->text().toInt() >= 6, true);
         // Only my own quotes.
-        f.checkBenimTekliflerim->click();
+        f.teklifSayfasi()->benimTekliflerim()->click();
         QCOMPARE(rakamlar(), (QStringList{"1", "2", "1", "0", "1"}));
-        f.checkBenimTekliflerim->click();
+        f.teklifSayfasi()->benimTekliflerim()->click();
         QVERIFY(dm1->vt().Calistir(QStringLiteral("DELETE FROM TEKLIFLER")));
     }
     // Closed maximised (or not), the window comes back where it stood, start after
@@ -381,7 +390,7 @@ class TstFormAna : public QObject {
         TformAna f;
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
-        QCOMPARE(f.rakamTaslak->text(), QStringLiteral("2"));
+        QCOMPARE(rakam(f, "rakamTaslak")->text(), QStringLiteral("2"));
         QVERIFY(f.statusBaglanti->isHidden());
 
         const QString dosya = vt->bilgi().veritabani;
@@ -405,7 +414,7 @@ class TstFormAna : public QObject {
         QSqlDatabase::removeDatabase(QStringLiteral("yonetici"));
         f.timerTazeleTimer();  // meets the lost connection
         QTRY_COMPARE(m.hatalar.size(), 1);
-        QTRY_VERIFY(!f.TeklifListesiOkunuyor());
+        QTRY_VERIFY(!f.teklifSayfasi()->TeklifListesiOkunuyor());
         // The dead attachment is let go, so that the engine really reopens the file.
         vt->dm().vt().baglanti().close();
         QVERIFY(QFile::rename(dosya, dosya + QStringLiteral(".yok")));
@@ -420,7 +429,7 @@ class TstFormAna : public QObject {
         QVERIFY2(f.vtHatasi().contains(QStringLiteral("No such file")), qPrintable(f.vtHatasi()));
         QVERIFY(f.statusBaglanti->isVisibleTo(&f));
         QCOMPARE(f.statusBaglanti->text(), f.vtHatasi());
-        for (QLabel* r : {f.rakamTaslak, f.rakamKabul, f.rakamToplam})
+        for (QLabel* r : {rakam(f, "rakamTaslak"), rakam(f, "rakamKabul"), rakam(f, "rakamToplam")})
             QCOMPARE(r->text(), QStringLiteral("–"));
         if (qEnvironmentVariableIsSet("DORVANTA_EKRAN_GORUNTUSU"))
             f.grab().save(qEnvironmentVariable("DORVANTA_EKRAN_GORUNTUSU"));
@@ -428,9 +437,9 @@ class TstFormAna : public QObject {
         QVERIFY(QFile::rename(dosya + QStringLiteral(".yok"), dosya));
         f.timerTazeleTimer();
         QVERIFY(vt->dm().vt().BagliMi());
-        QTRY_VERIFY(!f.TeklifListesiOkunuyor());
-        QCOMPARE(f.rakamTaslak->text(), QStringLiteral("2"));
-        QCOMPARE(f.rakamKabul->text(), QStringLiteral("1"));
+        QTRY_VERIFY(!f.teklifSayfasi()->TeklifListesiOkunuyor());
+        QCOMPARE(rakam(f, "rakamTaslak")->text(), QStringLiteral("2"));
+        QCOMPARE(rakam(f, "rakamKabul")->text(), QStringLiteral("1"));
         QVERIFY(f.vtHatasi().isEmpty());
         QVERIFY(f.statusBaglanti->isHidden());
         QCOMPARE(m.hatalar.size(), 1);

@@ -6,10 +6,18 @@
 #include <QUuid>
 #include <QtTest>
 
+#include "quotes/ui/teklifsayfasi.h"
 #include "testvt.h"
 #include "vtsorgu.h"
 #include "widgets/mesaj.h"
 #include "workspace/formana.h"
+
+namespace {
+// A count of the quotes page's navigation panel, by its name.
+QLabel* rakam(TformAna& f, const char* ad) {
+    return f.findChild<QLabel*>(QLatin1String(ad));
+}
+}  // namespace
 
 class TstFormAnaSunucu : public QObject {
     Q_OBJECT
@@ -44,8 +52,8 @@ class TstFormAnaSunucu : public QObject {
                 {bugun, bugun.addDays(3), durum}));
         TTestMesajlari m;
         TformAna f;
-        QCOMPARE(f.rakamBeklemede->text(), QStringLiteral("2"));
-        QCOMPARE(f.rakamToplam->text(), QStringLiteral("4"));
+        QCOMPARE(rakam(f, "rakamBeklemede")->text(), QStringLiteral("2"));
+        QCOMPARE(rakam(f, "rakamToplam")->text(), QStringLiteral("4"));
 
         const qint64 no =
             vtTamsayi64(vt->dm(), QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"));
@@ -61,16 +69,17 @@ class TstFormAnaSunucu : public QObject {
         f.timerTazeleTimer();
         QCOMPARE(m.hatalar.size(), 1);
         QCOMPARE(m.hatalar[0], f.vtHatasi());
-        QCOMPARE(f.rakamBeklemede->text(), QStringLiteral("–"));
-        QCOMPARE(f.rakamToplam->text(), QStringLiteral("–"));
+        QCOMPARE(rakam(f, "rakamBeklemede")->text(), QStringLiteral("–"));
+        QCOMPARE(rakam(f, "rakamToplam")->text(), QStringLiteral("–"));
         QVERIFY(f.statusBaglanti->isVisibleTo(&f));
 
         f.timerTazeleTimer();
-        QTRY_VERIFY(!f.TeklifListesiOkunuyor());  // the list is read beside the window
+        QTRY_VERIFY(
+            !f.teklifSayfasi()->TeklifListesiOkunuyor());  // the list is read beside the window
         QCOMPARE(f.vtHatasi(), QString());
-        QCOMPARE(f.rakamBeklemede->text(), QStringLiteral("2"));
-        QCOMPARE(f.rakamRed->text(), QStringLiteral("1"));
-        QCOMPARE(f.rakamToplam->text(), QStringLiteral("4"));
+        QCOMPARE(rakam(f, "rakamBeklemede")->text(), QStringLiteral("2"));
+        QCOMPARE(rakam(f, "rakamRed")->text(), QStringLiteral("1"));
+        QCOMPARE(rakam(f, "rakamToplam")->text(), QStringLiteral("4"));
         QVERIFY(f.statusBaglanti->isHidden());
         QCOMPARE(m.hatalar.size(), 1);
         QVERIFY(vt->dm().vt().Calistir(QStringLiteral("DELETE FROM TEKLIFLER")));

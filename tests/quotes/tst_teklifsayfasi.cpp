@@ -1,4 +1,4 @@
-// The quotes page of the main window: list condition, counts, status rows, row
+// The quotes page as the main window hosts it: list condition, counts, status rows, row
 // colours, delete, revise, "Beklemede -> Red" and refresh, on an embedded database.
 #include <QAction>
 #include <QApplication>
@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSqlDatabase>
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QTimer>
@@ -24,6 +25,7 @@
 #include "quotes/teklifmodeli.h"
 #include "quotes/teklifsatirmodeli.h"
 #include "quotes/ui/formteklif.h"
+#include "quotes/ui/teklifsayfasi.h"
 #include "testvt.h"
 #include "vtsorgu.h"
 #include "widgets/mesaj.h"
@@ -37,28 +39,33 @@ using M = TTeklifListeModeli;
 
 namespace {
 // The keys of the rows the grid shows, top to bottom.
-QList<int> gorunenAnahtarlar(TformAna& f) {
+QList<int> gorunenAnahtarlar(TTeklifSayfasi& f) {
     QList<int> l;
-    TGridProxy* p = f.gridTeklifler->proxy();
+    TGridProxy* p = f.gridTeklifler()->proxy();
     for (int r = 0; r < p->rowCount(); ++r)
-        l << f.teklifListesi->anahtar(f.gridTeklifler->kaynakIndeksi(p->index(r, 0)).row());
+        l << f.teklifListesi()->anahtar(f.gridTeklifler()->kaynakIndeksi(p->index(r, 0)).row());
     return l;
 }
 
-QModelIndex proxyIndeksi(TformAna& f, int anahtar, int sutun) {
-    const int satir = f.teklifListesi->satirBul(anahtar);
-    return f.gridTeklifler->gorunumIndeksi(f.teklifListesi->index(satir, sutun));
+QModelIndex proxyIndeksi(TTeklifSayfasi& f, int anahtar, int sutun) {
+    const int satir = f.teklifListesi()->satirBul(anahtar);
+    return f.gridTeklifler()->gorunumIndeksi(f.teklifListesi()->index(satir, sutun));
 }
 
-void odakla(TformAna& f, int anahtar) {
-    f.gridTeklifler->odakla(f.teklifListesi->index(f.teklifListesi->satirBul(anahtar), 0));
+void odakla(TTeklifSayfasi& f, int anahtar) {
+    f.gridTeklifler()->odakla(f.teklifListesi()->index(f.teklifListesi()->satirBul(anahtar), 0));
 }
 
-QString sayilar(TformAna& f) {
+// A count of the page's navigation panel, by its name.
+QLabel* rakam(TTeklifSayfasi& f, const char* ad) {
+    return f.gezinmePaneli()->findChild<QLabel*>(QLatin1String(ad));
+}
+
+QString sayilar(TTeklifSayfasi& f) {
     QStringList l;
-    for (QLabel* r : {f.rakamTaslak, f.rakamBeklemede, f.rakamSuresiGecenler, f.rakamKabul,
-                      f.rakamRed, f.rakamToplam})
-        l << r->text();
+    for (const char* ad : {"rakamTaslak", "rakamBeklemede", "rakamSuresiGecenler", "rakamKabul",
+                           "rakamRed", "rakamToplam"})
+        l << rakam(f, ad)->text();
     return l.join(QLatin1Char(' '));
 }
 }  // namespace
@@ -137,17 +144,18 @@ class TstTeklifSayfasi : public QObject {
         QVERIFY2(DemoVeriOlustur(vt->dm().vt().baglanti(), ayar, nullptr, &hata), qPrintable(hata));
         TTestMesajlari m;
         m.cevaplar << true;
-        TformAna f;
-        f.resize(1280, 720);
-        f.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&f));
-        f.gridTeklifler->ilkSatiraGit();
+        TformAna ana;
+        TTeklifSayfasi& f = *ana.teklifSayfasi();
+        ana.resize(1280, 720);
+        ana.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ana));
+        f.gridTeklifler()->ilkSatiraGit();
         QTest::qWait(50);
-        QVERIFY(f.grab().save(QDir(klasor).filePath(QStringLiteral("teklifsayfasi.png"))));
+        QVERIFY(ana.grab().save(QDir(klasor).filePath(QStringLiteral("teklifsayfasi.png"))));
         emit f.durumSecildi(-1);
         QTest::qWait(50);
-        QVERIFY(f.grab().save(QDir(klasor).filePath(QStringLiteral("teklifsayfasi_suresi.png"))));
-        f.close();
+        QVERIFY(ana.grab().save(QDir(klasor).filePath(QStringLiteral("teklifsayfasi_suresi.png"))));
+        ana.close();
     }
 
     void listeKosulu_data() {
@@ -168,13 +176,14 @@ class TstTeklifSayfasi : public QObject {
         QFETCH(bool, benim);
         QFETCH(QList<int>, anahtarlar);
         QFETCH(QString, sayilar);
-        TformAna f;
-        f.comboTekliflerFiltreleYillar->setCurrentIndex(yilSirasi);
-        f.checkBenimTekliflerim->setChecked(benim);
+        TformAna ana;
+        TTeklifSayfasi& f = *ana.teklifSayfasi();
+        f.yilListesi()->setCurrentIndex(yilSirasi);
+        f.benimTekliflerim()->setChecked(benim);
         emit f.teklifSuzgeciDegisti();
         QCOMPARE(gorunenAnahtarlar(f), anahtarlar);
         QCOMPARE(::sayilar(f), sayilar);
-        QCOMPARE(f.paToplamTeklifler->text(),
+        QCOMPARE(ana.paToplamTeklifler->text(),
                  QStringLiteral("Kayıt Miktarı: %1 / %1").arg(anahtarlar.size()));
     }
 
@@ -192,12 +201,13 @@ class TstTeklifSayfasi : public QObject {
     void durumSatiriSuzer() {
         QFETCH(int, durum);
         QFETCH(QList<int>, anahtarlar);
-        TformAna f;
+        TformAna ana;
+        TTeklifSayfasi& f = *ana.teklifSayfasi();
         f.DurumFiltresiUygula(30);  // a row before replaces nothing of what follows
         emit f.durumSecildi(durum);
         QCOMPARE(gorunenAnahtarlar(f), anahtarlar);
         QCOMPARE(sayilar(f), QStringLiteral("1 4 1 1 1 7"));
-        QCOMPARE(f.paToplamTeklifler->text(),
+        QCOMPARE(ana.paToplamTeklifler->text(),
                  QStringLiteral("Kayıt Miktarı: %1 / 7").arg(anahtarlar.size()));
     }
 
@@ -221,9 +231,10 @@ class TstTeklifSayfasi : public QObject {
         QFETCH(int, anahtar);
         QFETCH(int, sutun);
         QFETCH(QColor, renk);
-        TformAna f;
+        TformAna ana;
+        TTeklifSayfasi& f = *ana.teklifSayfasi();
         const THucreGorunumu g =
-            f.gridTeklifler->hucreGorunumu(proxyIndeksi(f, anahtar, sutun), false);
+            f.gridTeklifler()->hucreGorunumu(proxyIndeksi(f, anahtar, sutun), false);
         if (renk.isValid())
             QCOMPARE(g.zemin, renk);
         else
@@ -256,7 +267,8 @@ class TstTeklifSayfasi : public QObject {
         }
         TTestMesajlari m;
         m.cevaplar << evet;
-        TformAna f;
+        TformAna ana;
+        TTeklifSayfasi& f = *ana.teklifSayfasi();
         odakla(f, anahtar);
         f.actionTekliflerSil->trigger();
         OKUNANA_KADAR(f);
@@ -272,8 +284,8 @@ class TstTeklifSayfasi : public QObject {
             tamsayi(QStringLiteral("SELECT COUNT(*) FROM TEKLIF_URUNLER WHERE PK_TEKLIFLER = 101")),
             1);
         QCOMPARE(gorunenAnahtarlar(f).contains(anahtar), !evet);
-        QCOMPARE(f.revizeListesi->rowCount(), evet ? 0 : 1);
-        QCOMPARE(f.rakamRed->text(), evet ? QStringLiteral("0") : QStringLiteral("1"));
+        QCOMPARE(f.revizeListesi()->rowCount(), evet ? 0 : 1);
+        QCOMPARE(rakam(f, "rakamRed")->text(), evet ? QStringLiteral("0") : QStringLiteral("1"));
         QVERIFY(m.hatalar.isEmpty());
     }
 
@@ -287,7 +299,8 @@ class TstTeklifSayfasi : public QObject {
         QFETCH(bool, kaydet);
         TTestMesajlari m;
         m.cevaplar << !kaydet;  // closing the unsaved revision: its changes go
-        TformAna f;
+        TformAna ana;
+        TTeklifSayfasi& f = *ana.teklifSayfasi();
         odakla(f, 103);
         // The editor is looked for until it is shown modally.
         bool acildi = false;
@@ -339,9 +352,10 @@ class TstTeklifSayfasi : public QObject {
     // Only the pending ones of the selection change, named in the selection's order.
     void beklemedenRede() {
         TTestMesajlari m;
-        TformAna f;
+        TformAna ana;
+        TTeklifSayfasi& f = *ana.teklifSayfasi();
         odakla(f, 104);
-        QItemSelectionModel* sm = f.gridTeklifler->gorunum()->selectionModel();
+        QItemSelectionModel* sm = f.gridTeklifler()->gorunum()->selectionModel();
         for (int k : {103, 102, 101})
             sm->select(proxyIndeksi(f, k, 0),
                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
@@ -355,7 +369,7 @@ class TstTeklifSayfasi : public QObject {
                                             "PK_TEKLIFLER = ?"),
                              {k}),
                      d);
-        QCOMPARE(f.rakamRed->text(), QStringLiteral("3"));
+        QCOMPARE(rakam(f, "rakamRed")->text(), QStringLiteral("3"));
         // Nothing pending selected: nothing changes, nothing is said.
         f.actionBeklemedenRede->trigger();
         QCOMPARE(m.bilgiler.size(), 1);
@@ -365,9 +379,11 @@ class TstTeklifSayfasi : public QObject {
     // status changes at all, not even of the quotes nobody touched.
     void beklemedenRedeCakisma() {
         TTestMesajlari m;
-        TformAna f;
+        TformAna ana;
+        TTeklifSayfasi& f = *ana.teklifSayfasi();
         odakla(f, 102);
-        f.gridTeklifler->secimeEkle(f.teklifListesi->index(f.teklifListesi->satirBul(103), 0));
+        f.gridTeklifler()->secimeEkle(
+            f.teklifListesi()->index(f.teklifListesi()->satirBul(103), 0));
         QVERIFY(
             sql(QStringLiteral("UPDATE TEKLIFLER SET TEKLIF_KONU = 'başkası' WHERE "
                                "PK_TEKLIFLER = 103")));
@@ -381,7 +397,8 @@ class TstTeklifSayfasi : public QObject {
                                         "30 AND PK_TEKLIFLER IN (102, 103)")),
                  0);
         // Read again, the same action goes through.
-        f.gridTeklifler->secimeEkle(f.teklifListesi->index(f.teklifListesi->satirBul(103), 0));
+        f.gridTeklifler()->secimeEkle(
+            f.teklifListesi()->index(f.teklifListesi()->satirBul(103), 0));
         f.actionBeklemedenRede->trigger();
         OKUNANA_KADAR(f);
         QCOMPARE(m.bilgiler.size(), 1);
@@ -412,19 +429,21 @@ class TstTeklifSayfasi : public QObject {
         QFETCH(int, beklenen);
         TTestMesajlari m;
         m.cevaplar << true;
-        TformAna f;
+        TformAna ana;
+        TTeklifSayfasi& f = *ana.teklifSayfasi();
         emit f.durumSecildi(durumFiltresi);
         odakla(f, secili[0]);
         for (int k : secili.mid(1))
-            f.gridTeklifler->secimeEkle(f.teklifListesi->index(f.teklifListesi->satirBul(k), 0));
+            f.gridTeklifler()->secimeEkle(
+                f.teklifListesi()->index(f.teklifListesi()->satirBul(k), 0));
         (sil ? f.actionTekliflerSil : f.actionBeklemedenRede)->trigger();
         OKUNANA_KADAR(f);
         QVERIFY2(m.hatalar.isEmpty(), qPrintable(m.hatalar.join('|')));
         QCOMPARE(gorunenAnahtarlar(f).contains(secili[0]), !sil && durumFiltresi == -2);
         QCOMPARE(f.OdakTeklif(), beklenen);
-        QCOMPARE(f.gridTeklifler->seciliSatirSayisi(), 1);
-        QCOMPARE(f.teklifSatirlari->teklif().anahtar(), beklenen);
-        QCOMPARE(f.teklifSatirlari->satirSayisi(), beklenen == 101 ? 1 : 0);
+        QCOMPARE(f.gridTeklifler()->seciliSatirSayisi(), 1);
+        QCOMPARE(f.teklifSatirlari()->teklif().anahtar(), beklenen);
+        QCOMPARE(f.teklifSatirlari()->satirSayisi(), beklenen == 101 ? 1 : 0);
         QVERIFY(f.actionTekliflerDegistir->isEnabled());
     }
 
@@ -446,9 +465,10 @@ class TstTeklifSayfasi : public QObject {
         QFETCH(int, durumFiltresi);
         QFETCH(bool, gorunur);
         TTestMesajlari m;
-        TformAna f;
+        TformAna ana;
+        TTeklifSayfasi& f = *ana.teklifSayfasi();
         // Sorted by customer: a new row lands in the middle, not on top.
-        f.gridTeklifler->sirala(M::SutunAdi(M::MUSTERI_AD), Qt::AscendingOrder);
+        f.gridTeklifler()->sirala(M::SutunAdi(M::MUSTERI_AD), Qt::AscendingOrder);
         emit f.durumSecildi(durumFiltresi);
         odakla(f, 104);
         int yeni = 0;
@@ -482,59 +502,63 @@ class TstTeklifSayfasi : public QObject {
         QCOMPARE(l.contains(yeni), gorunur);
         if (gorunur) QVERIFY(l.indexOf(yeni) > 0);
         QCOMPARE(f.OdakTeklif(), gorunur ? yeni : l.value(0));
-        QCOMPARE(f.gridTeklifler->seciliSatirSayisi(), 1);
+        QCOMPARE(f.gridTeklifler()->seciliSatirSayisi(), 1);
     }
 
     // F5 keeps the focused quote; a refresh that finds nothing new leaves the rows alone.
     void yenileOdagiKorur() {
-        TformAna f;
+        TformAna ana;
+        TTeklifSayfasi& f = *ana.teklifSayfasi();
         odakla(f, 103);
-        f.gridTeklifler->secimeEkle(f.teklifListesi->index(f.teklifListesi->satirBul(101), 0));
-        const int okuma = f.teklifListesi->yeniOkumaSayisi();
-        const int degisen = f.teklifListesi->degisenSatirSayisi();
+        f.gridTeklifler()->secimeEkle(
+            f.teklifListesi()->index(f.teklifListesi()->satirBul(101), 0));
+        const int okuma = f.teklifListesi()->yeniOkumaSayisi();
+        const int degisen = f.teklifListesi()->degisenSatirSayisi();
         f.actionTekliflerYenile->trigger();
         QVERIFY(f.TeklifListesiOkunuyor());  // the reading runs beside the window
         OKUNANA_KADAR(f);
-        QCOMPARE(f.teklifListesi->yeniOkumaSayisi(), okuma);
-        QCOMPARE(f.teklifListesi->degisenSatirSayisi(), degisen);
+        QCOMPARE(f.teklifListesi()->yeniOkumaSayisi(), okuma);
+        QCOMPARE(f.teklifListesi()->degisenSatirSayisi(), degisen);
         // A changed row is changed in place: the rows stay, the focus with them.
         QVERIFY(
             sql(QStringLiteral("UPDATE TEKLIFLER SET TEKLIF_KONU = 'yeni konu' WHERE "
                                "PK_TEKLIFLER = 104")));
         f.actionTekliflerYenile->trigger();
         OKUNANA_KADAR(f);
-        QCOMPARE(f.teklifListesi->yeniOkumaSayisi(), okuma);
-        QCOMPARE(f.teklifListesi->degisenSatirSayisi(), degisen + 1);
-        QCOMPARE(f.teklifListesi->deger(f.teklifListesi->satirBul(104), M::TEKLIF_KONU).toString(),
-                 QStringLiteral("yeni konu"));
+        QCOMPARE(f.teklifListesi()->yeniOkumaSayisi(), okuma);
+        QCOMPARE(f.teklifListesi()->degisenSatirSayisi(), degisen + 1);
+        QCOMPARE(
+            f.teklifListesi()->deger(f.teklifListesi()->satirBul(104), M::TEKLIF_KONU).toString(),
+            QStringLiteral("yeni konu"));
         // A new quote replaces the rows; focus and selection come back.
         QVERIFY(teklif(107, QStringLiteral("T-107"), bugun, bugun, 0, "ayse"));
         f.actionTekliflerYenile->trigger();
         OKUNANA_KADAR(f);
-        QCOMPARE(f.teklifListesi->yeniOkumaSayisi(), okuma + 1);
+        QCOMPARE(f.teklifListesi()->yeniOkumaSayisi(), okuma + 1);
         QCOMPARE(gorunenAnahtarlar(f).value(0), 107);
         QCOMPARE(f.OdakTeklif(), 103);
         QList<int> secili;
-        for (const QModelIndex& i : f.gridTeklifler->seciliSatirlar())
-            secili << f.teklifListesi->anahtar(i.row());
+        for (const QModelIndex& i : f.gridTeklifler()->seciliSatirlar())
+            secili << f.teklifListesi()->anahtar(i.row());
         std::sort(secili.begin(), secili.end());
         QCOMPARE(secili, (QList<int>{101, 103}));
-        QCOMPARE(f.rakamTaslak->text(), QStringLiteral("2"));
+        QCOMPARE(rakam(f, "rakamTaslak")->text(), QStringLiteral("2"));
     }
 
     // The earlier versions sit under their newest version, in the revision style,
     // with the status "Revize"; the check mark hides them.
     void revizeSeviyesi() {
-        TformAna f;
+        TformAna ana;
+        TTeklifSayfasi& f = *ana.teklifSayfasi();
         QVERIFY(f.actionRevizeGoster->isChecked());
-        TGridProxy* p = f.gridTeklifler->proxy();
+        TGridProxy* p = f.gridTeklifler()->proxy();
         const QModelIndex ust = proxyIndeksi(f, 105, 0);
         QCOMPARE(p->rowCount(ust), 1);
-        QCOMPARE(f.revizeListesi->anahtar(0), 106);
+        QCOMPARE(f.revizeListesi()->anahtar(0), 106);
         const QModelIndex alt =
-            p->index(0, f.gridTeklifler->sutun(M::SutunAdi(M::PK_TEKLIF_DURUMLAR)), ust);
+            p->index(0, f.gridTeklifler()->sutun(M::SutunAdi(M::PK_TEKLIF_DURUMLAR)), ust);
         QCOMPARE(alt.data(Qt::DisplayRole).toString(), QStringLiteral("Revize"));
-        QCOMPARE(f.gridTeklifler->hucreGorunumu(alt, false).zemin, styleZeminRevize.zemin);
+        QCOMPARE(f.gridTeklifler()->hucreGorunumu(alt, false).zemin, styleZeminRevize.zemin);
         for (int k : {101, 102, 103, 104}) QCOMPARE(p->rowCount(proxyIndeksi(f, k, 0)), 0);
         f.actionRevizeGoster->setChecked(false);
         QCOMPARE(p->rowCount(proxyIndeksi(f, 105, 0)), 0);
@@ -553,29 +577,30 @@ class TstTeklifSayfasi : public QObject {
                                "PK_TEKLIFLER = 105")));
         TTestMesajlari m;
         m.cevaplar << true;  // closing the window
-        TformAna f;
-        f.resize(1000, 700);
-        f.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        TformAna ana;
+        TTeklifSayfasi& f = *ana.teklifSayfasi();
+        ana.resize(1000, 700);
+        ana.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ana));
         QVERIFY(f.actionAyrintiGoster->isChecked());
         odakla(f, 105);
-        QTRY_COMPARE(f.teklifSatirlari->satirSayisi(), 2);
+        QTRY_COMPARE(f.teklifSatirlari()->satirSayisi(), 2);
         const QString tutar = TTeklifSatirModeli::sutunAdi(TTeklifSatirModeli::Tutar);
-        QTRY_COMPARE(f.tvTeklifUrunler->ozetMetni(tutar), QStringLiteral("20,00 USD"));
-        QCOMPARE(f.tvTeklifUrunler->ozetMetni(
+        QTRY_COMPARE(f.tvTeklifUrunler()->ozetMetni(tutar), QStringLiteral("20,00 USD"));
+        QCOMPARE(f.tvTeklifUrunler()->ozetMetni(
                      TTeklifSatirModeli::sutunAdi(TTeklifSatirModeli::Aciklama)),
                  QStringLiteral("2 adet"));
         odakla(f, 103);  // no lines
-        QTRY_COMPARE(f.teklifSatirlari->satirSayisi(), 0);
+        QTRY_COMPARE(f.teklifSatirlari()->satirSayisi(), 0);
         odakla(f, 101);
-        QTRY_COMPARE(f.teklifSatirlari->satirSayisi(), 1);
+        QTRY_COMPARE(f.teklifSatirlari()->satirSayisi(), 1);
         // Hidden, the panel reads nothing.
         f.actionAyrintiGoster->setChecked(false);
-        QVERIFY(f.sizepanelTeklifUrunler->isHidden());
+        QVERIFY(f.sizepanelTeklifUrunler()->isHidden());
         odakla(f, 105);
         QTest::qWait(20);
-        QCOMPARE(f.teklifSatirlari->satirSayisi(), 1);
-        f.close();
+        QCOMPARE(f.teklifSatirlari()->satirSayisi(), 1);
+        ana.close();
     }
 
     // The task goes to the adder with the focused quote's values; the confirmation
@@ -602,7 +627,8 @@ class TstTeklifSayfasi : public QObject {
                                "= 'a@b.c' WHERE PK_TEKLIFLER = 102")));
         TTestMesajlari m;
         m.cevaplar << false;  // do not save a file
-        TformAna f;
+        TformAna ana;
+        TTeklifSayfasi& f = *ana.teklifSayfasi();
         auto sahte = std::make_unique<TSahteEkleyici>();
         sahte->durum = durum;
         TSahteEkleyici* e = sahte.get();
@@ -642,14 +668,15 @@ class TstTeklifSayfasi : public QObject {
         QFETCH(bool, secili);
         QFETCH(bool, revize);
         QFETCH(bool, yazdir);
-        TformAna f;
+        TformAna ana;
+        TTeklifSayfasi& f = *ana.teklifSayfasi();
         // From another row first: the state is the new row's, not what was left.
         odakla(f, anahtar == 101 ? 103 : 101);
         if (anahtar > 0) {
             odakla(f, anahtar);
         } else {
-            f.comboTekliflerFiltreleYillar->setCurrentIndex(2);
-            f.checkBenimTekliflerim->setChecked(true);
+            f.yilListesi()->setCurrentIndex(2);
+            f.benimTekliflerim()->setChecked(true);
             emit f.teklifSuzgeciDegisti();
         }
         for (int acilis = 0; acilis < 2; ++acilis) {
@@ -662,8 +689,8 @@ class TstTeklifSayfasi : public QObject {
             QCOMPARE(f.actionTekliflerGorev->isEnabled(), secili);
             QCOMPARE(f.actionTekliflerRevize->isEnabled(), revize);
             QCOMPARE(f.actionTekliflerYazdir->isEnabled(), yazdir);
-            emit f.popupTeklifler->aboutToShow();
-            emit f.popupTeklifler->aboutToHide();
+            emit f.eylemMenusu()->aboutToShow();
+            emit f.eylemMenusu()->aboutToHide();
         }
     }
 
@@ -684,22 +711,23 @@ class TstTeklifSayfasi : public QObject {
         QFETCH(bool, calisir);
         TTestMesajlari m;
         m.cevaplar << false;  // "Hayır" to the delete question
-        TformAna f;
-        f.resize(1000, 700);
-        f.show();
-        QApplication::setActiveWindow(&f);
-        QVERIFY(QTest::qWaitForWindowActive(&f));
+        TformAna ana;
+        TTeklifSayfasi& f = *ana.teklifSayfasi();
+        ana.resize(1000, 700);
+        ana.show();
+        QApplication::setActiveWindow(&ana);
+        QVERIFY(QTest::qWaitForWindowActive(&ana));
         // The row is left by the keyboard, as a user walks the list.
-        QTreeView* tv = f.gridTeklifler->gorunum();
+        QTreeView* tv = f.gridTeklifler()->gorunum();
         tv->setFocus();
-        f.gridTeklifler->ilkSatiraGit();
+        f.gridTeklifler()->ilkSatiraGit();
         if (anahtar > 0) {
             for (int i = 0; i < 7 && f.OdakTeklif() != anahtar; ++i)
                 QTest::keyClick(tv, Qt::Key_Down);
             QCOMPARE(f.OdakTeklif(), anahtar);
         } else {
-            f.comboTekliflerFiltreleYillar->setCurrentIndex(2);
-            f.checkBenimTekliflerim->setChecked(true);
+            f.yilListesi()->setCurrentIndex(2);
+            f.benimTekliflerim()->setChecked(true);
             emit f.teklifSuzgeciDegisti();
             QCOMPARE(f.OdakTeklif(), 0);
         }
@@ -708,7 +736,7 @@ class TstTeklifSayfasi : public QObject {
         bekle.setInterval(20);
         connect(&bekle, &QTimer::timeout, [&] {
             QWidget* w = QApplication::activeModalWidget();
-            if (!w || !w->isVisible() || w == &f) return;
+            if (!w || !w->isVisible() || w == &ana) return;
             acilan << QString::fromLatin1(w->metaObject()->className());
             w->close();
         });
@@ -728,7 +756,7 @@ class TstTeklifSayfasi : public QObject {
                                         "PK_TEKLIFLER = 101")),
                  0);
         m.cevaplar << true;
-        f.close();
+        ana.close();
     }
 
     // A copy keeps the source's creator and is a draft of today; cancelled, nothing is stored.
@@ -741,7 +769,8 @@ class TstTeklifSayfasi : public QObject {
         QFETCH(bool, kaydet);
         TTestMesajlari m;
         m.cevaplar << !kaydet;
-        TformAna f;
+        TformAna ana;
+        TTeklifSayfasi& f = *ana.teklifSayfasi();
         odakla(f, 104);
         bool acildi = false;
         QTimer bekle;
@@ -770,15 +799,16 @@ class TstTeklifSayfasi : public QObject {
                  1);
         QCOMPARE(gorunenAnahtarlar(f).value(0), yeni);
         // Someone else's copy is not among "mine".
-        f.checkBenimTekliflerim->setChecked(true);
+        f.benimTekliflerim()->setChecked(true);
         emit f.teklifSuzgeciDegisti();
         QVERIFY(!gorunenAnahtarlar(f).contains(yeni));
     }
 
     void menuSirasi() {
-        TformAna f;
+        TformAna ana;
+        TTeklifSayfasi& f = *ana.teklifSayfasi();
         QStringList l;
-        for (QAction* a : f.popupTeklifler->actions())
+        for (QAction* a : f.eylemMenusu()->actions())
             l << (a->isSeparator() ? QStringLiteral("-") : a->text());
         QCOMPARE(l, (QStringList{QStringLiteral("&Yeni Teklif Oluştur..."),
                                  QStringLiteral("Seçili Kayıdı &Göster..."),
@@ -797,6 +827,82 @@ class TstTeklifSayfasi : public QObject {
         QCOMPARE(f.actionTekliflerYenile->shortcut(), QKeySequence(Qt::Key_F5));
     }
 
+    // Printing needs a line: the list storage asks the database for the quote now,
+    // and tells a failure from "no lines".
+    void satirliMi_data() {
+        QTest::addColumn<int>("anahtar");
+        QTest::addColumn<bool>("baglanti");  // false: a connection that is not open
+        QTest::addColumn<bool>("basari");
+        QTest::addColumn<bool>("satirli");
+        QTest::newRow("bir satır") << 101 << true << true << true;
+        QTest::newRow("iki satır") << 105 << true << true << true;
+        QTest::newRow("satırsız") << 103 << true << true << false;
+        QTest::newRow("olmayan teklif") << 4242 << true << true << false;
+        QTest::newRow("bağlantı yok") << 101 << false << false << false;
+    }
+    void satirliMi() {
+        QFETCH(int, anahtar);
+        QFETCH(bool, baglanti);
+        QFETCH(bool, basari);
+        QFETCH(bool, satirli);
+        TTeklifListeModeli liste;
+        liste.setBaglanti(baglanti ? vt->dm().vt().baglanti() : QSqlDatabase());
+        const TDegerSonucu<bool> r = liste.SatirliMi(anahtar);
+        QCOMPARE(bool(r), basari);
+        QCOMPARE(bool(liste.BaglantiyiYokla()), basari);
+        if (basari)
+            QCOMPARE(*r, satirli);
+        else
+            QVERIFY(!r.mesaj().isEmpty());
+    }
+
+    // The lines cannot be asked for: "&Yazdır" stays off and the status bar says
+    // why; asked again when the menu opens, with the database back it is on.
+    void satirSorusuOlmazsa() {
+        TTestMesajlari m;
+        TformAna ana;
+        TTeklifSayfasi& f = *ana.teklifSayfasi();
+        odakla(f, 101);
+        QVERIFY(f.actionTekliflerYazdir->isEnabled());
+        f.teklifListesi()->setBaglanti(QSqlDatabase());
+        emit f.eylemMenusu()->aboutToShow();
+        QVERIFY(!f.actionTekliflerYazdir->isEnabled());
+        QVERIFY(f.actionTekliflerDegistir->isEnabled());
+        QVERIFY(!ana.vtHatasi().isEmpty());
+        QCOMPARE(m.hatalar, QStringList{ana.vtHatasi()});
+        f.teklifListesi()->setBaglanti(vt->dm().vt().baglanti());
+        emit f.eylemMenusu()->aboutToShow();
+        QVERIFY(f.actionTekliflerYazdir->isEnabled());
+    }
+
+    // Entries added by other parts of the program sit above "&Yazdır"; those that
+    // need a quote follow the focused row as the page's own do.
+    void eklenenEylemler() {
+        TformAna ana;
+        TTeklifSayfasi& f = *ana.teklifSayfasi();
+        auto* satirli = new QAction(QStringLiteral("satırlı"), &f);
+        auto* serbest = new QAction(QStringLiteral("serbest"), &f);
+        f.BaglamEylemiEkle(satirli);
+        f.BaglamEylemiEkle(serbest, false);
+        const QList<QAction*> l = f.eylemMenusu()->actions();
+        const qsizetype yazdir = l.indexOf(f.actionTekliflerYazdir);
+        QCOMPARE(l.mid(yazdir - 3, 3), (QList<QAction*>{satirli, serbest, l[yazdir - 1]}));
+        QVERIFY(l[yazdir - 1]->isSeparator());
+        QVERIFY(l.indexOf(f.actionTekliflerGorev) < l.indexOf(satirli));
+        odakla(f, 104);
+        QVERIFY(satirli->isEnabled());
+        // An empty list: nothing is focused.
+        f.yilListesi()->setCurrentIndex(2);
+        f.benimTekliflerim()->setChecked(true);
+        emit f.teklifSuzgeciDegisti();
+        QCOMPARE(f.OdakTeklif(), 0);
+        QVERIFY(!satirli->isEnabled());
+        QVERIFY(serbest->isEnabled());
+        // "&Eylemler" lends them with the page's own, also when added after it was built.
+        emit ana.menuEylemler->aboutToShow();
+        QCOMPARE(ana.menuEylemler->actions(), f.eylemMenusu()->actions());
+    }
+
     // Enter and a double click open the focused quote.
     void goster_data() {
         QTest::addColumn<int>("sutun");  // -1: Enter
@@ -806,7 +912,8 @@ class TstTeklifSayfasi : public QObject {
     void goster() {
         QFETCH(int, sutun);
         TTestMesajlari m;
-        TformAna f;
+        TformAna ana;
+        TTeklifSayfasi& f = *ana.teklifSayfasi();
         odakla(f, 101);
         QString nu;
         QTimer bekle;
@@ -819,12 +926,12 @@ class TstTeklifSayfasi : public QObject {
             e->reject();
         });
         bekle.start();
-        const QModelIndex k = f.teklifListesi->index(f.teklifListesi->satirBul(101), 0);
+        const QModelIndex k = f.teklifListesi()->index(f.teklifListesi()->satirBul(101), 0);
         if (sutun < 0)
-            emit f.gridTeklifler->enterBasildi(k);
+            emit f.gridTeklifler()->enterBasildi(k);
         else
-            emit f.gridTeklifler->satirCiftTiklandi(
-                k, f.gridTeklifler->gorunumIndeksi(k.siblingAtColumn(sutun)).column());
+            emit f.gridTeklifler()->satirCiftTiklandi(
+                k, f.gridTeklifler()->gorunumIndeksi(k.siblingAtColumn(sutun)).column());
         QCOMPARE(nu, QStringLiteral("T-101"));
     }
 
@@ -859,19 +966,20 @@ class TstTeklifSayfasi : public QObject {
                                        "= 104"),
                         {notMetni.toUtf8()}));
         TTestMesajlari m;
-        TformAna f;
-        f.resize(1000, 700);
-        f.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&f));
-        const int satir = f.teklifListesi->satirBul(104);
-        QCOMPARE(f.teklifListesi->deger(satir, M::NOT_VAR).toInt(), notMetni.isNull() ? 0 : 1);
-        QCOMPARE(f.teklifListesi->deger(f.teklifListesi->satirBul(103), M::NOT_VAR).toInt(), 0);
+        TformAna ana;
+        TTeklifSayfasi& f = *ana.teklifSayfasi();
+        ana.resize(1000, 700);
+        ana.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ana));
+        const int satir = f.teklifListesi()->satirBul(104);
+        QCOMPARE(f.teklifListesi()->deger(satir, M::NOT_VAR).toInt(), notMetni.isNull() ? 0 : 1);
+        QCOMPARE(f.teklifListesi()->deger(f.teklifListesi()->satirBul(103), M::NOT_VAR).toInt(), 0);
         // The hint as the user reads it (plain text, also where it looks like a tag);
         // empty when none is shown.
         auto ipucu = [&]() -> QString {
             QToolTip::hideText();
             if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); })) return QStringLiteral("?");
-            QTreeView* tv = f.gridTeklifler->gorunum();
+            QTreeView* tv = f.gridTeklifler()->gorunum();
             const QPoint nokta = tv->visualRect(proxyIndeksi(f, 104, M::NOT_VAR)).center();
             QHelpEvent e(QEvent::ToolTip, nokta, tv->viewport()->mapToGlobal(nokta));
             QApplication::sendEvent(tv->viewport(), &e);
@@ -895,7 +1003,7 @@ class TstTeklifSayfasi : public QObject {
         QCOMPARE(ipucu(), beklenen);
         QVERIFY(m.hepsi().isEmpty());
         m.cevaplar << true;
-        f.close();
+        ana.close();
     }
 };
 
