@@ -7,6 +7,7 @@
 #   /etc/dorvanta/           the shared settings (DORVANTA_SISTEM_AYAR_KLASORU): Dorvanta.ini
 #                            (a conffile), Dorvanta.gizli (made by postinst, root:dorvanta 0640)
 #   /lib/systemd/system/zelvora.service   the unit that "zelvora --install" would write
+#   /lib/systemd/system/dorvanta-backup.{service,timer}   the daily backup, not enabled
 set(_paket ${CMAKE_SOURCE_DIR}/packaging)
 set(_uretilen ${CMAKE_BINARY_DIR}/paket)
 set(_program ${DORVANTA_SISTEM_PROGRAM_KLASORU})
@@ -56,6 +57,9 @@ add_custom_target(dorvanta_paket_dosyalari ALL
   DEPENDS ${_uretilen}/zelvora.service ${_sikistirilan})
 
 install(FILES ${_uretilen}/zelvora.service DESTINATION /lib/systemd/system)
+# The daily backup: installed, enabled only by the administrator.
+install(FILES ${_paket}/systemd/dorvanta-backup.service ${_paket}/systemd/dorvanta-backup.timer
+  DESTINATION /lib/systemd/system)
 install(FILES ${_paket}/Dorvanta.ini DESTINATION ${DORVANTA_SISTEM_AYAR_KLASORU})
 install(FILES ${_paket}/dorvanta.desktop DESTINATION /usr/share/applications)
 install(FILES ${_paket}/dorvanta.svg DESTINATION /usr/share/icons/hicolor/scalable/apps)
@@ -82,10 +86,12 @@ holds zelvora, the service that stores the central bank's daily exchange rates
 in that database, and dorvanta-cli, the administrator's command line.")
 # The libraries come from the programs themselves (dpkg-shlibdeps); what they load at
 # run time is named: the Firebird driver of Qt, the window system plugins, Qt's own
-# Turkish texts, and the tools of the maintainer scripts.
+# Turkish texts, the tools of the maintainer scripts, and Firebird's backup tool
+# (gbak) with the embedded engine that restores each backup once to check it.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
   "libqt6sql6-ibase, qt6-qpa-plugins, qt6-translations-l10n, libfbclient2, adduser")
+string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", firebird3.0-utils, firebird3.0-server-core")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libqt6sql6-odbc, tdsodbc")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA

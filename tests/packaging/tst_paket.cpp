@@ -125,6 +125,12 @@ class TstPaket : public QObject {
         QTest::newRow("unit") << "/lib/systemd/system/zelvora.service"
                               << "-rw-r--r--"
                               << "";
+        QTest::newRow("backup service") << "/lib/systemd/system/dorvanta-backup.service"
+                                        << "-rw-r--r--"
+                                        << "";
+        QTest::newRow("backup timer") << "/lib/systemd/system/dorvanta-backup.timer"
+                                      << "-rw-r--r--"
+                                      << "";
         QTest::newRow("desktop entry") << "/usr/share/applications/dorvanta.desktop"
                                        << "-rw-r--r--"
                                        << "";
@@ -198,7 +204,10 @@ class TstPaket : public QObject {
         const QString helper = QStringLiteral("deb-systemd-helper ");
         const QStringList sistemd{helper + "unmask zelvora.service",
                                   helper + "--quiet was-enabled zelvora.service",
-                                  helper + "update-state zelvora.service"};
+                                  helper + "update-state zelvora.service",
+                                  helper + "unmask dorvanta-backup.timer",
+                                  helper + "--quiet was-enabled dorvanta-backup.timer",
+                                  helper + "update-state dorvanta-backup.timer"};
         QTest::newRow("first install")
             << false
             << QStringList{QStringLiteral("getent group dorvanta"),
@@ -257,6 +266,53 @@ class TstPaket : public QObject {
         QFile::remove(gizli);
     }
 
+    // The daily backup: a timer that makes up a missed night, with a random delay,
+    // that nothing enables; both units pass systemd's own check.
+    void yedekZamanlayicisi() {
+        const QString birimler = QStringLiteral("/lib/systemd/system/");
+        const QStringList zamanlayici =
+            dosya(birimler + QStringLiteral("dorvanta-backup.timer")).split(QLatin1Char('\n'));
+        QVERIFY(zamanlayici.contains(QStringLiteral("Persistent=true")));
+        QVERIFY(zamanlayici.filter(QRegularExpression(QStringLiteral("^RandomizedDelaySec=\\d+")))
+                    .size() == 1);
+        QVERIFY(zamanlayici.contains(QStringLiteral("WantedBy=timers.target")));
+        const QStringList hizmet =
+            dosya(birimler + QStringLiteral("dorvanta-backup.service")).split(QLatin1Char('\n'));
+        QVERIFY(hizmet.contains(QStringLiteral("ExecStart=") + Yollar::SistemProgramKlasoru() +
+                                QStringLiteral("/dorvanta-cli db backup --scheduled")));
+        // Not enabled: no link into a target's wants, the first install only records
+        // the state (postinst above), and the service alone has nothing to enable.
+        for (auto it = liste.cbegin(); it != liste.cend(); ++it)
+            QVERIFY2(!it.key().contains(QLatin1String(".wants/")), qPrintable(it.key()));
+        QVERIFY(!hizmet.contains(QStringLiteral("[Install]")));
+
+        const QString analiz = QStandardPaths::findExecutable(QStringLiteral("systemd-analyze"));
+        if (analiz.isEmpty())
+            QSKIP("systemd-analyze is not installed: the units were not verified");
+        // The check looks at the unit's program and at the targets it joins: the
+        // unpacked root gets the system's units beside the package's own.
+        const QString hedef = kok + birimler;
+        const QFileInfoList sistemin =
+            QDir(birimler).entryInfoList(QDir::Files | QDir::NoDotAndDotDot);
+        QStringList eklenen;
+        for (const QFileInfo& fi : sistemin) {
+            const QString yol = hedef + fi.fileName();
+            if (QFileInfo::exists(yol)) continue;
+            QVERIFY(QFile::copy(fi.canonicalFilePath(), yol));
+            eklenen << yol;
+        }
+        QString hata;
+        const QString cikti = calistir(
+            analiz,
+            {QStringLiteral("verify"), QStringLiteral("--man=no"), QStringLiteral("--root=") + kok,
+             birimler + QStringLiteral("dorvanta-backup.service"),
+             birimler + QStringLiteral("dorvanta-backup.timer")},
+            &hata);
+        for (const QString& yol : eklenen) QFile::remove(yol);
+        QVERIFY2(!cikti.isNull(), qPrintable(hata));
+        QVERIFY2(!hata.contains(QLatin1String("dorvanta-backup")), qPrintable(hata));
+    }
+
     // The desktop entry is in the office menu and starts the program through its link.
     void masaustuGirdisi() {
         const QStringList satirlar =
@@ -282,7 +338,8 @@ class TstPaket : public QObject {
         QTest::addColumn<QString>("paketAdi");
         for (const char* p :
              {"libqt6core6", "libqt6widgets6", "libqt6sql6-ibase", "libfbclient2", "libsodium23",
-              "libxlsxwriter4", "qt6-translations-l10n", "qt6-qpa-plugins", "adduser"})
+              "libxlsxwriter4", "qt6-translations-l10n", "qt6-qpa-plugins", "adduser",
+              "firebird3.0-utils", "firebird3.0-server-core"})
             QTest::newRow(p) << QString::fromLatin1(p);
     }
     void bagimliliklar() {
