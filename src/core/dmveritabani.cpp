@@ -571,6 +571,14 @@ QString musteriTeklifDizini() {
     return QStringLiteral("CREATE INDEX IX_TEKLIFLER_MUSTERI ON TEKLIFLER (PK_MUSTERILER);\n");
 }
 
+// The signed list of the stored version's files (update/manifest.h) and its
+// signature: a login takes UYG_1 over only as the file this list names.
+QString programManifestosu() {
+    return QStringLiteral(
+        "ALTER TABLE AYARLAR ADD UYG_MANIFEST BLOB SUB_TYPE 0;\n"
+        "ALTER TABLE AYARLAR ADD UYG_MANIFEST_IMZA VARCHAR(100) CHARACTER SET NONE;\n");
+}
+
 // ---- The step table ----
 
 struct TSemaAdimi {
@@ -620,6 +628,7 @@ constexpr TSemaAdimi kAdimlar[] = {
     {33, kilitTablosu},
     {34, programImzalari},
     {35, musteriTeklifDizini},
+    {37, programManifestosu},
 };
 
 constexpr bool surumlerSirali() {

@@ -1,5 +1,6 @@
 #include "update/guncelleme.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -92,6 +93,11 @@ QString Hizmet() {
     return QStringLiteral("zelvora");
 #endif
 }
+QStringList Adlar(const QString& platform) {
+    if (platform.startsWith(QLatin1String("windows-")))
+        return {QStringLiteral("Dorvanta.exe"), QStringLiteral("Zelvora.exe")};
+    return {QStringLiteral("Dorvanta"), QStringLiteral("zelvora")};
+}
 QString Yeni(const QString& dosya) {
     return QFileInfo(dosya).completeBaseName() + QStringLiteral(".yen");
 }
@@ -111,15 +117,6 @@ bool PaketKurulumuMu(const QString& klasor) {
 }
 }  // namespace ProgramDosyalari
 
-QString EtiketArasi(const QString& metin, const QString& acilis, const QString& kapanis) {
-    const qsizetype a = metin.indexOf(acilis);
-    const qsizetype k = metin.indexOf(kapanis);
-    if (a < 0 || k < 0) return {};
-    const qsizetype bas = a + acilis.size();
-    if (k < bas) return {};
-    return metin.mid(bas, k - bas);
-}
-
 bool AyniAnaSurum(const QString& a, const QString& b) {
     auto ana = [](const QString& s) {
         const qsizetype n = s.indexOf(QLatin1Char('.'));
@@ -128,11 +125,10 @@ bool AyniAnaSurum(const QString& a, const QString& b) {
     return ana(a) == ana(b);
 }
 
-bool SurumSunulur(const QString& mevcut, const QString& sunulan) {
-    if (sunulan.isEmpty() || sunulan.size() > kEnUzunSurum) return false;
-    for (QChar c : sunulan)
-        if (c.category() == QChar::Other_Control) return false;
-    return mevcut != sunulan && AyniAnaSurum(mevcut, sunulan);
+bool SurumSunulur(const QString& mevcut, const QString& sunulan, bool geriDonus) {
+    const std::optional<int> k = SurumKarsilastir(sunulan, mevcut);
+    if (!k || *k == 0 || !AyniAnaSurum(mevcut, sunulan)) return false;
+    return *k > 0 || geriDonus;
 }
 
 // ---------------------------------------------------------------- downloads
@@ -300,17 +296,47 @@ bool Baslat(const QString& program) {
 struct TGuncelleyici::TIndirilen {
     QString ad;
     QByteArray icerik;
-    QString imza;
 };
+
+namespace {
+// Writes into a file and hashes what it writes: the file is checked against the
+// manifest as its bytes arrive, not read back afterwards.
+class TOzetleyenDosya : public QIODevice {
+  public:
+    explicit TOzetleyenDosya(QIODevice& hedef)
+        : m_hedef(hedef), m_ozet(QCryptographicHash::Sha256) {
+        open(QIODevice::WriteOnly);
+    }
+    QByteArray ozet() const { return m_ozet.result(); }
+    QString hedefHatasi() const { return m_hedef.errorString(); }
+
+  protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* v, qint64 n) override {
+        const qint64 yazilan = m_hedef.write(v, n);
+        if (yazilan > 0) m_ozet.addData(QByteArrayView(v, yazilan));
+        return yazilan;
+    }
+
+  private:
+    QIODevice& m_hedef;
+    QCryptographicHash m_ozet;
+};
+}  // namespace
 
 TGuncelleyici::TGuncelleyici(TGuncellemeAyarlari ayar, QString klasor, QSqlDatabase db,
                              THizmetDenetimi* hizmet)
-    : m_ayar(std::move(ayar)), m_klasor(std::move(klasor)), m_db(std::move(db)), m_hizmet(hizmet) {}
+    : m_ayar(std::move(ayar)),
+      m_klasor(std::move(klasor)),
+      m_db(std::move(db)),
+      m_hizmet(hizmet),
+      m_mevcut(SurumNumarasi()) {}
 
-TDegerSonucu<QString> TGuncelleyici::SurumDosyasiniAl() {
+TDegerSonucu<TAlinanManifest> TGuncelleyici::ManifestiAl() {
+    using R = TDegerSonucu<TAlinanManifest>;
     const QString klasor = m_ayar.KlasorAdresi();
     if (klasor.isEmpty())
-        return TDegerSonucu<QString>::hata(
+        return R::hata(
             m_ayar.sunucu.isEmpty()
                 ? QStringLiteral(
                       "Güncelleme sunucusu ayarlanmamış (Dorvanta.ini, [GUNCELLEME] Sunucu).")
@@ -318,68 +344,97 @@ TDegerSonucu<QString> TGuncelleyici::SurumDosyasiniAl() {
     if (const TDegerSonucu<QByteArray> a = Imza::AcikAnahtarCoz(m_ayar.acikAnahtar); !a)
         return a.sonuc();
     TGuncellemeIndirici indirici(m_ayar.zamanAsimiMs);
-    const QString ad = QStringLiteral("surum.xml");
-    const TDegerSonucu<QByteArray> metin = indirici.Getir(klasor + ad, kEnBuyukSurum);
+    const TDegerSonucu<QByteArray> metin =
+        indirici.Getir(klasor + Manifest::kDosyaAdi, kEnBuyukSurum);
     if (!metin) return metin.sonuc();
-    const TDegerSonucu<QByteArray> imza =
-        indirici.Getir(klasor + Imza::ImzaDosyasiAdi(ad), kEnBuyukImza);
+    const TDegerSonucu<QByteArray> imza = indirici.Getir(klasor + Manifest::kImzaAdi, kEnBuyukImza);
     if (!imza)
-        return TDegerSonucu<QString>::hata(
-            QStringLiteral("%1 imzası alınamadı: %2").arg(ad, imza.mesaj()));
-    if (const TSonuc d = Imza::Dogrula(*metin, QString::fromLatin1(*imza), m_ayar.acikAnahtar); !d)
-        return TDegerSonucu<QString>::hata(QStringLiteral("%1 reddedildi: %2").arg(ad, d.mesaj()));
-    return QString::fromUtf8(*metin);
+        return R::hata(
+            QStringLiteral("Güncelleme listesinin imzası alınamadı: %1").arg(imza.mesaj()));
+    TAlinanManifest a;
+    a.metin = *metin;
+    a.imza = QString::fromLatin1(*imza).trimmed();
+    TDegerSonucu<TManifest> m =
+        Manifest::Dogrula(a.metin, a.imza, m_ayar.acikAnahtar, ProgramAdi(), PlatformAdi());
+    if (!m) return m.sonuc();
+    a.manifest = std::move(m).deger();
+    return a;
+}
+
+TDegerSonucu<QString> TGuncelleyici::SurumDosyasiniAl() {
+    const TDegerSonucu<TAlinanManifest> a = ManifestiAl();
+    if (!a) return a.sonuc();
+    return QString::fromUtf8(a->metin);
 }
 
 TSurumDurumu TGuncelleyici::SurumKontrol(const QString& mevcut) {
     TSurumDurumu d;
     d.mevcut = mevcut;
-    const TDegerSonucu<QString> metin = SurumDosyasiniAl();
-    if (!metin) {
+    const TDegerSonucu<TAlinanManifest> a = ManifestiAl();
+    if (!a) {
         d.tur = TSurumDurumu::Erisilemedi;
-        d.neden = metin.mesaj();
+        d.neden = a.mesaj();
         return d;
     }
-    const QString sunulan =
-        EtiketArasi(*metin, QStringLiteral("<SURUM>"), QStringLiteral("</SURUM>"));
-    if (SurumSunulur(mevcut, sunulan)) {
+    const TManifest& m = a->manifest;
+    if (SurumSunulur(mevcut, m.surum, m.geriDonus)) {
         d.tur = TSurumDurumu::YeniSurum;
-        d.sunulan = sunulan;
+        d.sunulan = m.surum;
     } else {
         d.tur = TSurumDurumu::Guncel;
     }
     return d;
 }
 
-TSonuc TGuncelleyici::indir(const QString& ad, TIndirilen& t) {
+TSonuc TGuncelleyici::indir(const TManifest& m, const QString& ad, TIndirilen& t) {
     t.ad = ad;
-    const QString klasor = m_ayar.KlasorAdresi();
-    // The program file may take long, but not without end; the signature is small.
+    const TManifestDosyasi* liste = m.Dosya(ad);
+    if (!liste)
+        return TSonuc::hata(QStringLiteral("%1 reddedildi: güncelleme listesinde yok.").arg(ad));
+    if (liste->boyut > m_enBuyuk)
+        return TSonuc::hata(QStringLiteral("%1 reddedildi: dosya izin verilenden büyük (en çok %2 "
+                                           "bayt).")
+                                .arg(ad)
+                                .arg(m_enBuyuk));
+    // The program file may take long, but not without end.
     TGuncellemeIndirici indirici(m_ayar.indirmeSuresiMs, m_ayar.zamanAsimiMs);
-    TGuncellemeIndirici imzaIndirici(m_ayar.zamanAsimiMs);
     // Into a temporary file beside the program: nothing under a program name
-    // until the whole file has come and its signature holds.
+    // until the whole file has come and it is the one the manifest lists.
     QTemporaryFile gecici(
         QDir(m_klasor).filePath(QLatin1Char('.') + ad + QStringLiteral(".XXXXXX.indiriliyor")));
     if (!gecici.open())
         return TSonuc::hata(QStringLiteral("Program klasörüne yazılamıyor: %1 (%2)")
                                 .arg(m_klasor, gecici.errorString()));
-    const TDegerSonucu<qint64> r = indirici.Indir(klasor + ad, gecici, m_enBuyuk, ilerleme);
+    TOzetleyenDosya ozetleyen(gecici);
+    // Never more than the listed size: a longer file stops there.
+    const TDegerSonucu<qint64> r =
+        indirici.Indir(m_ayar.KlasorAdresi() + ad, ozetleyen, liste->boyut, ilerleme);
     if (!r) return TSonuc::hata(QStringLiteral("%1 indirilemedi: %2").arg(ad, r.mesaj()));
-    if (*r == 0) return TSonuc::hata(QStringLiteral("%1 boş geldi.").arg(ad));
+    if (const TSonuc d = Manifest::DosyaDogrula(m, ad, *r, ozetleyen.ozet()); !d) return d;
     if (!gecici.seek(0)) return TSonuc::hata(gecici.errorString());
     t.icerik = gecici.readAll();
     if (t.icerik.size() != *r)
         return TSonuc::hata(QStringLiteral("%1 okunamadı: %2").arg(ad, gecici.errorString()));
-    const TDegerSonucu<QByteArray> imza =
-        imzaIndirici.Getir(klasor + Imza::ImzaDosyasiAdi(ad), kEnBuyukImza);
-    if (!imza)
-        return TSonuc::hata(
-            QStringLiteral("%1 reddedildi: imzası alınamadı (%2).").arg(ad, imza.mesaj()));
-    t.imza = QString::fromLatin1(*imza).trimmed();
-    if (const TSonuc d = Imza::Dogrula(t.icerik, t.imza, m_ayar.acikAnahtar); !d)
-        return TSonuc::hata(QStringLiteral("%1 reddedildi: %2").arg(ad, d.mesaj()));
     return {};
+}
+
+TSonuc TGuncelleyici::tekrarDegil(const TManifest& m) {
+    QSqlQuery q(m_db);
+    QString h;
+    if (!SorguCalistir(q, QStringLiteral("SELECT UYG_MANIFEST, UYG_MANIFEST_IMZA FROM AYARLAR"), {},
+                       &h))
+        return TSonuc::hata(QStringLiteral("Veritabanındaki sürüm okunamadı: ") + h);
+    if (!q.next() || q.value(0).isNull()) return {};
+    // Only a manifest that holds counts; anything else in the row is no version.
+    const TDegerSonucu<TManifest> kayitli =
+        Manifest::Dogrula(q.value(0).toByteArray(), q.value(1).toString(), m_ayar.acikAnahtar,
+                          ProgramAdi(), PlatformAdi());
+    if (!kayitli || kayitli->tarih <= m.tarih) return {};
+    return TSonuc::hata(
+        QStringLiteral("Sunucudaki güncelleme listesi (sürüm %1, %2) veritabanındakinden "
+                       "(sürüm %3, %4) daha eski; eski bir liste yeniden sunulmuş olabilir.")
+            .arg(m.surum, m.tarih.toString(Qt::ISODate), kayitli->surum,
+                 kayitli->tarih.toString(Qt::ISODate)));
 }
 
 TSonuc TGuncelleyici::Guncelle(const QString& sunulan) {
@@ -403,13 +458,33 @@ TSonuc TGuncelleyici::Guncelle(const QString& sunulan) {
         if (durumYaz) durumYaz(s);
     };
     const QString degismedi = QStringLiteral("Hiçbir dosya ve ayar değiştirilmedi.");
+    auto reddet = [&](const TSonuc& s) {
+        return TSonuc::hata(s.mesaj() + QLatin1Char('\n') + degismedi);
+    };
+    // Fetched again: the server may hold another list than the one the check saw.
+    const TDegerSonucu<TAlinanManifest> alinan = ManifestiAl();
+    if (!alinan) return reddet(alinan.sonuc());
+    const TManifest& m = alinan->manifest;
+    if (m.surum != sunulan)
+        return reddet(TSonuc::hata(
+            QStringLiteral(
+                "Sunucudaki sürüm değişti (%1, beklenen %2); sürümü yeniden denetleyiniz.")
+                .arg(m.surum, sunulan)));
+    if (!SurumSunulur(m_mevcut, m.surum, m.geriDonus))
+        return reddet(TSonuc::hata(
+            SurumKarsilastir(m.surum, m_mevcut).value_or(0) < 0
+                ? QStringLiteral("Sunucudaki sürüm (%1) çalışan sürümden (%2) eski ve geri dönüş "
+                                 "olarak imzalanmamış; yüklenmedi.")
+                      .arg(m.surum, m_mevcut)
+                : QStringLiteral("Sunucudaki sürüm (%1) bu programa (%2) sunulmuyor.")
+                      .arg(m.surum, m_mevcut)));
+    if (const TSonuc t = tekrarDegil(m); !t) return reddet(t);
+
     TIndirilen program, hizmet;
     yaz(QStringLiteral("Dosya 1/2 indiriliyor..."));
-    if (TSonuc s = indir(ProgramDosyalari::Program(), program); !s)
-        return TSonuc::hata(s.mesaj() + QLatin1Char('\n') + degismedi);
+    if (TSonuc s = indir(m, ProgramDosyalari::Program(), program); !s) return reddet(s);
     yaz(QStringLiteral("Dosya 2/2 indiriliyor..."));
-    if (TSonuc s = indir(ProgramDosyalari::Hizmet(), hizmet); !s)
-        return TSonuc::hata(s.mesaj() + QLatin1Char('\n') + degismedi);
+    if (TSonuc s = indir(m, ProgramDosyalari::Hizmet(), hizmet); !s) return reddet(s);
 
     // Stored before the files change: when a rename fails below, this computer
     // still takes the new program from the database at its next login.
@@ -420,11 +495,12 @@ TSonuc TGuncelleyici::Guncelle(const QString& sunulan) {
                                 islem.hata() + QLatin1Char('\n') + degismedi);
         QSqlQuery q(m_db);
         QString h;
-        bool ok =
-            SorguCalistir(q,
-                          QStringLiteral("UPDATE AYARLAR SET UYG_1 = ?, UYG_1_IMZA = ?, "
-                                         "UYG_SURUMNU = ?, UYG_2 = ?, UYG_2_IMZA = ?"),
-                          {program.icerik, program.imza, sunulan, hizmet.icerik, hizmet.imza}, &h);
+        bool ok = SorguCalistir(
+            q,
+            QStringLiteral("UPDATE AYARLAR SET UYG_1 = ?, UYG_1_IMZA = NULL, UYG_SURUMNU = ?, "
+                           "UYG_2 = ?, UYG_2_IMZA = NULL, UYG_MANIFEST = ?, "
+                           "UYG_MANIFEST_IMZA = ?"),
+            {program.icerik, m.surum, hizmet.icerik, alinan->metin, alinan->imza}, &h);
         if (ok && q.numRowsAffected() != 1) {
             ok = false;
             h = QStringLiteral("ayarlar satırı yok.");

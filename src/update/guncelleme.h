@@ -7,6 +7,7 @@
 
 #include "core/ayaranahtari.h"
 #include "core/sonuc.h"
+#include "update/manifest.h"
 
 class QIODevice;
 
@@ -16,8 +17,9 @@ class QIODevice;
 //   Sunucu      = "host" (https), "scheme://host[:port]", or a full address of the
 //                 update folder; a bare host gets the folder /norvek/YazilimGuncellemeleri/
 //   AcikAnahtar = the Ed25519 public key, base64 (dorvanta-cli update keygen)
-// The program's files lie in <folder>/Dorvanta/<platform>/: surum.xml, Dorvanta,
-// zelvora, and beside each its signature (surum.imza, Dorvanta.imza, zelvora.imza).
+// The program's files lie in <folder>/Dorvanta/<platform>/: Dorvanta, zelvora, and
+// the signed list of them, manifest.txt with its signature manifest.imza
+// (update/manifest.h), which names the version.
 namespace GuncellemeAyari {
 extern const TAyarAnahtari<QString> Sunucu;
 extern const TAyarAnahtari<QString> AcikAnahtar;
@@ -48,8 +50,10 @@ QString PlatformAdi();
 // file's): the desktop program and the rate service, with ".yen" (newly received)
 // and ".esk" (just replaced) beside them.
 namespace ProgramDosyalari {
-QString Program();                   // "Dorvanta" ("Dorvanta.exe" on Windows)
-QString Hizmet();                    // "zelvora" ("Zelvora.exe" on Windows)
+QString Program();  // "Dorvanta" ("Dorvanta.exe" on Windows)
+QString Hizmet();   // "zelvora" ("Zelvora.exe" on Windows)
+// Both names as a platform's folder on the update server has them.
+QStringList Adlar(const QString& platform);
 QString Yeni(const QString& dosya);  // "Dorvanta.yen"
 QString Eski(const QString& dosya);  // "Dorvanta.esk"
 // The folder whose files an update replaces: the running program's folder. Tests
@@ -72,15 +76,13 @@ TSonuc YerineKoy(const QString& klasor, const QString& ad, const QByteArray& ice
 bool Baslat(const QString& program);
 }  // namespace ProgramDosyalari
 
-// The text between the first opening and the first closing marker; empty when
-// either is missing or the closing one comes first.
-QString EtiketArasi(const QString& metin, const QString& acilis, const QString& kapanis);
 // Same main version: the parts up to and including the first "." are equal (a text
 // without "." has an empty part).
 bool AyniAnaSurum(const QString& a, const QString& b);
-// Whether a version is offered to a program of version `mevcut`: it differs (any
-// difference, also a lower number), shares the main version, and can be stored.
-bool SurumSunulur(const QString& mevcut, const QString& sunulan);
+// Whether a version is offered to a program of version `mevcut`: a valid version
+// of the same main version that is higher, or lower when its manifest says it is
+// a rollback. The same version is never offered.
+bool SurumSunulur(const QString& mevcut, const QString& sunulan, bool geriDonus = false);
 
 // A transfer's progress, for the window's progress bar: the expected size when it
 // begins (-1 unknown), the bytes received so far, its end.
@@ -136,14 +138,25 @@ struct TSurumDurumu {
     QStringList MesajSatirlari() const;
 };
 
+// A manifest as it came from the server: its exact bytes and signature (stored as
+// they are) and what they say.
+struct TAlinanManifest {
+    QByteArray metin;
+    QString imza;
+    TManifest manifest;
+};
+
 // The update of a program folder from the update server, the part of the update
 // window that does the work.
 //
-// Both files and their signatures are downloaded into temporary files in the
-// folder, then checked against the public key; only when both hold are they
-// stored in AYARLAR (UYG_1, UYG_1_IMZA, UYG_SURUMNU, UYG_2, UYG_2_IMZA in one
-// transaction) and put in place (old file -> .esk, new file under the fixed name).
-// A refused or failed download changes no file name and no column.
+// The signed manifest comes first; each file is then downloaded into a temporary
+// file in the folder, hashed as its bytes arrive and stopped at the size the
+// manifest gives. Only when every file is the one the manifest lists are the
+// files, the manifest and its signature stored in AYARLAR (UYG_1, UYG_2,
+// UYG_SURUMNU, UYG_MANIFEST, UYG_MANIFEST_IMZA in one transaction; the per-file
+// signature columns of older programs are emptied) and put in place (old file ->
+// .esk, new file under the fixed name). A refused or failed download changes no
+// file name and no column.
 class TGuncelleyici {
   public:
     TGuncelleyici(TGuncellemeAyarlari ayar, QString klasor, QSqlDatabase db,
@@ -154,11 +167,16 @@ class TGuncelleyici {
     TIlerleme ilerleme;
 
     TSurumDurumu SurumKontrol(const QString& mevcut);
-    // Answers the text of surum.xml when it came and its signature holds.
+    // The manifest of this program and platform, when it came and its signature holds.
+    TDegerSonucu<TAlinanManifest> ManifestiAl();
+    // Answers the manifest's text when it came and its signature holds.
     TDegerSonucu<QString> SurumDosyasiniAl();
     // Downloads, checks, stores and puts in place the offered version. Only an
-    // administrator; not in a package installation.
+    // administrator; not in a package installation. Refuses a version the running
+    // program (setMevcutSurum, by default this program's) is not offered, and a
+    // manifest signed before the one the database holds (a replay).
     TSonuc Guncelle(const QString& sunulan);
+    void setMevcutSurum(const QString& s) { m_mevcut = s; }
     // What went wrong after the files were in place (the service restart); empty when nothing.
     QStringList uyarilar() const { return m_uyarilar; }
 
@@ -169,8 +187,8 @@ class TGuncelleyici {
 
   private:
     struct TIndirilen;
-    TSonuc indir(const QString& dosya, TIndirilen& sonuc);
-    TSonuc yerineKoy(TIndirilen& yeni);
+    TSonuc indir(const TManifest& m, const QString& dosya, TIndirilen& sonuc);
+    TSonuc tekrarDegil(const TManifest& m);
 
     TGuncellemeAyarlari m_ayar;
     QString m_klasor;
@@ -178,4 +196,5 @@ class TGuncelleyici {
     THizmetDenetimi* m_hizmet;
     qint64 m_enBuyuk = kEnBuyukProgram;
     QStringList m_uyarilar;
+    QString m_mevcut;
 };

@@ -9,7 +9,7 @@
 
 #include "core/dm1.h"
 #include "update/guncelleme.h"
-#include "update/imza.h"
+#include "update/manifest.h"
 
 namespace {
 bool ayniIcerik(const QString& yol, const QByteArray& icerik) {
@@ -26,6 +26,14 @@ TUygulamaGuncellemesi UygulamayiGuncelle(QSqlDatabase db, const QString& klasor,
                                          qint64 enBuyuk) {
     TUygulamaGuncellemesi g;
     QString surum;
+    auto reddet = [&](const QString& neden) {
+        g.tur = TUygulamaGuncellemesi::Reddedildi;
+        g.mesaj = QStringLiteral(
+                      "Veritabanındaki yeni program dosyası (sürüm %1) reddedildi: %2\n"
+                      "Program dosyası değiştirilmedi; yöneticinize haber veriniz.")
+                      .arg(surum, neden);
+        return g;
+    };
     {
         QSqlQuery q(db);
         // An unreadable version counts as none: the login goes on.
@@ -42,34 +50,36 @@ TUygulamaGuncellemesi UygulamayiGuncelle(QSqlDatabase db, const QString& klasor,
                  qUtf8Printable(surum));
         return g;
     }
-    // The size, the signature and the content come from one statement, so from one
+    // The size, the manifest and the content come from one statement, so from one
     // version of the row: a writer between a size check and a read cannot slip a
     // larger file past the cap. A file over the cap comes back without its content.
-    QByteArray icerik;
-    QString imza;
+    QByteArray icerik, manifestMetni;
+    QString manifestImzasi;
     {
         QSqlQuery q(db);
         if (!SorguCalistir(q,
-                           QStringLiteral("SELECT UYG_SURUMNU, UYG_1_IMZA, OCTET_LENGTH(UYG_1), "
+                           QStringLiteral("SELECT UYG_SURUMNU, UYG_MANIFEST, UYG_MANIFEST_IMZA, "
+                                          "OCTET_LENGTH(UYG_1), "
                                           "CASE WHEN OCTET_LENGTH(UYG_1) <= ? THEN UYG_1 END "
                                           "FROM AYARLAR"),
                            {enBuyuk}) ||
-            !q.next() || q.value(2).isNull())
+            !q.next() || q.value(3).isNull())
             return g;
         surum = q.value(0).toString();
         if (surum.isEmpty() || surum == mevcutSurum) return g;
-        if (q.value(2).toLongLong() > enBuyuk) {
-            g.tur = TUygulamaGuncellemesi::Reddedildi;
-            g.mesaj = QStringLiteral(
-                          "Veritabanındaki yeni program dosyası (sürüm %1) reddedildi: "
-                          "dosya izin verilenden büyük (en çok %2 bayt).\n"
-                          "Program dosyası değiştirilmedi; yöneticinize haber veriniz.")
-                          .arg(surum)
-                          .arg(enBuyuk);
+        // A version stored by an older program (one signature per file, none over
+        // the version) is no offer: the administrator stores it again.
+        if (q.value(1).isNull()) {
+            qWarning("Veritabanındaki %s sürümünün güncelleme listesi yok; alınmadı.",
+                     qUtf8Printable(surum));
             return g;
         }
-        icerik = q.value(3).toByteArray();
-        imza = q.value(1).toString();
+        if (q.value(3).toLongLong() > enBuyuk)
+            return reddet(
+                QStringLiteral("dosya izin verilenden büyük (en çok %1 bayt).").arg(enBuyuk));
+        manifestMetni = q.value(1).toByteArray();
+        manifestImzasi = q.value(2).toString();
+        icerik = q.value(4).toByteArray();
     }
     if (icerik.isEmpty()) return g;
     const QString hedef = QDir(klasor).filePath(ProgramDosyalari::Program());
@@ -77,14 +87,21 @@ TUygulamaGuncellemesi UygulamayiGuncelle(QSqlDatabase db, const QString& klasor,
     // every login would never end.
     if (ayniIcerik(hedef, icerik)) return g;
 
-    if (const TSonuc d = Imza::Dogrula(icerik, imza, acikAnahtar); !d) {
-        g.tur = TUygulamaGuncellemesi::Reddedildi;
-        g.mesaj = QStringLiteral(
-                      "Veritabanındaki yeni program dosyası (sürüm %1) reddedildi: %2\n"
-                      "Program dosyası değiştirilmedi; yöneticinize haber veriniz.")
-                      .arg(surum, d.mesaj());
-        return g;
-    }
+    const TDegerSonucu<TManifest> m =
+        Manifest::Dogrula(manifestMetni, manifestImzasi, acikAnahtar, ProgramAdi(), PlatformAdi());
+    if (!m) return reddet(m.mesaj());
+    if (m->surum != surum)
+        return reddet(QStringLiteral("kayıtlı sürüm (%1) güncelleme listesindekinden (%2) farklı.")
+                          .arg(surum, m->surum));
+    const std::optional<int> fark = SurumKarsilastir(m->surum, mevcutSurum);
+    if (!fark || (*fark < 0 && !m->geriDonus))
+        return reddet(QStringLiteral("çalışan sürümden (%1) eski ve geri dönüş olarak "
+                                     "imzalanmamış.")
+                          .arg(mevcutSurum));
+    // The file must be the one listed under this program's own name: the rate
+    // service's file, rightly signed, is still not this program.
+    if (const TSonuc d = Manifest::DosyaDogrula(*m, ProgramDosyalari::Program(), icerik); !d)
+        return reddet(d.mesaj());
     if (const TSonuc s = ProgramDosyalari::YerineKoy(klasor, ProgramDosyalari::Program(), icerik);
         !s) {
         g.tur = TUygulamaGuncellemesi::Hata;

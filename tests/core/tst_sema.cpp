@@ -173,14 +173,15 @@ class TstSema : public QObject {
         TTestVeritabani vt;
         QVERIFY2(vt.hazir(), qPrintable(vt.hata()));
         const QStringList ayarlar = kolonlar(QStringLiteral("AYARLAR"));
-        QCOMPARE(ayarlar.size(), 36);
+        QCOMPARE(ayarlar.size(), 38);
         QCOMPARE(ayarlar.first(), QStringLiteral("TEKLIF_GUN"));
         QCOMPARE(ayarlar.at(25), QStringLiteral("VTSURUMNU"));
         QCOMPARE(ayarlar.mid(26),
                  (QStringList{"KUR_GUNCELLE_OTO", "KUR_GUNCELLE_SAAT", "RAPOR_USTBILGI_STD",
                               "RAPOR_ALTBILGI_STD", "RAPOR_USTBILGI_SBASLAT_STD",
                               "RAPOR_ALTBILGI_SBASLAT_STD", "RAPOR_USTBILGI_AD_STD",
-                              "RAPOR_ALTBILGI_AD_STD", "UYG_1_IMZA", "UYG_2_IMZA"}));
+                              "RAPOR_ALTBILGI_AD_STD", "UYG_1_IMZA", "UYG_2_IMZA", "UYG_MANIFEST",
+                              "UYG_MANIFEST_IMZA"}));
         const QStringList teklif = kolonlar(QStringLiteral("TEKLIFLER"));
         QCOMPARE(teklif.size(), 57);
         QCOMPARE(teklif.at(6), QStringLiteral("TEKLIF_KUR_USD"));

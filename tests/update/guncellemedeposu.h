@@ -1,6 +1,7 @@
 #pragma once
-// The update server's folder for the tests: signed files served on 127.0.0.1, and
-// a program folder in a scratch directory.
+// The update server's folder for the tests: a signed manifest and the files it lists
+// served on 127.0.0.1, and a program folder in a scratch directory.
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QMap>
@@ -11,6 +12,7 @@
 #include "httpsunucu.h"
 #include "update/guncelleme.h"
 #include "update/imza.h"
+#include "update/manifest.h"
 
 struct TGuncellemeDeposu {
     THttpSunucu sunucu;
@@ -32,18 +34,33 @@ struct TGuncellemeDeposu {
             .toUtf8();
     }
     QString imza(const QByteArray& icerik) const { return *Imza::Imzala(icerik, anahtar.gizli); }
-    // Puts a file and its signature on the server.
-    void koy(const QString& dosya, const QByteArray& icerik) {
-        sunucu.koy(yol(dosya), icerik);
-        sunucu.koy(yol(Imza::ImzaDosyasiAdi(dosya)), imza(icerik).toLatin1() + '\n');
+    // Puts a file on the server, as it is.
+    void koy(const QString& dosya, const QByteArray& icerik) { sunucu.koy(yol(dosya), icerik); }
+    static TManifestDosyasi liste(const QString& ad, const QByteArray& icerik) {
+        return {ad, icerik.size(), QCryptographicHash::hash(icerik, QCryptographicHash::Sha256)};
     }
-    // The offered version and both programs, all signed.
-    void hazirla(const QString& surum) {
+    // The manifest of a version of both programs, signed on the given day.
+    TManifest manifest(const QString& surum, bool geriDonus = false,
+                       const QDate& gun = QDate(2026, 12, 1)) const {
+        TManifest m;
+        m.program = ProgramAdi();
+        m.platform = PlatformAdi();
+        m.surum = surum;
+        m.tarih = QDateTime(gun, QTime(10, 0), Qt::UTC);
+        m.geriDonus = geriDonus;
+        m.dosyalar = {liste(ProgramDosyalari::Program(), yeniProgram),
+                      liste(ProgramDosyalari::Hizmet(), yeniHizmet)};
+        return m;
+    }
+    // Puts a manifest's text and its signature on the server.
+    void manifestKoy(const QByteArray& metin) {
+        sunucu.koy(yol(Manifest::kDosyaAdi), metin);
+        sunucu.koy(yol(Manifest::kImzaAdi), imza(metin).toLatin1() + '\n');
+    }
+    // The offered version's manifest and both programs.
+    void hazirla(const QString& surum, bool geriDonus = false) {
         sunucu.temizle();
-        koy(QStringLiteral("surum.xml"),
-            (QStringLiteral("<?xml version=\"1.0\"?>\n<GUNCELLEME><SURUM>") + surum +
-             QStringLiteral("</SURUM></GUNCELLEME>\n"))
-                .toUtf8());
+        manifestKoy(manifest(surum, geriDonus).Metin());
         koy(ProgramDosyalari::Program(), yeniProgram);
         koy(ProgramDosyalari::Hizmet(), yeniHizmet);
     }
@@ -86,12 +103,27 @@ inline QVariantList guncellemeSutunlari(QSqlDatabase db) {
     QSqlQuery q(db);
     QVariantList l;
     if (SorguCalistir(q,
-                      QStringLiteral("SELECT UYG_1, UYG_1_IMZA, UYG_SURUMNU, UYG_2, UYG_2_IMZA "
-                                     "FROM AYARLAR"),
+                      QStringLiteral("SELECT UYG_1, UYG_1_IMZA, UYG_SURUMNU, UYG_2, UYG_2_IMZA, "
+                                     "UYG_MANIFEST, UYG_MANIFEST_IMZA FROM AYARLAR"),
                       {}) &&
         q.next())
-        for (int i = 0; i < 5; ++i) l << q.value(i);
+        for (int i = 0; i < 7; ++i) l << q.value(i);
     return l;
+}
+
+// Stores a version as the update window does: the program, its version, the
+// manifest and the manifest's signature (null values store NULL).
+inline bool surumuKaydet(TVeritabani& vt, const QByteArray& program, const QString& surum,
+                         const QByteArray& manifest, const QString& imza) {
+    auto deger = [](const QByteArray& b) {
+        return b.isNull() ? QVariant(QMetaType(QMetaType::QByteArray)) : QVariant(b);
+    };
+    return vt
+        .Calistir(QStringLiteral("UPDATE AYARLAR SET UYG_1 = ?, UYG_SURUMNU = ?, UYG_MANIFEST = ?, "
+                                 "UYG_MANIFEST_IMZA = ?"),
+                  {deger(program), surum, deger(manifest),
+                   imza.isNull() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(imza)})
+        .basarili();
 }
 
 // A service restart that only remembers what it was asked.

@@ -57,7 +57,8 @@ class TstFormGuncelle : public QObject {
         klasor = std::make_unique<TProgramKlasoru>();
         ProgramDosyalari::setKlasor(klasor->yol());
         QVERIFY(vt->dm().vt().Calistir(QStringLiteral(
-            "UPDATE AYARLAR SET UYG_1 = NULL, UYG_1_IMZA = NULL, UYG_SURUMNU = NULL")));
+            "UPDATE AYARLAR SET UYG_1 = NULL, UYG_1_IMZA = NULL, UYG_SURUMNU = NULL, "
+            "UYG_MANIFEST = NULL, UYG_MANIFEST_IMZA = NULL")));
     }
     void cleanup() { ProgramDosyalari::setKlasor(QString()); }
 
@@ -121,8 +122,10 @@ class TstFormGuncelle : public QObject {
     // A refused download: the reason in the window and in a message box, "&İptal"
     // stays, nothing changed.
     void reddedilenGuncelleme() {
-        depo->sunucu.kaldir(
-            TGuncellemeDeposu::yol(Imza::ImzaDosyasiAdi(ProgramDosyalari::Program())));
+        // The program on the server is not the one the manifest lists.
+        QByteArray baska = depo->yeniProgram;
+        baska[5] = 'X';
+        depo->koy(ProgramDosyalari::Program(), baska);
         TYedekHizmet hizmet;
         TTestMesajlari m;
         TformGuncelle f;
@@ -151,11 +154,13 @@ class TstFormGuncelle : public QObject {
             "Halen kullanmakta olduğunuz uygulama sürümü günceldir ve daha yeni bir sürümü "
             "yoktur.");
         QTest::newRow("başka ana sürüm") << "2.0.0.1" << guncel;
-        QTest::newRow("etiketsiz") << "etiketsiz" << guncel;
+        QTest::newRow("liste bozulmuş")
+            << "bozuk"
+            << "Güncelleme sunucusuna erişmede sorun var!\nDaha sonra tekrar deneyiniz...";
         QTest::newRow("sunucu yok")
             << "sunucu yok"
             << "Güncelleme sunucusuna erişmede sorun var!\nDaha sonra tekrar deneyiniz...";
-        QTest::newRow("imzasız surum.xml")
+        QTest::newRow("imzasız liste")
             << "imzasız"
             << "Güncelleme sunucusuna erişmede sorun var!\nDaha sonra tekrar deneyiniz...";
     }
@@ -163,12 +168,13 @@ class TstFormGuncelle : public QObject {
         QFETCH(QString, durum);
         QFETCH(QString, mesaj);
         if (durum == QStringLiteral("2.0.0.1")) depo->hazirla(durum);
-        if (durum == QStringLiteral("etiketsiz"))
-            depo->koy(QStringLiteral("surum.xml"), "1.0.99.1");
+        if (durum == QStringLiteral("bozuk"))
+            depo->koy(Manifest::kDosyaAdi,
+                      depo->manifest(kSunulan).Metin().replace("1.0.99.1", "1.0.99.2"));
         if (durum == QStringLiteral("sunucu yok"))
             ayarla(QStringLiteral("http://127.0.0.1:1"), depo->acikAnahtar());
         if (durum == QStringLiteral("imzasız"))
-            depo->sunucu.kaldir(TGuncellemeDeposu::yol(QStringLiteral("surum.imza")));
+            depo->sunucu.kaldir(TGuncellemeDeposu::yol(Manifest::kImzaAdi));
         TformGuncelle f;
         QVERIFY(f.SurumKontrol().isEmpty());
         QVERIFY2(f.laMesaj->text().startsWith(mesaj), qPrintable(f.laMesaj->text()));
@@ -211,8 +217,7 @@ class TstFormGuncelle : public QObject {
         QTRY_VERIFY(!f.timerGuncelle->isActive());
         QTRY_VERIFY(!kontrolSuruyor(f));
         QCOMPARE(f.statusGuncelleme->isVisible(), gorunur);
-        QCOMPARE(depo->sunucu.sayi(TGuncellemeDeposu::yol(QStringLiteral("surum.xml"))),
-                 gorunur ? 1 : 0);
+        QCOMPARE(depo->sunucu.sayi(TGuncellemeDeposu::yol(Manifest::kDosyaAdi)), gorunur ? 1 : 0);
         if (gorunur) {
             QCOMPARE(f.statusGuncelleme->toolTip(),
                      QStringLiteral("Yazılımın yeni sürümü var: ") + kSunulan);
@@ -259,13 +264,11 @@ class TstFormGuncelle : public QObject {
     }
     void bildirimPencereyiBekletmez() {
         QFETCH(bool, kapat);
-        const QByteArray yol = TGuncellemeDeposu::yol(QStringLiteral("surum.xml"));
+        const QByteArray yol = TGuncellemeDeposu::yol(Manifest::kDosyaAdi);
         THttpSunucu::Yanit y;
-        y.govde = "<GUNCELLEME><SURUM>" + kSunulan.toUtf8() + "</SURUM></GUNCELLEME>\n";
+        y.govde = depo->manifest(kSunulan).Metin();
         y.tut = true;
         depo->sunucu.koy(yol, y);
-        depo->sunucu.koy(TGuncellemeDeposu::yol(QStringLiteral("surum.imza")),
-                         depo->imza(y.govde).toLatin1());
         auto f = std::make_unique<TformAna>();
         f->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.get()));
@@ -292,7 +295,8 @@ class TstFormGuncelle : public QObject {
     }
 
     // The login replaces its own program file from the database only when the
-    // stored file's signature holds; otherwise it says why and signs the user in.
+    // stored manifest's signature holds and lists it; otherwise it says why and
+    // signs the user in.
     void giris_data() {
         QTest::addColumn<bool>("dogruImza");
         QTest::newRow("doğru imza") << true;
@@ -300,12 +304,10 @@ class TstFormGuncelle : public QObject {
     }
     void giris() {
         QFETCH(bool, dogruImza);
-        const QString imza = dogruImza
-                                 ? depo->imza(depo->yeniProgram)
-                                 : *Imza::Imzala(depo->yeniProgram, Imza::AnahtarUret().gizli);
-        QVERIFY(vt->dm().vt().Calistir(
-            QStringLiteral("UPDATE AYARLAR SET UYG_1 = ?, UYG_1_IMZA = ?, UYG_SURUMNU = ?"),
-            {depo->yeniProgram, imza, kSunulan}));
+        const QByteArray liste = depo->manifest(kSunulan).Metin();
+        const QString imza =
+            dogruImza ? depo->imza(liste) : *Imza::Imzala(liste, Imza::AnahtarUret().gizli);
+        QVERIFY(surumuKaydet(vt->dm().vt(), depo->yeniProgram, kSunulan, liste, imza));
         vt->dm().oturum().Ac(QString(), 0);
         TTestMesajlari m;
         TformLogin f;

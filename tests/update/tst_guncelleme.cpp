@@ -20,20 +20,23 @@ class TstGuncelleme : public QObject {
     std::unique_ptr<TGuncellemeDeposu> depo;
 
     QSqlDatabase db() { return vt->dm().vt().baglanti(); }
-    // What the settings row held before any update of a test.
+    // What the settings row held before any update of a test: a version stored by
+    // an older program, one signature per file and no manifest.
     void sutunlariSifirla() {
         QVERIFY(vt->dm().vt().Calistir(
             QStringLiteral("UPDATE AYARLAR SET UYG_1 = ?, UYG_1_IMZA = ?, UYG_SURUMNU = ?, "
-                           "UYG_2 = ?, UYG_2_IMZA = ?"),
+                           "UYG_2 = ?, UYG_2_IMZA = ?, UYG_MANIFEST = NULL, "
+                           "UYG_MANIFEST_IMZA = NULL"),
             {QByteArray("onceki program"), QStringLiteral("onceki imza"),
              QStringLiteral("1.0.27.1"), QByteArray("onceki hizmet"),
              QStringLiteral("onceki hizmet imzasi")}));
     }
-    void programiKoy(const QByteArray& icerik, const QVariant& imza, const QString& surum) {
-        QVERIFY(vt->dm().vt().Calistir(
-            QStringLiteral("UPDATE AYARLAR SET UYG_1 = ?, UYG_1_IMZA = ?, UYG_SURUMNU = ?"),
-            {icerik.isNull() ? QVariant(QMetaType(QMetaType::QByteArray)) : QVariant(icerik), imza,
-             surum}));
+    // A manifest of a newer version stored by an earlier update, signed on 10 December.
+    void yeniListeKayitli() {
+        const QByteArray m =
+            depo->manifest(QStringLiteral("1.0.28.3000"), false, QDate(2026, 12, 10)).Metin();
+        QVERIFY(surumuKaydet(vt->dm().vt(), QByteArray("onceki program"),
+                             QStringLiteral("1.0.28.3000"), m, depo->imza(m)));
     }
 
   private slots:
@@ -49,32 +52,46 @@ class TstGuncelleme : public QObject {
         sutunlariSifirla();
     }
 
-    // The check of the update window: what surum.xml offers to a program of kMevcut.
+    // The check of the update window: what the signed manifest offers to a program
+    // of kMevcut. A replayed older manifest offers nothing unless it was signed as
+    // a rollback; a manifest that does not hold is no answer at all.
     void surumKontrol_data() {
-        QTest::addColumn<QString>("xml");  // "-": no surum.xml; "imzasız": without signature
+        QTest::addColumn<QString>("surum");
+        QTest::addColumn<bool>("geriDonus");
+        QTest::addColumn<QString>("bozma");
         QTest::addColumn<int>("tur");
         QTest::addColumn<QString>("sunulan");
-        QTest::newRow("daha yeni")
-            << "<SURUM>1.0.29.2500</SURUM>" << int(TSurumDurumu::YeniSurum) << kSunulan;
-        QTest::newRow("başka ana sürüm")
-            << "<SURUM>2.0.0.1</SURUM>" << int(TSurumDurumu::Guncel) << "";
-        QTest::newRow("aynı") << "<SURUM>1.0.28.2437</SURUM>" << int(TSurumDurumu::Guncel) << "";
-        QTest::newRow("etiketsiz") << "1.0.29.2500" << int(TSurumDurumu::Guncel) << "";
-        QTest::newRow("surum.xml yok") << "-" << int(TSurumDurumu::Erisilemedi) << "";
-        QTest::newRow("imzasız") << "imzasız" << int(TSurumDurumu::Erisilemedi) << "";
+        const int yeni = TSurumDurumu::YeniSurum, guncel = TSurumDurumu::Guncel,
+                  yok = TSurumDurumu::Erisilemedi;
+        QTest::newRow("daha yeni") << kSunulan << false << "" << yeni << kSunulan;
+        QTest::newRow("başka ana sürüm") << "2.0.0.1" << false << "" << guncel << "";
+        QTest::newRow("aynı") << kMevcut << false << "" << guncel << "";
+        QTest::newRow("daha eski (yeniden sunulan liste)")
+            << "1.0.27.1" << false << "" << guncel << "";
+        QTest::newRow("daha eski, geri dönüş") << "1.0.27.1" << true << "" << yeni << "1.0.27.1";
+        QTest::newRow("liste yok") << kSunulan << false << "liste yok" << yok << "";
+        QTest::newRow("imzasız") << kSunulan << false << "imzasız" << yok << "";
+        QTest::newRow("bir bayt değişmiş") << kSunulan << false << "bayt" << yok << "";
+        QTest::newRow("başka platformun") << kSunulan << false << "platform" << yok << "";
+        QTest::newRow("zelvora'nın listesi") << kSunulan << false << "program" << yok << "";
     }
     void surumKontrol() {
-        QFETCH(QString, xml);
+        QFETCH(QString, surum);
+        QFETCH(bool, geriDonus);
+        QFETCH(QString, bozma);
         QFETCH(int, tur);
         QFETCH(QString, sunulan);
-        const QByteArray yol = TGuncellemeDeposu::yol(QStringLiteral("surum.xml"));
-        if (xml == QLatin1String("-")) {
-            depo->sunucu.kaldir(yol);
-        } else if (xml == QStringLiteral("imzasız")) {
-            depo->sunucu.kaldir(TGuncellemeDeposu::yol(QStringLiteral("surum.imza")));
-        } else {
-            depo->koy(QStringLiteral("surum.xml"), xml.toUtf8());
-        }
+        TManifest m = depo->manifest(surum, geriDonus);
+        if (bozma == QLatin1String("platform")) m.platform = QStringLiteral("windows-x86_64");
+        if (bozma == QLatin1String("program")) m.program = QStringLiteral("zelvora");
+        depo->manifestKoy(m.Metin());
+        if (bozma == QLatin1String("liste yok"))
+            depo->sunucu.kaldir(TGuncellemeDeposu::yol(Manifest::kDosyaAdi));
+        if (bozma == QStringLiteral("imzasız"))
+            depo->sunucu.kaldir(TGuncellemeDeposu::yol(Manifest::kImzaAdi));
+        if (bozma == QLatin1String("bayt"))
+            depo->koy(Manifest::kDosyaAdi,
+                      QByteArray(m.Metin()).replace("surum=1.0.29.2500", "surum=1.0.29.2501"));
         TGuncelleyici g(depo->ayar(), QDir::tempPath(), db(), nullptr);
         const TSurumDurumu d = g.SurumKontrol(kMevcut);
         QCOMPARE(int(d.tur), tur);
@@ -90,11 +107,22 @@ class TstGuncelleme : public QObject {
     }
 
     // The whole road: both files replaced, the old ones kept as .esk, the columns
-    // set, the service restarted; no temporary file left behind.
+    // set, the service restarted; no temporary file left behind. A rollback goes the
+    // same road to a lower version.
+    void tamGuncelleme_data() {
+        QTest::addColumn<QString>("surum");
+        QTest::addColumn<bool>("geriDonus");
+        QTest::newRow("yeni sürüm") << kSunulan << false;
+        QTest::newRow("geri dönüş") << "1.0.27.1" << true;
+    }
     void tamGuncelleme() {
+        QFETCH(QString, surum);
+        QFETCH(bool, geriDonus);
+        depo->hazirla(surum, geriDonus);
         TProgramKlasoru k;
         TYedekHizmet hizmet;
         TGuncelleyici g(depo->ayar(), k.yol(), db(), &hizmet);
+        g.setMevcutSurum(kMevcut);
         QStringList durumlar;
         g.durumYaz = [&](const QString& s) { durumlar << s; };
         QList<qint64> beklenen, alinan;
@@ -102,7 +130,7 @@ class TstGuncelleme : public QObject {
         g.ilerleme.basla = [&](qint64 b) { beklenen << b; };
         g.ilerleme.ilerle = [&](qint64 a) { alinan << a; };
         g.ilerleme.bitir = [&] { ++biten; };
-        const TSonuc s = g.Guncelle(kSunulan);
+        const TSonuc s = g.Guncelle(surum);
         QVERIFY2(s.basarili(), qPrintable(s.mesaj()));
         QCOMPARE(durumlar, (QStringList{"Dosya 1/2 indiriliyor...", "Dosya 2/2 indiriliyor..."}));
         QVERIFY(beklenen.contains(depo->yeniProgram.size()));
@@ -120,10 +148,16 @@ class TstGuncelleme : public QObject {
 
         const QVariantList sutunlar = guncellemeSutunlari(db());
         QCOMPARE(sutunlar.value(0).toByteArray(), depo->yeniProgram);
-        QCOMPARE(sutunlar.value(2).toString(), kSunulan);
+        QCOMPARE(sutunlar.value(2).toString(), surum);
         QCOMPARE(sutunlar.value(3).toByteArray(), depo->yeniHizmet);
+        // The per-file signatures of older programs go: no old program takes a file
+        // on a signature that does not bind its version.
+        QVERIFY(sutunlar.value(1).isNull());
+        QVERIFY(sutunlar.value(4).isNull());
+        const QByteArray manifest = depo->manifest(surum, geriDonus).Metin();
+        QCOMPARE(sutunlar.value(5).toByteArray(), manifest);
         // Ed25519 signs deterministically: the stored text is the signature that the
-        // maker's key gives each file, reckoned here by libsodium itself.
+        // maker's key gives the manifest, reckoned here by libsodium itself.
         auto beklenenImza = [&](const QByteArray& icerik) {
             QByteArray imza(crypto_sign_BYTES, '\0');
             crypto_sign_detached(
@@ -133,8 +167,7 @@ class TstGuncelleme : public QObject {
                 reinterpret_cast<const unsigned char*>(depo->anahtar.gizli.constData()));
             return QString::fromLatin1(imza.toBase64());
         };
-        QCOMPARE(sutunlar.value(1).toString(), beklenenImza(depo->yeniProgram));
-        QCOMPARE(sutunlar.value(4).toString(), beklenenImza(depo->yeniHizmet));
+        QCOMPARE(sutunlar.value(6).toString(), beklenenImza(manifest));
         QCOMPARE(hizmet.istenen, QStringList{QStringLiteral("zelvora")});
         QVERIFY(g.uyarilar().isEmpty());
     }
@@ -145,6 +178,7 @@ class TstGuncelleme : public QObject {
         TYedekHizmet hizmet;
         hizmet.basarisiz = true;
         TGuncelleyici g(depo->ayar(), k.yol(), db(), &hizmet);
+        g.setMevcutSurum(kMevcut);
         QVERIFY(g.Guncelle(kSunulan).basarili());
         QCOMPARE(g.uyarilar().size(), 1);
         QCOMPARE(k.oku(ProgramDosyalari::Program()), depo->yeniProgram);
@@ -154,18 +188,30 @@ class TstGuncelleme : public QObject {
     void reddedilir_data() {
         QTest::addColumn<QString>("durum");
         QTest::addColumn<QString>("neden");
-        QTest::newRow("program imzasız") << "program imzasız"
-                                         << "imzası alınamadı";
-        QTest::newRow("program yanlış imzalı") << "program yanlış imzalı"
-                                               << "imzası geçersiz";
-        QTest::newRow("hizmet imzasız (ilki tamam)") << "hizmet imzasız"
-                                                     << "imzası alınamadı";
-        QTest::newRow("hizmetin imzası programın") << "hizmetin imzası programın"
+        QTest::newRow("liste imzasız") << "liste imzasız"
+                                       << "imzası alınamadı";
+        QTest::newRow("liste başka anahtarla imzalı") << "liste yanlış imzalı"
+                                                      << "imzası geçersiz";
+        QTest::newRow("listede bir bayt değişmiş") << "liste bayt"
                                                    << "imzası geçersiz";
-        QTest::newRow("imza bozuk") << "imza bozuk"
-                                    << "imzası bozuk";
+        QTest::newRow("liste imzası bozuk") << "imza bozuk"
+                                            << "imzası bozuk";
+        QTest::newRow("başka platformun listesi") << "platform"
+                                                  << "bu kurulum";
+        QTest::newRow("programda bir bayt değişmiş") << "program bayt"
+                                                     << "Dorvanta reddedildi: içeriği";
+        QTest::newRow("hizmette bir bayt değişmiş (ilki tamam)") << "hizmet bayt"
+                                                                 << "zelvora reddedildi: içeriği";
+        QTest::newRow("zelvora Dorvanta adıyla") << "hizmet programın yerinde"
+                                                 << "Dorvanta reddedildi";
+        QTest::newRow("eski imzalı program, yeni liste") << "eski program"
+                                                         << "Dorvanta reddedildi";
+        QTest::newRow("listede hizmet yok") << "hizmet listede yok"
+                                            << "zelvora reddedildi: güncelleme listesinde yok";
         QTest::newRow("sunucuda kısaltılmış") << "sunucuda kısaltılmış"
-                                              << "imzası geçersiz";
+                                              << "boyutu listedekinden farklı";
+        QTest::newRow("listedekinden uzun") << "uzun"
+                                            << "izin verilenden büyük";
         QTest::newRow("aktarım yarıda kesilmiş") << "aktarım kesik"
                                                  << "indirilemedi";
         QTest::newRow("çok büyük") << "çok büyük"
@@ -180,6 +226,13 @@ class TstGuncelleme : public QObject {
                                         << "yetkiniz yok";
         QTest::newRow("program damla damla geliyor") << "damla"
                                                      << "zamanında cevap vermedi";
+        QTest::newRow("daha eski sürüm (yeniden sunulan liste)")
+            << "eski sürüm"
+            << "geri dönüş olarak imzalanmamış";
+        QTest::newRow("sunucudaki sürüm değişmiş") << "sürüm değişmiş"
+                                                   << "Sunucudaki sürüm değişti";
+        QTest::newRow("kayıtlıdan eski geri dönüş listesi") << "eski geri dönüş"
+                                                            << "veritabanındakinden";
     }
     void reddedilir() {
         QFETCH(QString, durum);
@@ -188,29 +241,61 @@ class TstGuncelleme : public QObject {
         TYedekHizmet hizmet;
         TGuncellemeAyarlari ayar = depo->ayar();
         const QString p = ProgramDosyalari::Program(), h = ProgramDosyalari::Hizmet();
-        auto imzaYolu = [](const QString& d) {
-            return TGuncellemeDeposu::yol(Imza::ImzaDosyasiAdi(d));
+        const QByteArray programYolu = TGuncellemeDeposu::yol(p);
+        const QByteArray listeYolu = TGuncellemeDeposu::yol(Manifest::kDosyaAdi);
+        const QByteArray imzaYolu = TGuncellemeDeposu::yol(Manifest::kImzaAdi);
+        const QByteArray liste = depo->manifest(kSunulan).Metin();
+        auto birBayt = [](QByteArray b) {
+            b[b.size() / 2] = char(b[b.size() / 2] ^ 1);
+            return b;
         };
+        QString istenen = kSunulan;
         qint64 enBuyuk = TGuncelleyici::kEnBuyukProgram;
-        if (durum == QStringLiteral("program imzasız")) depo->sunucu.kaldir(imzaYolu(p));
-        if (durum == QStringLiteral("program yanlış imzalı"))
-            depo->sunucu.koy(
-                imzaYolu(p),
-                Imza::Imzala(depo->yeniProgram, Imza::AnahtarUret().gizli)->toLatin1());
-        if (durum == QStringLiteral("hizmet imzasız")) depo->sunucu.kaldir(imzaYolu(h));
-        if (durum == QStringLiteral("hizmetin imzası programın"))
-            depo->sunucu.koy(imzaYolu(h), depo->imza(depo->yeniProgram).toLatin1());
-        if (durum == QStringLiteral("imza bozuk")) depo->sunucu.koy(imzaYolu(p), "AAAA");
+        if (durum == QStringLiteral("liste imzasız")) depo->sunucu.kaldir(imzaYolu);
+        if (durum == QStringLiteral("liste yanlış imzalı"))
+            depo->sunucu.koy(imzaYolu, Imza::Imzala(liste, Imza::AnahtarUret().gizli)->toLatin1());
+        if (durum == QStringLiteral("liste bayt"))
+            depo->sunucu.koy(listeYolu,
+                             QByteArray(liste).replace("surum=1.0.29.2500", "surum=1.0.29.2501"));
+        if (durum == QStringLiteral("imza bozuk")) depo->sunucu.koy(imzaYolu, "AAAA");
+        if (durum == QStringLiteral("platform")) {
+            TManifest m = depo->manifest(kSunulan);
+            m.platform = QStringLiteral("windows-x86_64");
+            depo->manifestKoy(m.Metin());
+        }
+        if (durum == QStringLiteral("program bayt"))
+            depo->sunucu.koy(programYolu, birBayt(depo->yeniProgram));
+        if (durum == QStringLiteral("hizmet bayt"))
+            depo->sunucu.koy(TGuncellemeDeposu::yol(h), birBayt(depo->yeniHizmet));
+        if (durum == QStringLiteral("hizmet programın yerinde"))
+            depo->sunucu.koy(programYolu, depo->yeniHizmet);
+        if (durum == QStringLiteral("eski program")) {
+            // An older program, rightly signed in its own version's manifest.
+            const QByteArray eski = QByteArray("#!/bin/sh\necho eski program\n").repeated(40);
+            TManifest m = depo->manifest(QStringLiteral("1.0.28.1"));
+            m.dosyalar[0] = TGuncellemeDeposu::liste(p, eski);
+            QVERIFY(Manifest::Dogrula(m.Metin(), depo->imza(m.Metin()), depo->acikAnahtar(),
+                                      ProgramAdi(), PlatformAdi())
+                        .basarili());
+            depo->sunucu.koy(programYolu, eski);
+        }
+        if (durum == QStringLiteral("hizmet listede yok")) {
+            TManifest m = depo->manifest(kSunulan);
+            m.dosyalar.removeLast();
+            depo->manifestKoy(m.Metin());
+        }
         if (durum == QStringLiteral("sunucuda kısaltılmış"))
-            depo->sunucu.koy(TGuncellemeDeposu::yol(p), depo->yeniProgram.left(100));
+            depo->sunucu.koy(programYolu, depo->yeniProgram.left(100));
+        if (durum == QStringLiteral("uzun"))
+            depo->sunucu.koy(programYolu, depo->yeniProgram + "# bir satır daha\n");
         if (durum == QStringLiteral("aktarım kesik")) {
             THttpSunucu::Yanit y;
             y.govde = depo->yeniProgram;
             y.kesikBayt = 200;
-            depo->sunucu.koy(TGuncellemeDeposu::yol(p), y);
+            depo->sunucu.koy(programYolu, y);
         }
         if (durum == QStringLiteral("çok büyük")) enBuyuk = depo->yeniProgram.size() - 1;
-        if (durum == QStringLiteral("program yok")) depo->sunucu.kaldir(TGuncellemeDeposu::yol(p));
+        if (durum == QStringLiteral("program yok")) depo->sunucu.kaldir(programYolu);
         if (durum == QStringLiteral("anahtar yok")) ayar.acikAnahtar.clear();
         if (durum == QStringLiteral("başka anahtar"))
             ayar.acikAnahtar = QString::fromLatin1(Imza::AnahtarUret().acik.toBase64());
@@ -222,16 +307,28 @@ class TstGuncelleme : public QObject {
             THttpSunucu::Yanit y;
             y.govde = depo->yeniProgram;
             y.damlaMs = 20;
-            depo->sunucu.koy(TGuncellemeDeposu::yol(p), y);
+            depo->sunucu.koy(programYolu, y);
             ayar.indirmeSuresiMs = 300;
+        }
+        if (durum == QStringLiteral("eski sürüm")) {
+            istenen = QStringLiteral("1.0.27.1");
+            depo->hazirla(istenen);
+        }
+        if (durum == QStringLiteral("sürüm değişmiş")) depo->hazirla(QStringLiteral("1.0.30.1"));
+        if (durum == QStringLiteral("eski geri dönüş")) {
+            // Signed on 1 December, while the database holds one of 10 December.
+            istenen = QStringLiteral("1.0.27.1");
+            depo->hazirla(istenen, true);
+            yeniListeKayitli();
         }
 
         const QMap<QString, QByteArray> onceDosyalar = k.hepsi();
         const QVariantList onceSutunlar = guncellemeSutunlari(db());
-        QCOMPARE(onceSutunlar.size(), 5);
+        QCOMPARE(onceSutunlar.size(), 7);
         TGuncelleyici g(ayar, k.yol(), db(), &hizmet);
+        g.setMevcutSurum(kMevcut);
         g.setEnBuyukBoyut(enBuyuk);
-        const TSonuc s = g.Guncelle(kSunulan);
+        const TSonuc s = g.Guncelle(istenen);
         QVERIFY(!s.basarili());
         QVERIFY2(s.mesaj().contains(neden), qPrintable(s.mesaj()));
         QCOMPARE(k.hepsi(), onceDosyalar);
@@ -281,69 +378,102 @@ class TstGuncelleme : public QObject {
         QVERIFY(depo->sunucu.istekler().isEmpty());
     }
 
-    // The login takes the stored program over only when its signature holds.
+    // The login takes the stored program over only as the file the stored manifest
+    // lists under this program's name, for the stored version; every refusal leaves
+    // the files and the columns as they were.
     void giristeDegistirme_data() {
         QTest::addColumn<QString>("durum");
         QTest::addColumn<int>("tur");
-        QTest::newRow("doğru imza") << "doğru" << int(TUygulamaGuncellemesi::Guncellendi);
-        QTest::newRow("daha eski sürüm de alınır")
-            << "eski sürüm" << int(TUygulamaGuncellemesi::Guncellendi);
-        QTest::newRow("imza yok") << "imza yok" << int(TUygulamaGuncellemesi::Reddedildi);
-        QTest::newRow("yanlış imza") << "yanlış imza" << int(TUygulamaGuncellemesi::Reddedildi);
-        QTest::newRow("kısaltılmış dosya")
-            << "kısaltılmış" << int(TUygulamaGuncellemesi::Reddedildi);
-        QTest::newRow("açık anahtar yok")
-            << "anahtar yok" << int(TUygulamaGuncellemesi::Reddedildi);
-        QTest::newRow("çok büyük (girişte)")
-            << "girişte çok büyük" << int(TUygulamaGuncellemesi::Reddedildi);
-        QTest::newRow("aynı sürüm") << "aynı sürüm" << int(TUygulamaGuncellemesi::Yok);
-        QTest::newRow("sürüm boş") << "sürüm boş" << int(TUygulamaGuncellemesi::Yok);
-        QTest::newRow("dosya yok") << "dosya yok" << int(TUygulamaGuncellemesi::Yok);
-        QTest::newRow("aynı içerik") << "aynı içerik" << int(TUygulamaGuncellemesi::Yok);
+        const int alinir = TUygulamaGuncellemesi::Guncellendi,
+                  red = TUygulamaGuncellemesi::Reddedildi, yok = TUygulamaGuncellemesi::Yok;
+        QTest::newRow("doğru") << "doğru" << alinir;
+        QTest::newRow("daha eski sürüm, geri dönüş") << "geri dönüş" << alinir;
+        QTest::newRow("daha eski sürüm (yeniden sunulan liste)") << "eski sürüm" << red;
+        QTest::newRow("liste imzasız") << "imza yok" << red;
+        QTest::newRow("liste başka anahtarla imzalı") << "yanlış imza" << red;
+        QTest::newRow("listede bir bayt değişmiş") << "liste bayt" << red;
+        QTest::newRow("programda bir bayt değişmiş") << "program bayt" << red;
+        QTest::newRow("kısaltılmış dosya") << "kısaltılmış" << red;
+        QTest::newRow("zelvora Dorvanta yerine") << "hizmet" << red;
+        QTest::newRow("eski imzalı program, yeni liste") << "eski program" << red;
+        QTest::newRow("sürüm etiketi listedekinden yeni") << "etiket" << red;
+        QTest::newRow("başka platformun listesi") << "platform" << red;
+        QTest::newRow("açık anahtar yok") << "anahtar yok" << red;
+        QTest::newRow("çok büyük (girişte)") << "girişte çok büyük" << red;
+        QTest::newRow("aynı sürüm") << "aynı sürüm" << yok;
+        QTest::newRow("sürüm boş") << "sürüm boş" << yok;
+        QTest::newRow("dosya yok") << "dosya yok" << yok;
+        QTest::newRow("aynı içerik") << "aynı içerik" << yok;
+        QTest::newRow("eski biçim: dosya başına imza, liste yok") << "eski biçim" << yok;
     }
     void giristeDegistirme() {
         QFETCH(QString, durum);
         QFETCH(int, tur);
         TProgramKlasoru k;
+        const QString p = ProgramDosyalari::Program();
         QByteArray icerik = depo->yeniProgram;
-        QVariant imza = depo->imza(icerik);
         QString surum = kSunulan;
+        TManifest m = depo->manifest(kSunulan);
         QString anahtar = depo->acikAnahtar();
-        if (durum == QStringLiteral("eski sürüm")) surum = QStringLiteral("1.0.1.1");
-        if (durum == QStringLiteral("imza yok")) imza = QVariant(QMetaType(QMetaType::QString));
-        if (durum == QStringLiteral("yanlış imza"))
-            imza = *Imza::Imzala(icerik, Imza::AnahtarUret().gizli);
+        if (durum == QStringLiteral("geri dönüş") || durum == QStringLiteral("eski sürüm")) {
+            surum = QStringLiteral("1.0.1.1");
+            m = depo->manifest(surum, durum == QStringLiteral("geri dönüş"));
+        }
+        if (durum == QStringLiteral("platform")) m.platform = QStringLiteral("windows-x86_64");
+        if (durum == QStringLiteral("program bayt")) icerik[10] = char(icerik[10] ^ 1);
         if (durum == QStringLiteral("kısaltılmış")) icerik.chop(10);
+        if (durum == QStringLiteral("hizmet")) icerik = depo->yeniHizmet;
+        if (durum == QStringLiteral("eski program"))
+            icerik = QByteArray("#!/bin/sh\necho eski program\n").repeated(40);
+        if (durum == QStringLiteral("etiket")) surum = QStringLiteral("1.0.30.1");
         if (durum == QStringLiteral("anahtar yok")) anahtar.clear();
         if (durum == QStringLiteral("aynı sürüm")) surum = kMevcut;
         if (durum == QStringLiteral("sürüm boş")) surum.clear();
         if (durum == QStringLiteral("dosya yok")) icerik = QByteArray();
-        if (durum == QStringLiteral("aynı içerik")) k.yaz(ProgramDosyalari::Program(), icerik);
-        programiKoy(icerik, imza, surum);
+        if (durum == QStringLiteral("aynı içerik")) k.yaz(p, icerik);
+        QByteArray liste = m.Metin();
+        QString imza = depo->imza(liste);
+        if (durum == QStringLiteral("imza yok")) imza = QString();
+        if (durum == QStringLiteral("yanlış imza"))
+            imza = *Imza::Imzala(liste, Imza::AnahtarUret().gizli);
+        if (durum == QStringLiteral("liste bayt"))
+            liste.replace("surum=1.0.29.2500", "surum=1.0.29.2501");
+        if (durum == QStringLiteral("eski biçim")) {
+            liste = QByteArray();
+            imza = QString();
+            QVERIFY(vt->dm().vt().Calistir(QStringLiteral("UPDATE AYARLAR SET UYG_1_IMZA = ?"),
+                                           {depo->imza(icerik)}));
+        }
+        QVERIFY(surumuKaydet(vt->dm().vt(), icerik, surum, liste, imza));
 
         const QMap<QString, QByteArray> once = k.hepsi();
+        const QVariantList onceSutunlar = guncellemeSutunlari(db());
         const qint64 enBuyuk =
             durum == QStringLiteral("girişte çok büyük") ? icerik.size() - 1 : icerik.size();
         const TUygulamaGuncellemesi g =
             UygulamayiGuncelle(db(), k.yol(), anahtar, kMevcut, enBuyuk);
         QCOMPARE(int(g.tur), tur);
-        const QString p = ProgramDosyalari::Program();
+        QCOMPARE(guncellemeSutunlari(db()), onceSutunlar);
         if (tur == TUygulamaGuncellemesi::Guncellendi) {
-            QCOMPARE(k.oku(p), depo->yeniProgram);
+            QCOMPARE(k.oku(p), icerik);
             QCOMPARE(k.oku(ProgramDosyalari::Eski(p)), k.eskiProgram);
             QVERIFY(QFileInfo(k.dir.filePath(p)).isExecutable());
             QCOMPARE(k.hepsi().size(), once.size());  // no .yen, no temporary file
         } else {
             QCOMPARE(k.hepsi(), once);
         }
-        if (tur == TUygulamaGuncellemesi::Reddedildi)
+        if (tur == TUygulamaGuncellemesi::Reddedildi) {
             QVERIFY2(g.mesaj.contains(QStringLiteral("reddedildi")), qPrintable(g.mesaj));
+            QVERIFY2(g.mesaj.contains(QStringLiteral("Program dosyası değiştirilmedi")),
+                     qPrintable(g.mesaj));
+        }
     }
 
     // A larger program stored between the login's size check and its read never
     // passes the cap. Here AYARLAR is a view whose every read is a statement of its
     // own seeing the row as a writer left it: the first two reads see a file
-    // within the cap, every later one a larger file (signed all the same).
+    // within the cap, every later one a larger file (listed in a signed manifest
+    // all the same).
     void giristeBoyutVeIcerikBirOkumada() {
         QTemporaryDir d;
         TBaglantiBilgisi b;
@@ -360,23 +490,27 @@ class TstGuncelleme : public QObject {
             QSqlQuery q(db);
             for (const char* sql :
                  {"CREATE TABLE TEST_UYG (NU INTEGER, SURUM VARCHAR(50), ICERIK BLOB SUB_TYPE "
-                  "0, IMZA VARCHAR(100))",
+                  "0, LISTE BLOB SUB_TYPE 0, IMZA VARCHAR(100))",
                   "CREATE SEQUENCE TEST_OKUMA",
                   "CREATE PROCEDURE TEST_AYARLAR RETURNS (UYG_SURUMNU VARCHAR(50), UYG_1 BLOB "
-                  "SUB_TYPE 0, UYG_1_IMZA VARCHAR(100)) AS DECLARE N BIGINT; BEGIN N = "
-                  "NEXT VALUE FOR TEST_OKUMA; FOR SELECT SURUM, ICERIK, IMZA FROM TEST_UYG "
-                  "WHERE NU = IIF(:N < 3, 1, 2) INTO :UYG_SURUMNU, :UYG_1, :UYG_1_IMZA DO "
-                  "SUSPEND; END",
-                  "CREATE VIEW AYARLAR (UYG_SURUMNU, UYG_1, UYG_1_IMZA) AS SELECT UYG_SURUMNU, "
-                  "UYG_1, UYG_1_IMZA FROM TEST_AYARLAR"})
+                  "SUB_TYPE 0, UYG_MANIFEST BLOB SUB_TYPE 0, UYG_MANIFEST_IMZA VARCHAR(100)) AS "
+                  "DECLARE N BIGINT; BEGIN N = NEXT VALUE FOR TEST_OKUMA; FOR SELECT SURUM, "
+                  "ICERIK, LISTE, IMZA FROM TEST_UYG WHERE NU = IIF(:N < 3, 1, 2) INTO "
+                  ":UYG_SURUMNU, :UYG_1, :UYG_MANIFEST, :UYG_MANIFEST_IMZA DO SUSPEND; END",
+                  "CREATE VIEW AYARLAR (UYG_SURUMNU, UYG_1, UYG_MANIFEST, UYG_MANIFEST_IMZA) AS "
+                  "SELECT UYG_SURUMNU, UYG_1, UYG_MANIFEST, UYG_MANIFEST_IMZA FROM TEST_AYARLAR"})
                 // Straight to the server: the procedure's ":N" is no placeholder.
                 QVERIFY2(q.exec(QString::fromLatin1(sql)), qPrintable(q.lastError().text()));
-            for (const auto& [nu, icerik] : {std::pair{1, kucuk}, std::pair{2, buyuk}})
+            for (const auto& [nu, icerik] : {std::pair{1, kucuk}, std::pair{2, buyuk}}) {
+                TManifest m = depo->manifest(kSunulan);
+                m.dosyalar[0] = TGuncellemeDeposu::liste(ProgramDosyalari::Program(), icerik);
+                const QByteArray liste = m.Metin();
                 QVERIFY2(SorguCalistir(q,
                                        QStringLiteral("INSERT INTO TEST_UYG (NU, SURUM, ICERIK, "
-                                                      "IMZA) VALUES (?, ?, ?, ?)"),
-                                       {nu, kSunulan, icerik, depo->imza(icerik)}, &hata),
+                                                      "LISTE, IMZA) VALUES (?, ?, ?, ?, ?)"),
+                                       {nu, kSunulan, icerik, liste, depo->imza(liste)}, &hata),
                          qPrintable(hata));
+            }
 
             TProgramKlasoru k;
             const TUygulamaGuncellemesi g =
@@ -393,7 +527,8 @@ class TstGuncelleme : public QObject {
 
     // A folder of the system package is left to the package manager.
     void giristePaketKurulumu() {
-        programiKoy(depo->yeniProgram, depo->imza(depo->yeniProgram), kSunulan);
+        const QByteArray liste = depo->manifest(kSunulan).Metin();
+        QVERIFY(surumuKaydet(vt->dm().vt(), depo->yeniProgram, kSunulan, liste, depo->imza(liste)));
         const TUygulamaGuncellemesi g =
             UygulamayiGuncelle(db(), QStringLiteral("/usr/bin"), depo->acikAnahtar(), kMevcut);
         QCOMPARE(int(g.tur), int(TUygulamaGuncellemesi::Yok));
