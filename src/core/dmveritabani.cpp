@@ -1,5 +1,6 @@
 #include "core/dmveritabani.h"
 
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QStringList>
 #include <iterator>
@@ -571,6 +572,34 @@ QString musteriTeklifDizini() {
     return QStringLiteral("CREATE INDEX IX_TEKLIFLER_MUSTERI ON TEKLIFLER (PK_MUSTERILER);\n");
 }
 
+// Each quote's events (quotes/teklifgecmisi). No foreign key: a deleted quote
+// keeps its rows with its number. Rows are never changed or removed: the trigger
+// refuses both, whoever asks.
+QString teklifGecmisi() {
+    return tablo(QStringLiteral("TEKLIF_GECMISI"),
+                 {QStringLiteral("PK_TEKLIF_GECMISI BIGINT NOT NULL"),
+                  QStringLiteral("PK_TEKLIFLER INTEGER NOT NULL"),
+                  QStringLiteral("TEKLIF_NU ") + vc(200),
+                  QStringLiteral("OLAY_TARIH TIMESTAMP NOT NULL"),
+                  QStringLiteral("KULLANICI ") + vc(50),
+                  QStringLiteral("OLAY VARCHAR(20) CHARACTER SET NONE NOT NULL"),
+                  QStringLiteral("AYRINTI VARCHAR(8000) CHARACTER SET UTF8"),
+                  QStringLiteral("ILGILI_ANAHTAR INTEGER")}) +
+           anahtar(QStringLiteral("TEKLIF_GECMISI"), QStringLiteral("PK_TEKLIF_GECMISI")) +
+           // Names of its own: the usual ones would pass Firebird's 31 characters.
+           QStringLiteral(
+               "CREATE GENERATOR GEN_TEKLIF_GECMISI;\n"
+               "CREATE TRIGGER BI_TEKLIF_GECMISI FOR TEKLIF_GECMISI\n"
+               "ACTIVE BEFORE INSERT POSITION 0\nAS\nBEGIN\n"
+               "  IF (NEW.PK_TEKLIF_GECMISI IS NULL) THEN\n"
+               "    NEW.PK_TEKLIF_GECMISI = GEN_ID(GEN_TEKLIF_GECMISI, 1);\nEND;\n"
+               "CREATE INDEX IX_TEKLIF_GECMISI_TEKLIF ON TEKLIF_GECMISI (PK_TEKLIFLER);\n"
+               "CREATE EXCEPTION TEKLIF_GECMISI_DEGISMEZ 'Teklif geçmişi değiştirilemez.';\n"
+               "CREATE TRIGGER BUD_TEKLIF_GECMISI FOR TEKLIF_GECMISI\n"
+               "ACTIVE BEFORE UPDATE OR DELETE POSITION 0\nAS\nBEGIN\n"
+               "  EXCEPTION TEKLIF_GECMISI_DEGISMEZ;\nEND;\n");
+}
+
 // The signed list of the stored version's files (update/manifest.h) and its
 // signature: a login takes UYG_1 over only as the file this list names.
 QString programManifestosu() {
@@ -578,6 +607,24 @@ QString programManifestosu() {
         "ALTER TABLE AYARLAR ADD UYG_MANIFEST BLOB SUB_TYPE 0;\n"
         "ALTER TABLE AYARLAR ADD UYG_MANIFEST_IMZA VARCHAR(100) CHARACTER SET NONE;\n");
 }
+
+// The roles of accounts mode (access/hesaplar.h): each program user signs in as a
+// database account of the same name with one of them. The flag asks for a new
+// password at the next sign-in; the procedure is the one way an account clears its
+// own flag (the user role may not write YETKILILER itself). Their grants follow
+// the tables and are given by HesapYetkileriniVer after every upgrade.
+QString hesapRolleri() {
+    return QStringLiteral(
+        "CREATE ROLE DORVANTA_YONETICI;\n"
+        "CREATE ROLE DORVANTA_KULLANICI;\n"
+        "CREATE ROLE DORVANTA_KURLAR;\n"
+        "ALTER TABLE YETKILILER ADD PAROLA_DEGISMELI SMALLINT DEFAULT 0;\n"
+        "CREATE PROCEDURE HESAP_PAROLASI_DEGISTI\nAS\nBEGIN\n"
+        "  UPDATE YETKILILER SET PAROLA_DEGISMELI = 0\n"
+        "  WHERE UPPER(TRIM(KULLANICI_AD)) = CURRENT_USER;\nEND;\n");
+}
+
+constexpr int kHesapRolleriSurumu = 38;
 
 // ---- The step table ----
 
@@ -628,7 +675,9 @@ constexpr TSemaAdimi kAdimlar[] = {
     {33, kilitTablosu},
     {34, programImzalari},
     {35, musteriTeklifDizini},
+    {36, teklifGecmisi},
     {37, programManifestosu},
+    {kHesapRolleriSurumu, hesapRolleri},
 };
 
 constexpr bool surumlerSirali() {
@@ -814,7 +863,17 @@ int TdmVeritabani::Guncelle(int hedef, QString* hata) {
             if (!surumOku(&simdiki, hata)) return 0;  // the other one may have done it
             if (simdiki >= enYeni) return simdiki;
         }
-        return AdimlariCalistir(simdiki, enYeni, hata);
+        const int ulasilan = AdimlariCalistir(simdiki, enYeni, hata);
+        // The roles exist from their step on; every upgrade gives their grants again,
+        // so that tables of later steps are covered.
+        if (ulasilan == enYeni && ulasilan >= kHesapRolleriSurumu && ulasilan > simdiki) {
+            const TSonuc s = HesapYetkileriniVer();
+            if (!s) {
+                hataVer(hata, s.mesaj());
+                return 0;
+            }
+        }
+        return ulasilan;
     } catch (...) {
         hataVer(hata, QStringLiteral("Veritabanı güncellenirken beklenmeyen hata."));
         return 0;
@@ -836,6 +895,114 @@ int TdmVeritabani::AdimlariCalistir(int simdiki, int enYeni, QString* hata) {
         }
     }
     return enYeni;
+}
+
+namespace {
+
+// What each role may do with each table. The user role reads what the program
+// reads and writes quotes, their lines, their history, customers and products; of
+// the quote statuses only the draft row's GORSEL_NU, which a save updates to take
+// its turn at numbering. The rates role reads settings and writes rates only.
+struct THesapYetkisi {
+    const char* tablo;
+    const char* kullanici;
+    const char* yonetici;
+    const char* kurlar;
+};
+constexpr const char* kOku = "SELECT";
+constexpr const char* kTum = "SELECT, INSERT, UPDATE, DELETE";
+constexpr THesapYetkisi kHesapYetkileri[] = {
+    {"AYARLAR", kOku, kTum, kOku},
+    {"ALANLAR", kOku, kTum, kOku},
+    {"DOVIZLER", kOku, kTum, kOku},
+    {"DOVIZ_KURLAR", kOku, kTum, "SELECT, INSERT, UPDATE"},
+    {"ILLER", kOku, kTum, nullptr},
+    {"METINLER", kOku, kTum, nullptr},
+    {"MUSTERILER", kTum, kTum, nullptr},
+    {"TEKLIFLER", kTum, kTum, nullptr},
+    {"TEKLIF_DURUMLAR", "SELECT, UPDATE (GORSEL_NU)", kTum, nullptr},
+    {"TEKLIF_URUNLER", kTum, kTum, nullptr},
+    {"TEKLIF_GECMISI", "SELECT, INSERT", "SELECT, INSERT", nullptr},
+    {"URUNLER", kTum, kTum, nullptr},
+    {"URUN_BIRIMLER", kOku, kTum, nullptr},
+    {"YETKILILER", kOku, kTum, nullptr},
+    {"VT_KILITLER", kOku, "SELECT, INSERT, UPDATE", nullptr},
+};
+
+// The names of the database's own objects of one kind; each a plain name, so that
+// it may stand in a statement.
+TDegerSonucu<QStringList> nesneAdlari(const QString& sql) {
+    QSqlQuery q(dm1->vt().baglanti());
+    q.setForwardOnly(true);
+    QString h;
+    if (!SorguCalistir(q, sql, {}, &h)) return TSonuc::hata(h);
+    static const QRegularExpression duzAd(QStringLiteral("^[A-Z][A-Z0-9_$]*$"));
+    QStringList adlar;
+    while (q.next()) {
+        const QString ad = q.value(0).toString().trimmed();
+        if (duzAd.match(ad).hasMatch()) adlar << ad;
+    }
+    return adlar;
+}
+
+QStringList hesapYetkiKomutlari(const QStringList& tablolar, const QStringList& ureticiler,
+                                const QStringList& istisnalar) {
+    const QString k = QStringLiteral(" TO ROLE DORVANTA_KULLANICI");
+    const QString y = QStringLiteral(" TO ROLE DORVANTA_YONETICI");
+    const QString r = QStringLiteral(" TO ROLE DORVANTA_KURLAR");
+    QStringList komutlar;
+    for (const THesapYetkisi& t : kHesapYetkileri) {
+        const QString tablo = QLatin1String(t.tablo);
+        if (!tablolar.contains(tablo)) continue;  // a table of a later step
+        const QString on = QStringLiteral(" ON ") + tablo;
+        for (const auto& [hak, rol] : {std::pair{t.kullanici, k}, {t.yonetici, y}, {t.kurlar, r}})
+            if (hak) komutlar << QStringLiteral("GRANT ") + QLatin1String(hak) + on + rol;
+    }
+    // Keys come from generators, and the triggers of the history raise its exception.
+    for (const QString& u : ureticiler) {
+        komutlar << QStringLiteral("GRANT USAGE ON GENERATOR ") + u + k;
+        komutlar << QStringLiteral("GRANT USAGE ON GENERATOR ") + u + y;
+    }
+    for (const QString& e : istisnalar) {
+        komutlar << QStringLiteral("GRANT USAGE ON EXCEPTION ") + e + k;
+        komutlar << QStringLiteral("GRANT USAGE ON EXCEPTION ") + e + y;
+    }
+    komutlar << QStringLiteral(
+        "GRANT UPDATE (PAROLA_DEGISMELI) ON YETKILILER TO PROCEDURE HESAP_PAROLASI_DEGISTI");
+    komutlar << QStringLiteral("GRANT EXECUTE ON PROCEDURE HESAP_PAROLASI_DEGISTI") + k;
+    komutlar << QStringLiteral("GRANT EXECUTE ON PROCEDURE HESAP_PAROLASI_DEGISTI") + y;
+    return komutlar;
+}
+
+}  // namespace
+
+TSonuc HesapYetkileriniVer() {
+    if (!dm1 || !dm1->vt().BagliMi())
+        return TSonuc::hata(QStringLiteral("Veritabanına bağlı değil."));
+    const TDegerSonucu<QStringList> tablolar =
+        nesneAdlari(QStringLiteral("SELECT RDB$RELATION_NAME FROM RDB$RELATIONS WHERE "
+                                   "COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$VIEW_BLR IS NULL"));
+    if (!tablolar) return tablolar.sonuc();
+    const TDegerSonucu<QStringList> ureticiler = nesneAdlari(QStringLiteral(
+        "SELECT RDB$GENERATOR_NAME FROM RDB$GENERATORS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"));
+    if (!ureticiler) return ureticiler.sonuc();
+    const TDegerSonucu<QStringList> istisnalar = nesneAdlari(QStringLiteral(
+        "SELECT RDB$EXCEPTION_NAME FROM RDB$EXCEPTIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"));
+    if (!istisnalar) return istisnalar.sonuc();
+    // Granting again what is granted changes nothing: the list is simply run whole,
+    // in one transaction.
+    const QString hataBasi = QStringLiteral("Hesap yetkileri verilemedi: ");
+    TIslem islem(dm1->vt().baglanti());
+    if (!islem.basladi()) return TSonuc::hata(hataBasi + islem.hata());
+    for (const QString& komut :
+         hesapYetkiKomutlari(tablolar.deger(), ureticiler.deger(), istisnalar.deger())) {
+        QSqlQuery q(dm1->vt().baglanti());
+        QString h;
+        if (!SorguCalistir(q, komut, {}, &h)) return TSonuc::hata(hataBasi + h);
+    }
+    QString h;
+    if (!islem.commit(&h)) return TSonuc::hata(hataBasi + h);
+    return {};
 }
 
 int VeritabaniniGuncelle(QString* hata) {

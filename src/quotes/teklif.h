@@ -215,6 +215,8 @@ class TTeklifBelgesi {
     const TYuklenen& yuklenen() const { return m_yuklenen; }
     const std::optional<TRevizeKaynagi>& revizeKaynagi() const { return m_revize; }
     bool numaraOtomatik() const { return m_numaraOtomatik; }
+    // The stored quote this document was copied from (0: none), for the history.
+    int kopyaKaynagi() const { return m_kopyaKaynagi; }
 
   private:
     friend class TTeklifDeposu;
@@ -222,6 +224,7 @@ class TTeklifBelgesi {
     bool m_numaraOtomatik = false;
     TYuklenen m_yuklenen;
     std::optional<TRevizeKaynagi> m_revize;
+    int m_kopyaKaynagi = 0;
 };
 
 // Builds a quote number from the template (codes replaced case-insensitively in

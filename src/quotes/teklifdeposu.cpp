@@ -5,6 +5,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QThread>
+#include <algorithm>
 
 #include "core/dm1.h"
 #include "core/kayityardimci.h"
@@ -482,6 +483,7 @@ TKayitSonucu TTeklifDeposu::TeklifiKaydet(TTeklifBelgesi& belge) {
             b.m_yuklenen.degistirTarih = b.teklif.deger(Teklifler::DEGISTIR_TARIH);
             b.m_yuklenen.numara = b.teklif.numara();
             b.m_revize.reset();
+            b.m_kopyaKaynagi = 0;
             belge = std::move(b);
             return tamam;
         }
@@ -516,11 +518,14 @@ TTeklifDeposu::Adim TTeklifDeposu::kaydetIslem(TTeklifBelgesi& b, TKayitSonucu& 
         m_sonHata = islem.hata();
         return Adim::Hata;
     }
-    Adim a = revizeKaynaginiKapat(db, b);
+    TOncekiHal once;
+    Adim a = oncekiHaliOku(db, b, once);
+    if (a == Adim::Tamam) a = revizeKaynaginiKapat(db, b);
     if (a == Adim::Tamam) a = numarayiAyir(db, b, r);
     if (a == Adim::Tamam) a = teklifSatiriniYaz(db, b);
     if (a == Adim::Tamam && m_araAdim) m_araAdim();
     if (a == Adim::Tamam) a = kalemleriYaz(db, b);
+    if (a == Adim::Tamam) a = kayitGecmisiniYaz(db, b, once);
     if (a != Adim::Tamam) return a;
     if (!islem.commit(&m_sonHata)) {
         m_vt.HataGoruldu(db.lastError());
@@ -751,6 +756,7 @@ TSonuc TTeklifDeposu::Kopyala(int kaynak, TTeklifBelgesi& kopya) {
     t.setDeger(Teklifler::REVIZE_ASLI, 0);
     b.satirlar = src.satirlar;
     for (TTeklifSatiri& s : b.satirlar) s.pkTeklifler = yeni.deger();
+    b.m_kopyaKaynagi = kaynak;
     kopya = std::move(b);
     return {};
 }
@@ -815,9 +821,13 @@ TSonuc TTeklifDeposu::Sil(int anahtar) {
                                "AND PK_TEKLIFLER <> ?"),
                 {asli, anahtar})))
         return hataSonucu();
-    if (!sorgu(QStringLiteral("DELETE FROM TEKLIF_URUNLER WHERE PK_TEKLIFLER = ?"), {anahtar}) ||
+    QVariant numara;
+    if (!sorgu(QStringLiteral("SELECT TEKLIF_NU FROM TEKLIFLER WHERE PK_TEKLIFLER = ?"), {anahtar},
+               &numara) ||
+        !sorgu(QStringLiteral("DELETE FROM TEKLIF_URUNLER WHERE PK_TEKLIFLER = ?"), {anahtar}) ||
         !sorgu(QStringLiteral("DELETE FROM TEKLIFLER WHERE PK_TEKLIFLER = ?"), {anahtar}))
         return hataSonucu();
+    if (!gecmisYaz(db, TGecmisOlayi::Silindi, anahtar, numara.toString(), {})) return hataSonucu();
     if (!islem.commit(&m_sonHata)) return hataSonucu();
     return {};
 }
@@ -856,6 +866,8 @@ TDegerSonucu<QList<int>> TTeklifDeposu::BeklemedenRede(const QList<TListedekiTek
             return hataSonucu();
         }
         if (q.numRowsAffected() != 1) return cakisma(s.anahtar);
+        if (!durumGecmisi(db, s.anahtar, TeklifDurumu::Beklemede, TeklifDurumu::Red))
+            return hataSonucu();
         degisen << s.anahtar;
     }
     if (!islem.commit(&m_sonHata)) {
@@ -881,6 +893,8 @@ TDegerSonucu<bool> TTeklifDeposu::YazdirildiIsaretle(int anahtar) {
             &m_sonHata))
         return hataSonucu();
     const bool degisti = q.numRowsAffected() > 0;
+    if (degisti && !durumGecmisi(db, anahtar, TeklifDurumu::Taslak, TeklifDurumu::Beklemede))
+        return hataSonucu();
     if (!islem.commit(&m_sonHata)) return hataSonucu();
     return degisti;
 }
@@ -916,4 +930,205 @@ TDegerSonucu<TTeklifSayilari> TTeklifDeposu::TeklifSayilari(const TTeklifListeKo
     s.suresiGecen = n(5);
     if (!islem.commit(&m_sonHata)) return hataSonucu();
     return s;
+}
+
+// ---------------------------------------------------------------------------
+// History
+
+bool TTeklifDeposu::gecmisYaz(QSqlDatabase& db, TGecmisOlayi olay, int anahtar,
+                              const QString& numara, const QString& ayrinti, int ilgili) {
+    TGecmisKaydi k;
+    k.anahtar = anahtar;
+    k.numara = numara;
+    k.kullanici = kullanici();
+    k.olay = olay;
+    k.ayrinti = ayrinti;
+    k.ilgiliAnahtar = ilgili;
+    QSqlError e;
+    if (Gecmis::Yaz(db, k, &e)) return true;
+    m_sonHata = TVeritabani::HataMetni(e);
+    m_vt.HataGoruldu(e);
+    return false;
+}
+
+// The quote's number is read in the same transaction, so a row never names a
+// number the quote did not have at that moment.
+bool TTeklifDeposu::durumGecmisi(QSqlDatabase& db, int anahtar, int eski, int yeni) {
+    QSqlQuery q(db);
+    if (!SorguCalistir(q, QStringLiteral("SELECT TEKLIF_NU FROM TEKLIFLER WHERE PK_TEKLIFLER = ?"),
+                       {anahtar}, &m_sonHata))
+        return false;
+    const QString numara = q.next() ? q.value(0).toString() : QString();
+    return gecmisYaz(db, TGecmisOlayi::DurumDegisti, anahtar, numara,
+                     Gecmis::DurumAdi(eski) + QStringLiteral(" → ") + Gecmis::DurumAdi(yeni));
+}
+
+TTeklifDeposu::Adim TTeklifDeposu::oncekiHaliOku(QSqlDatabase& db, const TTeklifBelgesi& b,
+                                                 TOncekiHal& h) {
+    if (!b.m_kayitli) return Adim::Tamam;
+    const QStringList& s = TTeklif::Sutunlar();
+    QSqlQuery q(db);
+    if (!SorguCalistir(q,
+                       QStringLiteral("SELECT ") + sutunListesi(s) +
+                           QStringLiteral(", (SELECT COUNT(*) FROM TEKLIF_URUNLER u WHERE "
+                                          "u.PK_TEKLIFLER = t.PK_TEKLIFLER) FROM TEKLIFLER t "
+                                          "WHERE t.PK_TEKLIFLER = ?"),
+                       {b.teklif.anahtar()}))
+        return hataAdimi(q.lastError());
+    // A row gone meanwhile is the update's conflict, found in the next step.
+    if (!q.next()) return Adim::Tamam;
+    for (int i = 0; i < s.size(); ++i) h.alanlar.insert(s[i], q.value(i));
+    h.satirSayisi = q.value(int(s.size())).toInt();
+    return Adim::Tamam;
+}
+
+namespace {
+// Values as a person compares them: numbers by value, dates by day, texts as text.
+bool ayni(const QVariant& a, const QVariant& b) {
+    const bool aBos = a.isNull() || a.toString().isEmpty();
+    const bool bBos = b.isNull() || b.toString().isEmpty();
+    if (aBos || bBos) return aBos == bBos;
+    const auto sayiMi = [](const QVariant& v) {
+        const int t = v.typeId();
+        return t == QMetaType::Double || t == QMetaType::Int || t == QMetaType::LongLong ||
+               t == QMetaType::Float || t == QMetaType::Short || t == QMetaType::UInt;
+    };
+    if (sayiMi(a) || sayiMi(b)) return qAbs(a.toDouble() - b.toDouble()) < 1e-9;
+    if (a.typeId() == QMetaType::QByteArray || b.typeId() == QMetaType::QByteArray)
+        return a.toByteArray() == b.toByteArray();
+    if (a.typeId() == QMetaType::QDate || b.typeId() == QMetaType::QDate)
+        return a.toDate() == b.toDate();
+    return a.toString() == b.toString();
+}
+
+QString gosterim(const QVariant& v) {
+    if (v.isNull()) return QStringLiteral("(boş)");
+    if (v.typeId() == QMetaType::QDate) return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+    if (v.typeId() == QMetaType::Double) return QString::number(v.toDouble(), 'g', 15);
+    return v.toString();
+}
+}  // namespace
+
+// The rows of a save: created (a new quote, with its copy or revision source),
+// saved with the fields that changed and the line count, a status change of its
+// own, and on a replaced version its revision.
+TTeklifDeposu::Adim TTeklifDeposu::kayitGecmisiniYaz(QSqlDatabase& db, const TTeklifBelgesi& b,
+                                                     const TOncekiHal& h) {
+    const TTeklif& t = b.teklif;
+    const int anahtar = t.anahtar();
+    const QString numara = t.numara();
+    const int satir = int(b.satirlar.size());
+    auto yaz = [&](TGecmisOlayi o, const QString& a, int ilgili = 0) {
+        return gecmisYaz(db, o, anahtar, numara, a, ilgili);
+    };
+    if (!b.m_kayitli) {
+        if (!yaz(TGecmisOlayi::Olusturuldu, QStringLiteral("%1 satır").arg(satir)))
+            return Adim::Hata;
+        if (b.m_kopyaKaynagi > 0 &&
+            !yaz(TGecmisOlayi::Kopyalandi, QStringLiteral("Kaynak kayıt: %1").arg(b.m_kopyaKaynagi),
+                 b.m_kopyaKaynagi))
+            return Adim::Hata;
+        if (b.m_revize) {
+            const int kaynak = b.m_revize->anahtar;
+            QSqlQuery q(db);
+            if (!SorguCalistir(
+                    q, QStringLiteral("SELECT TEKLIF_NU FROM TEKLIFLER WHERE PK_TEKLIFLER = ?"),
+                    {kaynak}, &m_sonHata))
+                return Adim::Hata;
+            const QString kaynakNumara = q.next() ? q.value(0).toString() : QString();
+            if (!gecmisYaz(db, TGecmisOlayi::RevizeEdildi, kaynak, kaynakNumara,
+                           QStringLiteral("Yeni sürüm: %1 (kayıt %2)").arg(numara).arg(anahtar),
+                           anahtar))
+                return Adim::Hata;
+        }
+        return Adim::Tamam;
+    }
+    QStringList degisenler;
+    const QLatin1String haric[] = {Teklifler::DEGISTIR_TARIH, Teklifler::DEGISTIR_KULLANICI,
+                                   Teklifler::PK_TEKLIF_DURUMLAR};
+    for (auto it = h.alanlar.cbegin(); it != h.alanlar.cend(); ++it) {
+        if (std::find(std::begin(haric), std::end(haric), it.key()) != std::end(haric)) continue;
+        const QVariant yeni = t.deger(it.key());
+        if (ayni(it.value(), yeni)) continue;
+        const QString e = gosterim(it.value()), y = gosterim(yeni);
+        // Long texts and the rich texts are named, not quoted.
+        if (e.size() > 80 || y.size() > 80 || yeni.typeId() == QMetaType::QByteArray)
+            degisenler << it.key() + QStringLiteral(" değişti");
+        else
+            degisenler << it.key() + QStringLiteral(": ") + e + QStringLiteral(" → ") + y;
+    }
+    if (satir != h.satirSayisi)
+        degisenler << QStringLiteral("Satır sayısı: %1 → %2 (%3%4)")
+                          .arg(h.satirSayisi)
+                          .arg(satir)
+                          .arg(satir > h.satirSayisi ? QStringLiteral("+") : QString())
+                          .arg(satir - h.satirSayisi);
+    if (!yaz(TGecmisOlayi::Kaydedildi, degisenler.join(QLatin1Char('\n')))) return Adim::Hata;
+    const int eskiDurum = h.alanlar.value(Teklifler::PK_TEKLIF_DURUMLAR).toInt();
+    if (h.alanlar.contains(Teklifler::PK_TEKLIF_DURUMLAR) && eskiDurum != t.durum() &&
+        !durumGecmisi(db, anahtar, eskiDurum, t.durum()))
+        return Adim::Hata;
+    return Adim::Tamam;
+}
+
+TSonuc TTeklifDeposu::CiktiKaydet(int anahtar, TGecmisOlayi olay, const QString& ayrinti) {
+    if (const TSonuc s = baglantiyiSagla(); !s) return s;
+    QSqlDatabase db = baglanti();
+    TIslem islem(db);
+    if (!islem.basladi()) return TSonuc::hata(islem.hata());
+    QVariant numara;
+    if (!sorgu(QStringLiteral("SELECT TEKLIF_NU FROM TEKLIFLER WHERE PK_TEKLIFLER = ?"), {anahtar},
+               &numara))
+        return hataSonucu();
+    if (!gecmisYaz(db, olay, anahtar, numara.toString(), ayrinti)) return hataSonucu();
+    if (!islem.commit(&m_sonHata)) return hataSonucu();
+    return {};
+}
+
+TSonuc TTeklifDeposu::EpostaGonderildi(int anahtar, const QStringList& alicilar,
+                                       const QString& mesajKimligi) {
+    if (const TSonuc s = baglantiyiSagla(); !s) return s;
+    QSqlDatabase db = baglanti();
+    TIslem islem(db);
+    if (!islem.basladi()) return TSonuc::hata(islem.hata());
+    QSqlQuery q(db);
+    if (!SorguCalistir(q,
+                       QStringLiteral("SELECT TEKLIF_NU, COALESCE(PK_TEKLIF_DURUMLAR, 0) FROM "
+                                      "TEKLIFLER WHERE PK_TEKLIFLER = ?"),
+                       {anahtar}, &m_sonHata))
+        return hataSonucu();
+    if (!q.next())
+        return TSonuc::hata(
+            QStringLiteral("Teklif bulunamadı (kayıt %1); silinmiş olabilir.").arg(anahtar));
+    const QString numara = q.value(0).toString();
+    const int durum = q.value(1).toInt();
+    if (!gecmisYaz(db, TGecmisOlayi::EpostaGonderildi, anahtar, numara,
+                   QStringLiteral("Alıcılar: ") + alicilar.join(QStringLiteral(", ")) +
+                       QStringLiteral("\nİleti kimliği: ") + mesajKimligi))
+        return hataSonucu();
+    // A draft sent becomes pending, as a printed one does.
+    if (durum == TeklifDurumu::Taslak) {
+        QSqlQuery u(db);
+        if (!SorguCalistir(
+                u,
+                QStringLiteral("UPDATE TEKLIFLER SET PK_TEKLIF_DURUMLAR = ?, "
+                               "DEGISTIR_TARIH = ?, DEGISTIR_KULLANICI = ? WHERE "
+                               "PK_TEKLIFLER = ? AND COALESCE(PK_TEKLIF_DURUMLAR, 0) = ?"),
+                {TeklifDurumu::Beklemede, simdi(), baglanacak(kullanici()), anahtar,
+                 TeklifDurumu::Taslak},
+                &m_sonHata))
+            return hataSonucu();
+        if (u.numRowsAffected() > 0 &&
+            !durumGecmisi(db, anahtar, TeklifDurumu::Taslak, TeklifDurumu::Beklemede))
+            return hataSonucu();
+    }
+    if (!islem.commit(&m_sonHata)) return hataSonucu();
+    return {};
+}
+
+TDegerSonucu<QList<TGecmisKaydi>> TTeklifDeposu::Gecmis(int anahtar) {
+    if (const TSonuc s = baglantiyiSagla(); !s) return s;
+    return Gecmis::Oku(baglanti(), anahtar);
 }

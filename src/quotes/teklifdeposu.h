@@ -11,6 +11,7 @@
 // loaded: the result is then Cakisma and the document keeps the user's changes.
 #include <QDate>
 #include <QList>
+#include <QMap>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>
@@ -19,6 +20,7 @@
 #include "core/dm1.h"
 #include "core/sonuc.h"
 #include "quotes/teklif.h"
+#include "quotes/teklifgecmisi.h"
 
 class QSqlError;
 
@@ -123,6 +125,17 @@ class TTeklifDeposu {
     // Answers whether the stored row changed.
     TDegerSonucu<bool> YazdirildiIsaretle(int anahtar);
 
+    // --- history -------------------------------------------------------------------
+    // Every change above writes its history rows in its own transaction. These add
+    // the events that happen outside the database:
+    // A print or an export of the stored quote (olay Yazdirildi or DisaAktarildi).
+    TSonuc CiktiKaydet(int anahtar, TGecmisOlayi olay, const QString& ayrinti);
+    // A message that the server accepted: its row (recipients, message id), and a
+    // draft becomes pending, in one transaction.
+    TSonuc EpostaGonderildi(int anahtar, const QStringList& alicilar, const QString& mesajKimligi);
+    // The rows of a quote, oldest first; a deleted quote's rows too.
+    TDegerSonucu<QList<TGecmisKaydi>> Gecmis(int anahtar);
+
     // --- counts --------------------------------------------------------------------
     // All navigation counts in one aggregate query.
     TDegerSonucu<TTeklifSayilari> TeklifSayilari(const TTeklifListeKosulu& kosul);
@@ -157,6 +170,18 @@ class TTeklifDeposu {
     TDegerSonucu<QVariantList> yeniTeklifAyarlari();
     TSonuc hazirlayaniYaz(TTeklif& t);  // preparer and creation stamp
     TSonuc hazirMetinleriYaz(TTeklif& t, const QVariantList& ayar);
+
+    // One history row inside the open transaction; false with m_sonHata.
+    bool gecmisYaz(QSqlDatabase& db, TGecmisOlayi olay, int anahtar, const QString& numara,
+                   const QString& ayrinti, int ilgili = 0);
+    // The stored row of a quote before a save changes it (empty for a new one).
+    struct TOncekiHal {
+        QMap<QString, QVariant> alanlar;
+        int satirSayisi = 0;
+    };
+    Adim oncekiHaliOku(QSqlDatabase& db, const TTeklifBelgesi& b, TOncekiHal& h);
+    Adim kayitGecmisiniYaz(QSqlDatabase& db, const TTeklifBelgesi& b, const TOncekiHal& h);
+    bool durumGecmisi(QSqlDatabase& db, int anahtar, int eski, int yeni);
 
     TVtBaglantisi m_vt;
     QString m_kullanici;
