@@ -1,6 +1,7 @@
 // The company's settings (AYARLAR and the [KUR] keys), as the settings window keeps them.
 #include "admin/ayarlar.h"
 #include "cli/cli.h"
+#include "mail/epostaayarlari.h"
 
 namespace {
 
@@ -18,7 +19,8 @@ const TCliKomut kAyarlarGoster(
             o.err << s.mesaj() << Qt::endl;
             return 1;
         }
-        for (const auto& [ad, deger] : Ayarlar::Metinler(b)) {
+        for (const auto& [ad, deger] :
+             Ayarlar::Metinler(b) + TEpostaAyarlari::Oku(dm1->ayarlar().ortak()).Metinler()) {
             QString tek = deger;
             tek.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
             tek.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
@@ -44,12 +46,28 @@ const TCliKomut kAyarlarYaz(
             return 1;
         }
         TAyarlarBelgesi b = yuklenen;
-        for (int i = 0; i < a.size(); i += 2)
-            if (TSonuc s = Ayarlar::MetinAta(b, a[i], a[i + 1]); !s) {
+        // The [EPOSTA] keys belong to the mail settings, checked as a whole first.
+        TEpostaAyarlari eposta = TEpostaAyarlari::Oku(dm1->ayarlar().ortak());
+        bool epostaVar = false, ayarVar = false;
+        for (int i = 0; i < a.size(); i += 2) {
+            const bool ep = TEpostaAyarlari::Adimiz(a[i]);
+            (ep ? epostaVar : ayarVar) = true;
+            if (TSonuc s =
+                    ep ? eposta.MetinAta(a[i], a[i + 1]) : Ayarlar::MetinAta(b, a[i], a[i + 1]);
+                !s) {
                 o.err << s.mesaj() << Qt::endl;
                 return 2;
             }
-        if (TSonuc s = depo.Kaydet(b, yuklenen); !s) {
+        }
+        if (TSonuc s = eposta.Denetle(); epostaVar && !s) {
+            o.err << s.mesaj() << Qt::endl;
+            return 2;
+        }
+        if (TSonuc s = ayarVar ? depo.Kaydet(b, yuklenen) : TSonuc(); !s) {
+            o.err << s.mesaj() << Qt::endl;
+            return 1;
+        }
+        if (TSonuc s = epostaVar ? eposta.Yaz(dm1->ayarlar().ortak()) : TSonuc(); !s) {
             o.err << s.mesaj() << Qt::endl;
             return 1;
         }
