@@ -7,6 +7,7 @@
 #include <QTextEdit>
 
 #include "core/dm1.h"
+#include "core/zorunlualanlar.h"
 #include "widgets/mesaj.h"
 #include "widgets/stiller.h"
 
@@ -105,23 +106,20 @@ void ZorunluYap(QWidget* editor, bool zorunlu) {
 }
 
 void ZorunluAlanlariIsaretle(const QString& tablo, QWidget* pencere) {
-    if (!pencere) return;
-    if (!dm1) return;
+    if (!pencere || !dm1) return;
+    const TDegerSonucu<QHash<QString, int>> zorunlu = ZorunluAlanlariOku(tablo);
+    // Unreadable: the editors keep the marks they had; the save's own check
+    // still runs on those.
+    if (!zorunlu) {
+        qWarning("Zorunlu alanlar okunamadı: %s", qUtf8Printable(zorunlu.mesaj()));
+        return;
+    }
     const QList<QWidget*> hepsi = pencere->findChildren<QWidget*>();
     for (QWidget* w : hepsi) {
         if (!katilir(w)) continue;
         const QString alan = w->property("alan").toString();
         if (alan.isEmpty()) continue;
-        const TDegerSonucu<QVariant> deger = dm1->vt().SorguDeger(
-            QStringLiteral("SELECT ALAN_ZORUNLU FROM ALANLAR WHERE TABLO_AD=? AND ALAN_AD=?"),
-            {tablo, alan});
-        // Unreadable: the editors keep the marks they had; the save's own check
-        // still runs on those.
-        if (!deger) {
-            qWarning("Zorunlu alanlar okunamadı: %s", qUtf8Printable(deger.mesaj()));
-            return;
-        }
-        w->setProperty(kZorunlu, deger->toInt());
+        w->setProperty(kZorunlu, zorunlu->value(alan, 0));
         bagla(w);
         ZorunluStilGuncelle(w);
     }

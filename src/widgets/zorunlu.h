@@ -19,7 +19,7 @@ class QWidget;
 // so marks follow typing; call ZorunluStilGuncelle (or mark again) after values
 // are set by code, e.g. after moving to another record.
 
-// Reads ALANLAR.ALAN_ZORUNLU for each editor (bound parameters, through dm1) and marks.
+// Reads the table's required fields from ALANLAR (one query) and marks the editors.
 void ZorunluAlanlariIsaretle(const QString& tablo, QWidget* pencere);
 // Re-evaluates one editor's mark; other widgets are left alone.
 void ZorunluStilGuncelle(QWidget* editor);
