@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+#include "core/sonuc.h"
+
 // The schema steps. Step n's script brings a database from version n-1 to n (the
 // step table in dmveritabani.cpp); VeritabaniniGuncelle runs the missing steps in
 // order on the shared connection.
@@ -36,3 +38,8 @@ class TdmVeritabani {
 
 // The upgrade as the login calls it: creates the module, runs it, frees it.
 int VeritabaniniGuncelle(QString* hata = nullptr);
+
+// Gives the roles of accounts mode their rights on the tables, generators and
+// exceptions that the database holds (the upgrade calls it after its steps). Needs
+// the owner's connection (SYSDBA).
+TSonuc HesapYetkileriniVer();
