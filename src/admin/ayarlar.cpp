@@ -1,6 +1,7 @@
 #include "admin/ayarlar.h"
 
 #include <QCollator>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSqlError>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "backup/yedek.h"
 #include "core/ayardosyasi.h"
 #include "core/dm1.h"
 #include "core/metin.h"
@@ -244,6 +246,14 @@ const QList<TAdliDeger>& adliDegerler() {
              if (ok) b.kurZamanAsimi = v;
              return ok;
          }},
+        metinAlani("YEDEK/Klasor", &B::yedekKlasor),
+        {"YEDEK/Adet", [](const B& b) { return QString::number(b.yedekAdet); },
+         [](B& b, const QString& s) {
+             bool ok = false;
+             const int v = s.toInt(&ok);
+             if (ok) b.yedekAdet = v;
+             return ok;
+         }},
     };
     return l;
 }
@@ -358,6 +368,9 @@ TSonuc TAyarlarDeposu::Yukle(TAyarlarBelgesi& b) {
                      ? QStringLiteral("html")
                      : QStringLiteral("xml");
     y.kurZamanAsimi = qBound(1, KurAnahtarlari::ZamanAsimi.oku(*m_ortak), 600);
+    y.yedekKlasor = YedekAnahtarlari::Klasor.oku(*m_ortak).trimmed();
+    if (y.yedekKlasor.isEmpty()) y.yedekKlasor = YedekAnahtarlari::Klasor.varsayilan();
+    y.yedekAdet = qBound(1, YedekAnahtarlari::Adet.oku(*m_ortak), 365);
     b = y;
     return {};
 }
@@ -410,6 +423,10 @@ TSonuc TAyarlarDeposu::Denetle(const TAyarlarBelgesi& b) {
         hatalar << QStringLiteral("Kur biçimi \"xml\" ya da \"html\" olmalıdır.");
     if (b.kurZamanAsimi < 1 || b.kurZamanAsimi > 600)
         hatalar << QStringLiteral("Kur indirme zaman aşımı 1 ile 600 saniye arasında olmalıdır.");
+    if (!QDir::isAbsolutePath(b.yedekKlasor.trimmed()))
+        hatalar << QStringLiteral("Yedek klasörü tam bir yol olmalıdır.");
+    if (b.yedekAdet < 1 || b.yedekAdet > 365)
+        hatalar << QStringLiteral("Saklanacak yedek sayısı 1 ile 365 arasında olmalıdır.");
     if (hatalar.isEmpty()) return {};
     return TSonuc::hata(hatalar.join(QLatin1Char('\n')));
 }
@@ -478,10 +495,14 @@ TSonuc TAyarlarDeposu::Kaydet(TAyarlarBelgesi& b, const TAyarlarBelgesi& yuklene
         ok = KurAnahtarlari::Bicim.yaz(*m_ortak, b.kurBicim, &hata);
     if (ok && b.kurZamanAsimi != yuklenen.kurZamanAsimi)
         ok = KurAnahtarlari::ZamanAsimi.yaz(*m_ortak, b.kurZamanAsimi, &hata);
+    if (ok && b.yedekKlasor.trimmed() != yuklenen.yedekKlasor)
+        ok = YedekAnahtarlari::Klasor.yaz(*m_ortak, b.yedekKlasor.trimmed(), &hata);
+    if (ok && b.yedekAdet != yuklenen.yedekAdet)
+        ok = YedekAnahtarlari::Adet.yaz(*m_ortak, b.yedekAdet, &hata);
     if (!ok)
         return TSonuc::hata(
-            QStringLiteral("Ayarlar veritabanına kaydedildi, ancak kur indirme ayarları "
-                           "yazılamadı: %1")
+            QStringLiteral("Ayarlar veritabanına kaydedildi, ancak kur indirme ya da yedek "
+                           "ayarları yazılamadı: %1")
                 .arg(hata));
     return {};
 }

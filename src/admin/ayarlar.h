@@ -1,7 +1,7 @@
 #pragma once
 // The company's settings as the settings window edits them: the single row of
 // AYARLAR, the "in use" flags of DOVIZLER, the required-field flags of ALANLAR and
-// the [KUR] keys of the shared settings file. Loaded, checked and saved here, so
+// the [KUR] and [YEDEK] keys of the shared settings file. Loaded, checked and saved here, so
 // that the window, the command line and the tests share one set of rules.
 // Only administrators may read or change them (checked here, not in the window).
 #include <QByteArray>
@@ -64,6 +64,9 @@ struct TAyarlarBelgesi {
     QString kurSite = QStringLiteral("https://www.tcmb.gov.tr");
     QString kurBicim = QStringLiteral("xml");
     int kurZamanAsimi = 30;
+    // The scheduled backup's [YEDEK] keys (backup/yedek.h).
+    QString yedekKlasor = QStringLiteral("/var/backups/dorvanta");
+    int yedekAdet = 7;
     // Page "Zorunlu Alanlar": by table, then ascending order.
     QList<TZorunluAlan> alanlar;
 
@@ -91,7 +94,7 @@ bool OdemeSekliCikar(QStringList& liste, const QString& metin);
 
 // The values by name, as the command line shows and sets them: the AYARLAR column
 // names (switches 1/0, the time HH:mm, ODEME_SEKILLERI as a comma list, FIRMA_LOGO
-// as its size) and KUR/Site, KUR/Bicim, KUR/ZamanAsimi.
+// as its size), KUR/Site, KUR/Bicim, KUR/ZamanAsimi, YEDEK/Klasor and YEDEK/Adet.
 QList<QPair<QString, QString>> Metinler(const TAyarlarBelgesi& b);
 // Sets one value from its text; an unknown name or a text that is not such a value
 // is refused (FIRMA_LOGO cannot be set this way).

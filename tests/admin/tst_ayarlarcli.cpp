@@ -30,6 +30,8 @@ class TstAyarlarCli : public QObject {
         QVERIFY(s.out.contains(QStringLiteral("TEKLIF_GUN=5\n")));
         QVERIFY(s.out.contains(QStringLiteral("KUR_GUNCELLE_SAAT=08:00\n")));
         QVERIFY(s.out.contains(QStringLiteral("KUR/ZamanAsimi=30\n")));
+        QVERIFY(s.out.contains(QStringLiteral("YEDEK/Klasor=/var/backups/dorvanta\n")));
+        QVERIFY(s.out.contains(QStringLiteral("YEDEK/Adet=7\n")));
 
         s = calistir({"settings", "set", "FIRMA_AD", "Örnek A.Ş.", "TEKLIF_GUN", "12",
                       "ODEME_SEKILLERI", "Nakit,\"Kredi kartı\"", "KUR/ZamanAsimi", "45"});
@@ -40,6 +42,20 @@ class TstAyarlarCli : public QObject {
         QVERIFY(s.out.contains(QStringLiteral("TEKLIF_GUN=12\n")));
         QVERIFY(s.out.contains(QStringLiteral("ODEME_SEKILLERI=\"Kredi kartı\",Nakit\n")));
         QVERIFY(s.out.contains(QStringLiteral("KUR/ZamanAsimi=45\n")));
+
+        // The backup's keys go to the shared settings file that the timer reads.
+        s = calistir({"settings", "set", "YEDEK/Klasor", "/srv/yedek", "YEDEK/Adet", "14"});
+        QVERIFY2(s.kod == 0, qPrintable(s.err));
+        s = calistir({QStringLiteral("settings"), QStringLiteral("show")});
+        QVERIFY(s.out.contains(QStringLiteral("YEDEK/Klasor=/srv/yedek\n")));
+        QVERIFY(s.out.contains(QStringLiteral("YEDEK/Adet=14\n")));
+        QFile ini(klasor.filePath(QStringLiteral("Dorvanta.ini")));
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        const QString metin = QString::fromUtf8(ini.readAll());
+        QVERIFY2(metin.contains(QStringLiteral("[YEDEK]")) &&
+                     metin.contains(QStringLiteral("Klasor=/srv/yedek")) &&
+                     metin.contains(QStringLiteral("Adet=14")),
+                 qPrintable(metin));
     }
 
     void reddedilir_data() {
@@ -52,6 +68,10 @@ class TstAyarlarCli : public QObject {
             << QStringList{"KUR_GUNCELLE_OTO", "evet"} << 2 << "geçersiz değer";
         QTest::newRow("logo") << QStringList{"FIRMA_LOGO", "x"} << 2 << "değiştirilemez";
         QTest::newRow("denetim") << QStringList{"TEKLIF_GUN", "-3"} << 1 << "Teklif Süresi";
+        QTest::newRow("yedek sayısı")
+            << QStringList{"YEDEK/Adet", "0"} << 1 << "Saklanacak yedek sayısı";
+        QTest::newRow("yedek klasörü göreli")
+            << QStringList{"YEDEK/Klasor", "yedekler"} << 1 << "tam bir yol";
         QTest::newRow("tek başına ad") << QStringList{"TEKLIF_GUN"} << 2 << "Kullanım";
     }
     void reddedilir() {

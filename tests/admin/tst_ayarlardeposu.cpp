@@ -324,8 +324,10 @@ class TstAyarlarDeposu : public QObject {
         b.raporBankaStd = true;
         b.kurGuncelleSaat = QTime(9, 45);
         b.kurZamanAsimi = 45;
+        b.yedekKlasor = QStringLiteral("/srv/yedek");
+        b.yedekAdet = 14;
         const QList<QPair<QString, QString>> metinler = Ayarlar::Metinler(b);
-        QCOMPARE(metinler.size(), 33);  // the 30 columns and the 3 [KUR] keys
+        QCOMPARE(metinler.size(), 35);  // the 30 columns, 3 [KUR] and 2 [YEDEK] keys
         TAyarlarBelgesi c = y;
         for (const auto& [ad, metin] : metinler) {
             if (ad == QLatin1String("FIRMA_LOGO")) continue;
