@@ -5,6 +5,7 @@
 #include "core/dm1.h"
 #include "pipeline/parakurali.h"
 #include "quotes/teklif.h"
+#include "quotes/teklifgecmisi.h"
 #include "quotes/teklifsutunlari.h"
 
 namespace TakipAnahtarlari {
@@ -15,10 +16,28 @@ TAyarAnahtari<QString> SonHatirlatma(const QString& kullanici) {
 }  // namespace TakipAnahtarlari
 
 namespace {
-// The last event of a quote: its last change, else its creation.
-QString sonOlaySql() {
-    return QStringLiteral("COALESCE(") + Teklifler::DEGISTIR_TARIH + QStringLiteral(", ") +
-           Teklifler::KAYIT_TARIH + QStringLiteral(")");
+// The last event of a quote: the newest row of its history where the history
+// table exists, else its last change, else its creation.
+QString sonOlaySql(bool gecmis) {
+    QString s = QStringLiteral("COALESCE(");
+    if (gecmis)
+        s += QStringLiteral("(SELECT MAX(G.") + TeklifGecmisi::OLAY_TARIH +
+             QStringLiteral(") FROM ") + TeklifGecmisi::Tablo + QStringLiteral(" G WHERE G.") +
+             TeklifGecmisi::PK_TEKLIFLER + QStringLiteral(" = ") + Teklifler::Tablo +
+             QLatin1Char('.') + Teklifler::PK_TEKLIFLER + QStringLiteral("), ");
+    return s + Teklifler::DEGISTIR_TARIH + QStringLiteral(", ") + Teklifler::KAYIT_TARIH +
+           QStringLiteral(")");
+}
+
+TDegerSonucu<bool> gecmisVar(QSqlDatabase db) {
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    QString hata;
+    if (!SorguCalistir(
+            q, QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?"),
+            {QString(TeklifGecmisi::Tablo)}, &hata))
+        return TSonuc::hata(hata);
+    return q.next() && q.value(0).toInt() > 0;
 }
 }  // namespace
 
@@ -27,7 +46,9 @@ TDegerSonucu<QList<TTakipSatiri>> TakipListesiOku(QSqlDatabase db, const TTakipK
     if (!kosul.bugun.isValid()) return TSonuc::hata(QStringLiteral("Takip günü geçersiz."));
     TIslem islem(db);
     if (!islem.basladi()) return TSonuc::hata(islem.hata());
-    const QString sonOlay = sonOlaySql();
+    const TDegerSonucu<bool> gecmis = gecmisVar(db);
+    if (!gecmis) return gecmis.sonuc();
+    const QString sonOlay = sonOlaySql(*gecmis);
     const QString sql =
         QStringLiteral("SELECT ") + PK_TEKLIFLER + QStringLiteral(", ") + TEKLIF_NU +
         QStringLiteral(", ") + MUSTERI_AD + QStringLiteral(", ") + MUSTERI_ILGILI +

@@ -2,7 +2,8 @@
 // The follow-up list: pending quotes (last versions) to chase today — those whose
 // validity ends within N days, those already past it and not yet decided, and those
 // with no event for M days — and the sign-in reminder of the quotes that expire
-// this week. Read in one query each, on any connection and any thread.
+// this week. Read in one query each, on any connection and any thread. A quote's
+// last event is the newest row of its history, else its last change.
 #include <QDate>
 #include <QDateTime>
 #include <QList>

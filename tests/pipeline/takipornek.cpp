@@ -84,6 +84,15 @@ bool Yaz(Tdm1& dm) {
             return false;
         }
     }
+    // Quote 5, quiet since its creation, had an event in its history since.
+    if (const TSonuc r = dm.vt().Calistir(
+            QStringLiteral("INSERT INTO TEKLIF_GECMISI (PK_TEKLIFLER, TEKLIF_NU, OLAY_TARIH, "
+                           "KULLANICI, OLAY) VALUES (5, 'T-5', ?, 'mehmet', 'YAZDIRILDI')"),
+            {QDateTime(QDate(2026, 3, 20), QTime(10, 0))});
+        !r) {
+        qWarning() << r.mesaj();
+        return false;
+    }
     // The rates of the day differ from every quote's own.
     for (const auto& [kod, kur] : {std::pair{"USD", 40.0}, std::pair{"EUR", 45.0}}) {
         const TSonuc r = dm.vt().Calistir(

@@ -162,7 +162,7 @@ class TstTakipOzet : public QObject {
         QTest::addColumn<QString>("kullanici");     // only this user's quotes when given
         QTest::addColumn<QStringList>("beklenen");  // key:days left:reasons
         const QStringList varsayilan = {"16:-27:2", "2:-1:2", "1:0:1", "17:2:1", "18:3:1",
-                                        "3:4:1",    "4:5:1",  "5:7:5", "7:49:4"};
+                                        "3:4:1",    "4:5:1",  "5:7:1", "7:49:4"};
         QTest::newRow("7 ve 14 gün") << 7 << 14 << QString() << varsayilan;
         QStringList sekiz = varsayilan;
         sekiz.insert(8, QStringLiteral("6:8:1"));
@@ -171,10 +171,9 @@ class TstTakipOzet : public QObject {
         onBes.removeAll(QStringLiteral("7:49:4"));
         QTest::newRow("15 gün sessiz") << 7 << 15 << QString() << onBes;
         QTest::newRow("bugün biten")
-            << 0 << 14 << QString()
-            << QStringList{"16:-27:2", "2:-1:2", "1:0:1", "5:7:4", "7:49:4"};
+            << 0 << 14 << QString() << QStringList{"16:-27:2", "2:-1:2", "1:0:1", "7:49:4"};
         QTest::newRow("sadece benim")
-            << 7 << 14 << QStringLiteral("mehmet") << QStringList{"3:4:1", "5:7:5"};
+            << 7 << 14 << QStringLiteral("mehmet") << QStringList{"3:4:1", "5:7:1"};
     }
     void takip() {
         QFETCH(int, yaklasan);
