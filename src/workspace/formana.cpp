@@ -38,8 +38,6 @@
 #include "widgets/mesaj.h"
 #include "widgets/pencereyeri.h"
 
-TformAna* formAna = nullptr;
-
 namespace {
 const int kDakika = 60000;
 
@@ -66,7 +64,6 @@ QToolButton* eylemDugmesi(QAction* a, QWidget* ust) {
 
 TformAna::TformAna(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("formAna"));
-    formAna = this;
     sayfalariKur();
     menuleriKur();
     yonetimMenusunuBagla();
@@ -77,9 +74,7 @@ TformAna::TformAna(QWidget* parent) : QMainWindow(parent) {
     FormCreate();
 }
 
-TformAna::~TformAna() {
-    if (formAna == this) formAna = nullptr;
-}
+TformAna::~TformAna() = default;
 
 void TformAna::sayfalariKur() {
     m_teklifSayfasi = new TTeklifSayfasi(this);

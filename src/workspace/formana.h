@@ -129,5 +129,3 @@ class TformAna : public QMainWindow {
     bool m_gosterildi = false;
     QString m_vtHatasi;
 };
-
-extern TformAna* formAna;
