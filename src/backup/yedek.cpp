@@ -76,7 +76,8 @@ QString gbakHatasi(const QString& gunlukYolu, int kod) {
     return hatalar.join(QLatin1Char(' '));
 }
 
-// The rows gbak wrote per table, from its verbose log.
+// The rows gbak wrote per table, from its verbose log. A long table reports its
+// count every ten thousand rows on the way; the last report is the total.
 QHash<QString, qint64> yazilanSatirlar(const QString& gunlukYolu) {
     QHash<QString, qint64> sayilar;
     QFile f(gunlukYolu);
@@ -89,7 +90,7 @@ QHash<QString, qint64> yazilanSatirlar(const QString& gunlukYolu) {
         if (const auto m = tablo.match(s); m.hasMatch())
             son = m.captured(1);
         else if (const auto k = kayit.match(s); k.hasMatch() && !son.isEmpty())
-            sayilar.insert(std::exchange(son, QString()), k.captured(1).toLongLong());
+            sayilar.insert(son, k.captured(1).toLongLong());
     }
     return sayilar;
 }

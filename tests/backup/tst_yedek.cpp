@@ -115,6 +115,26 @@ class TstYedek : public QObject {
         QVERIFY(*son >= alinmadanOnce);
     }
 
+    // gbak reports a long table's rows every ten thousand as it goes; the backup
+    // takes the count it ends with.
+    void onBindenCokSatir() {
+        TTestVeritabani buyuk;
+        QVERIFY2(buyuk.hazir(), qPrintable(buyuk.hata()));
+        TDemoAyarlari ayar;
+        ayar.teklifSayisi = 1700;
+        ayar.tohum = 5;
+        QString hata;
+        QVERIFY2(DemoVeriOlustur(buyuk.dm().vt().baglanti(), ayar, nullptr, &hata),
+                 qPrintable(hata));
+        const auto o = VeritabaniOzeti(buyuk.dm().vt().baglanti());
+        QVERIFY2(o, qPrintable(o.mesaj()));
+        QVERIFY(o->satir > 10000);
+        buyuk.dm().vt().BaglantiyiKapat();
+        const auto r = VeritabaniniYedekle(buyuk.bilgi(), yol(QStringLiteral("buyuk.fbk.gz")));
+        QVERIFY2(r, qPrintable(r.mesaj()));
+        QCOMPARE(r->ozet, o.deger());
+    }
+
     void varOlanDosyayaYedekAlinmaz() {
         const QString dosya = yol(QStringLiteral("var.fbk.gz"));
         QFile f(dosya);
