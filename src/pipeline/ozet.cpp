@@ -1,5 +1,7 @@
 #include "pipeline/ozet.h"
 
+#include <QCollator>
+#include <QHash>
 #include <QSqlQuery>
 #include <algorithm>
 #include <cmath>
@@ -28,16 +30,19 @@ namespace {
 using namespace ParaKurali;
 
 // The quotes of the period as a derived table D: K category, TL figure, T date,
-// M validity, KG decision day, H preparer, MK customer key, MA customer name.
+// M validity, KG decision day, H preparer, MK customer key, MA customer name, A the
+// day a quote's month is counted by (a decision's day, else the validity).
 QString kaynak(const TOzetKosulu& k) {
     using namespace Teklifler;
     return QStringLiteral("(SELECT ") + KategoriSql() + QStringLiteral(" AS K, ") + TlSql() +
            QStringLiteral(" AS TL, ") + TEKLIF_TARIH + QStringLiteral(" AS T, ") + TEKLIF_MIAT +
            QStringLiteral(" AS M, ") + KararGunuSql() + QStringLiteral(" AS KG, ") +
            TEKLIF_HAZIRLAYAN + QStringLiteral(" AS H, ") + PK_MUSTERILER +
-           QStringLiteral(" AS MK, ") + MUSTERI_AD + QStringLiteral(" AS MA FROM ") + Tablo +
-           QStringLiteral(" WHERE ") + SonSurumSql() + QStringLiteral(" AND ") + TEKLIF_TARIH +
-           QStringLiteral(" >= ? AND ") + TEKLIF_TARIH + QStringLiteral(" < ?") +
+           QStringLiteral(" AS MK, ") + MUSTERI_AD + QStringLiteral(" AS MA, IIF(") +
+           PK_TEKLIF_DURUMLAR + QStringLiteral(" IN (%1, %2), ").arg(Kabul).arg(Red) +
+           KararGunuSql() + QStringLiteral(", ") + TEKLIF_MIAT + QStringLiteral(") AS A FROM ") +
+           Tablo + QStringLiteral(" WHERE ") + SonSurumSql() + QStringLiteral(" AND ") +
+           TEKLIF_TARIH + QStringLiteral(" >= ? AND ") + TEKLIF_TARIH + QStringLiteral(" < ?") +
            (k.hazirlayan.isEmpty()
                 ? QString()
                 : QStringLiteral(" AND ") + TEKLIF_HAZIRLAYAN + QStringLiteral(" = ?")) +
@@ -50,21 +55,17 @@ QVariantList degerler(const TOzetKosulu& k) {
     return p;
 }
 
-QString kararAdet() {
-    return QStringLiteral("SUM(IIF(K IN (%1, %2), 1, 0))").arg(Kabul).arg(Red);
-}
-QString kararTl() {
-    return QStringLiteral("SUM(IIF(K IN (%1, %2), TL, 0))").arg(Kabul).arg(Red);
-}
-QString kabulAdet() {
-    return QStringLiteral("SUM(IIF(K = %1, 1, 0))").arg(Kabul);
-}
-QString kabulTl() {
-    return QStringLiteral("SUM(IIF(K = %1, TL, 0))").arg(Kabul);
+TDurumToplami toplam(const QSqlQuery& q, int adet, int tl) {
+    return {q.value(adet).toInt(), q.value(tl).toDouble()};
 }
 
-TDurumToplami toplam(const QSqlQuery& q, int adet, int tl) {
-    return {q.value(adet).toInt(), Kurusa(q.value(tl).toDouble())};
+void ekle(TDurumToplami& t, const TDurumToplami& e) {
+    t.adet += e.adet;
+    t.tl += e.tl;
+}
+
+void yuvarla(TDurumToplami& t) {
+    t.tl = Kurusa(t.tl);
 }
 
 class TOkuma {
@@ -93,93 +94,102 @@ class TOkuma {
     QString m_hata;
 };
 
-bool durumlar(TOkuma& o, TOzetRakamlari& z) {
-    return o.oku(QStringLiteral("K, COUNT(*), SUM(TL)"), QStringLiteral("GROUP BY K"),
-                 [&](const QSqlQuery& q) {
-                     const TDurumToplami t = toplam(q, 1, 2);
-                     switch (q.value(0).toInt()) {
-                         case Taslak:
-                             z.taslak = t;
-                             break;
-                         case Beklemede:
-                             z.beklemede = t;
-                             break;
-                         case SuresiGecen:
-                             z.suresiGecen = t;
-                             break;
-                         case Kabul:
-                             z.kabul = t;
-                             break;
-                         case Red:
-                             z.red = t;
-                             break;
-                     }
-                 });
+TDurumToplami* durumYeri(TOzetRakamlari& z, int k) {
+    switch (k) {
+        case Taslak:
+            return &z.taslak;
+        case Beklemede:
+            return &z.beklemede;
+        case SuresiGecen:
+            return &z.suresiGecen;
+        case Kabul:
+            return &z.kabul;
+        case Red:
+            return &z.red;
+    }
+    return nullptr;
 }
 
-bool bekleyenAylar(TOkuma& o, TOzetRakamlari& z) {
-    return o.oku(
-        QStringLiteral("EXTRACT(YEAR FROM M), EXTRACT(MONTH FROM M), COUNT(*), SUM(TL)"),
-        QStringLiteral("WHERE K = %1 AND M IS NOT NULL GROUP BY 1, 2 ORDER BY 1, 2").arg(Beklemede),
+// One pass by category and month: the status totals, the pending amounts by month
+// of validity, the decisions by month (an expired quote's month is that of its
+// validity) and the days to a decision.
+bool aylar(TOkuma& o, TOzetRakamlari& z) {
+    double gun = 0;
+    const bool ok =
+        o.oku(QStringLiteral("K, EXTRACT(YEAR FROM A), EXTRACT(MONTH FROM A), COUNT(*), SUM(TL), "
+                             "SUM(IIF(T IS NULL, 0, KG - T)), SUM(IIF(T IS NULL, 0, 1))"),
+              QStringLiteral("GROUP BY 1, 2, 3 ORDER BY 2, 3, 1"), [&](const QSqlQuery& q) {
+                  const int k = q.value(0).toInt();
+                  TDurumToplami* d = q.isNull(0) ? nullptr : durumYeri(z, k);
+                  if (!d) return;
+                  const TDurumToplami t = toplam(q, 3, 4);
+                  ekle(*d, t);
+                  if (k == Kabul || k == Red) {
+                      gun += q.value(5).toDouble();
+                      z.kararAdedi += q.value(6).toInt();
+                  }
+                  if (q.isNull(1)) return;
+                  const int yil = q.value(1).toInt(), ay = q.value(2).toInt();
+                  if (k == Beklemede) {
+                      z.bekleyenAylar.append({yil, ay, t});
+                  } else if (k == Kabul || k == Red || k == SuresiGecen) {
+                      if (z.kararAylari.isEmpty() || z.kararAylari.last().yil != yil ||
+                          z.kararAylari.last().ay != ay)
+                          z.kararAylari.append({yil, ay, {}, {}, {}});
+                      TAyKararlari& a = z.kararAylari.last();
+                      (k == Kabul ? a.kabul : k == Red ? a.red : a.suresiGecen) = t;
+                  }
+              });
+    z.ortalamaKararGunu = z.kararAdedi ? gun / z.kararAdedi : 0;
+    for (TDurumToplami* t : {&z.taslak, &z.beklemede, &z.suresiGecen, &z.kabul, &z.red})
+        yuvarla(*t);
+    for (TAyToplami& a : z.bekleyenAylar) yuvarla(a.toplam);
+    for (TAyKararlari& a : z.kararAylari)
+        for (TDurumToplami* t : {&a.kabul, &a.red, &a.suresiGecen}) yuvarla(*t);
+    return ok;
+}
+
+// Accepted and decided per group of a column: the groups' rows by category.
+bool kazanmalar(TOkuma& o, const QString& anahtar, const QString& ad, bool sadeceKarar,
+                QList<TKazanma>& l) {
+    QHash<QString, int> yer;
+    const bool ok = o.oku(
+        anahtar + QStringLiteral(", ") + ad + QStringLiteral(", K, COUNT(*), SUM(TL)"),
+        (sadeceKarar ? QStringLiteral("WHERE K IN (%1, %2) ").arg(Kabul).arg(Red) : QString()) +
+            QStringLiteral("GROUP BY 1, 3"),
         [&](const QSqlQuery& q) {
-            z.bekleyenAylar.append({q.value(0).toInt(), q.value(1).toInt(), toplam(q, 2, 3)});
+            const QString a = q.value(0).toString();
+            auto it = yer.constFind(a);
+            if (it == yer.cend()) {
+                it = yer.insert(a, int(l.size()));
+                TKazanma k;
+                k.anahtar = q.value(0).toInt();
+                k.ad = q.value(1).toString();
+                l.append(k);
+            }
+            TKazanma& k = l[*it];
+            const int d = q.value(2).toInt();
+            const TDurumToplami t = toplam(q, 3, 4);
+            if (d == Kabul) ekle(k.kabul, t);
+            if (d == Kabul || d == Red) ekle(k.karar, t);
         });
+    for (TKazanma& k : l) {
+        yuvarla(k.kabul);
+        yuvarla(k.karar);
+    }
+    return ok;
 }
 
-bool kararAylari(TOkuma& o, TOzetRakamlari& z) {
-    // An expired quote's month is that of its validity; a decision's that of its day.
-    const QString gun = QStringLiteral("IIF(K = %1, M, KG)").arg(SuresiGecen);
-    const QString secim = QStringLiteral("EXTRACT(YEAR FROM ") + gun +
-                          QStringLiteral("), EXTRACT(MONTH FROM ") + gun +
-                          QStringLiteral("), K, COUNT(*), SUM(TL)");
-    return o.oku(secim,
-                 QStringLiteral("WHERE K IN (%1, %2, %3) GROUP BY 1, 2, 3 ORDER BY 1, 2")
-                     .arg(Kabul)
-                     .arg(Red)
-                     .arg(SuresiGecen),
-                 [&](const QSqlQuery& q) {
-                     const int yil = q.value(0).toInt(), ay = q.value(1).toInt();
-                     if (z.kararAylari.isEmpty() || z.kararAylari.last().yil != yil ||
-                         z.kararAylari.last().ay != ay)
-                         z.kararAylari.append({yil, ay, {}, {}, {}});
-                     TAyKararlari& a = z.kararAylari.last();
-                     const TDurumToplami t = toplam(q, 3, 4);
-                     const int k = q.value(2).toInt();
-                     (k == Kabul ? a.kabul : k == Red ? a.red : a.suresiGecen) = t;
-                 });
-}
-
-bool kazanmalar(TOkuma& o, TOzetRakamlari& z) {
-    const QString oranlar = kabulAdet() + QStringLiteral(", ") + kabulTl() + QStringLiteral(", ") +
-                            kararAdet() + QStringLiteral(", ") + kararTl();
-    auto kazanma = [](const QSqlQuery& q, int anahtar, const QString& ad) {
-        TKazanma k;
-        k.anahtar = anahtar;
-        k.ad = ad;
-        k.kabul = toplam(q, 2, 3);
-        k.karar = toplam(q, 4, 5);
-        return k;
-    };
-    if (!o.oku(QStringLiteral("H, 0, ") + oranlar, QStringLiteral("GROUP BY H ORDER BY H"),
-               [&](const QSqlQuery& q) {
-                   z.hazirlayanlar.append(kazanma(q, 0, q.value(0).toString()));
-               }))
-        return false;
-    return o.oku(
-        QStringLiteral("MK, MAX(MA), ") + oranlar,
-        QStringLiteral("WHERE K IN (%1, %2) GROUP BY MK ORDER BY 5 DESC, 2, 1").arg(Kabul).arg(Red),
-        [&](const QSqlQuery& q) {
-            z.musteriler.append(kazanma(q, q.value(0).toInt(), q.value(1).toString()));
-        });
-}
-
-bool kararSuresi(TOkuma& o, TOzetRakamlari& z) {
-    return o.oku(QStringLiteral("COUNT(*), AVG(CAST(KG - T AS DOUBLE PRECISION))"),
-                 QStringLiteral("WHERE K IN (%1, %2) AND T IS NOT NULL").arg(Kabul).arg(Red),
-                 [&](const QSqlQuery& q) {
-                     z.kararAdedi = q.value(0).toInt();
-                     z.ortalamaKararGunu = q.value(1).toDouble();
-                 });
+void sirala(TOzetRakamlari& z) {
+    QCollator c(QLocale(QLocale::Turkish, QLocale::Turkey));
+    std::sort(z.hazirlayanlar.begin(), z.hazirlayanlar.end(),
+              [&](const TKazanma& a, const TKazanma& b) { return c.compare(a.ad, b.ad) < 0; });
+    // Most decided first, then by name and key.
+    std::sort(z.musteriler.begin(), z.musteriler.end(), [&](const TKazanma& a, const TKazanma& b) {
+        if (a.karar.adet != b.karar.adet) return a.karar.adet > b.karar.adet;
+        if (const int n = c.compare(a.ad, b.ad)) return n < 0;
+        return a.anahtar < b.anahtar;
+    });
 }
 
 void enIyiler(TOzetRakamlari& z) {
@@ -200,9 +210,11 @@ TDegerSonucu<TOzetRakamlari> OzetOku(QSqlDatabase db, const TOzetKosulu& kosul) 
     if (!islem.basladi()) return TSonuc::hata(islem.hata());
     TOkuma o(db, kosul);
     TOzetRakamlari z;
-    if (!durumlar(o, z) || !bekleyenAylar(o, z) || !kararAylari(o, z) || !kazanmalar(o, z) ||
-        !kararSuresi(o, z))
+    if (!aylar(o, z) ||
+        !kazanmalar(o, QStringLiteral("H"), QStringLiteral("H"), false, z.hazirlayanlar) ||
+        !kazanmalar(o, QStringLiteral("MK"), QStringLiteral("MAX(MA)"), true, z.musteriler))
         return TSonuc::hata(o.hata());
+    sirala(z);
     enIyiler(z);
     QString hata;
     if (!islem.commit(&hata)) return TSonuc::hata(hata);

@@ -1,11 +1,11 @@
 #include "pipeline/ui/takipsayfasi.h"
 
+#include <QAbstractTableModel>
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QStandardItemModel>
 #include <QVBoxLayout>
 
 #include "core/dm1.h"
@@ -36,7 +36,21 @@ const TSutun kSutunlar[] = {{"PK_TEKLIFLER", "Kayıt"},
                             {"TEKLIF_HAZIRLAYAN", "Hazırlayan"},
                             {"SON_OLAY", "Son Olay"},
                             {"NEDEN", "Neden"}};
-enum { K_ANAHTAR, K_NU, K_MUSTERI, K_ILGILI, K_KONU, K_MIAT, K_KALAN, K_TOPLAM, K_BIRIM, K_TL };
+enum {
+    K_ANAHTAR,
+    K_NU,
+    K_MUSTERI,
+    K_ILGILI,
+    K_KONU,
+    K_MIAT,
+    K_KALAN,
+    K_TOPLAM,
+    K_BIRIM,
+    K_TL,
+    K_HAZIRLAYAN,
+    K_SON_OLAY,
+    K_NEDEN
+};
 
 QString nedenMetni(int n) {
     QStringList l;
@@ -46,13 +60,68 @@ QString nedenMetni(int n) {
     return l.join(QStringLiteral(", "));
 }
 
-QStandardItem* oge(const QVariant& v) {
-    auto* i = new QStandardItem;
-    i->setData(v, Qt::DisplayRole);
-    i->setEditable(false);
-    return i;
-}
 }  // namespace
+
+// The rows as read, shown as they are: a refresh swaps the list in one step, so a
+// long list costs the window's thread no more than the grid's own sorting.
+class TTakipSayfasi::TModel : public QAbstractTableModel {
+  public:
+    using QAbstractTableModel::QAbstractTableModel;
+    void setSatirlar(QList<TTakipSatiri> l) {
+        beginResetModel();
+        m_satirlar = std::move(l);
+        endResetModel();
+    }
+    const QList<TTakipSatiri>& satirlar() const { return m_satirlar; }
+    int rowCount(const QModelIndex& p = {}) const override {
+        return p.isValid() ? 0 : int(m_satirlar.size());
+    }
+    int columnCount(const QModelIndex& p = {}) const override {
+        return p.isValid() ? 0 : int(std::size(kSutunlar));
+    }
+    QVariant headerData(int s, Qt::Orientation o, int rol) const override {
+        if (o != Qt::Horizontal || s < 0 || s >= int(std::size(kSutunlar)) ||
+            (rol != Qt::DisplayRole && rol != Qt::UserRole))
+            return {};
+        return QString::fromLatin1(kSutunlar[s].ad);
+    }
+    QVariant data(const QModelIndex& i, int rol) const override {
+        if (!i.isValid() || (rol != Qt::DisplayRole && rol != Qt::EditRole)) return {};
+        const TTakipSatiri& s = m_satirlar[i.row()];
+        switch (i.column()) {
+            case K_ANAHTAR:
+                return s.anahtar;
+            case K_NU:
+                return s.numara;
+            case K_MUSTERI:
+                return s.musteri;
+            case K_ILGILI:
+                return s.ilgili;
+            case K_KONU:
+                return s.konu;
+            case K_MIAT:
+                return s.miat;
+            case K_KALAN:
+                return s.miat.isValid() ? QVariant(s.kalanGun) : QVariant();
+            case K_TOPLAM:
+                return s.toplam;
+            case K_BIRIM:
+                return s.birim;
+            case K_TL:
+                return s.tlVar ? QVariant(Kurusa(s.tl)) : QVariant();
+            case K_HAZIRLAYAN:
+                return s.hazirlayan;
+            case K_SON_OLAY:
+                return s.sonOlay;
+            case K_NEDEN:
+                return nedenMetni(s.nedenler);
+        }
+        return {};
+    }
+
+  private:
+    QList<TTakipSatiri> m_satirlar;
+};
 
 TTakipSayfasi::TTakipSayfasi(QWidget* parent) : TSayfa(parent) {
     setObjectName(QStringLiteral("sayfaTakip"));
@@ -100,9 +169,7 @@ void TTakipSayfasi::arayuzKur() {
 }
 
 void TTakipSayfasi::gridiKur() {
-    m_model = new QStandardItemModel(0, int(std::size(kSutunlar)), this);
-    for (int i = 0; i < int(std::size(kSutunlar)); ++i)
-        m_model->setHeaderData(i, Qt::Horizontal, QString::fromLatin1(kSutunlar[i].ad));
+    m_model = new TModel(this);
     m_grid->setModel(m_model);
     m_grid->setBaslik(QStringLiteral("Takip"));
     GridAyarla(m_grid);
@@ -220,17 +287,17 @@ void TTakipSayfasi::satirlariGoster(const QList<TTakipSatiri>& l) {
     if (l == m_satirlar) return;
     const int odak = odakAnahtar();
     m_satirlar = l;
-    m_model->setRowCount(0);
-    for (const TTakipSatiri& s : l) {
-        m_model->appendRow(
-            {oge(s.anahtar), oge(s.numara), oge(s.musteri), oge(s.ilgili), oge(s.konu), oge(s.miat),
-             oge(s.miat.isValid() ? QVariant(s.kalanGun) : QVariant()), oge(s.toplam), oge(s.birim),
-             oge(s.tlVar ? QVariant(Kurusa(s.tl)) : QVariant()), oge(s.hazirlayan), oge(s.sonOlay),
-             oge(nedenMetni(s.nedenler))});
-    }
-    for (int i = 0; i < m_model->rowCount(); ++i)
-        if (m_satirlar[i].anahtar == odak) m_grid->odakla(m_model->index(i, 0));
+    m_model->setSatirlar(l);
+    for (int i = 0; i < int(m_satirlar.size()); ++i)
+        if (m_satirlar[i].anahtar == odak) {
+            m_grid->odakla(m_model->index(i, 0));
+            break;
+        }
     eylemleriGuncelle();
+}
+
+QAbstractItemModel* TTakipSayfasi::model() const {
+    return m_model;
 }
 
 int TTakipSayfasi::odakAnahtar() const {

@@ -10,7 +10,7 @@
 
 class QCheckBox;
 class QLabel;
-class QStandardItemModel;
+class QAbstractItemModel;
 class TArkaPlanOkuyucu;
 class TGorevEkleyici;
 class TGrid;
@@ -36,7 +36,7 @@ class TTakipSayfasi : public TSayfa {
     void setGorevEkleyici(std::unique_ptr<TGorevEkleyici> e);
 
     TGrid* grid() const { return m_grid; }
-    QStandardItemModel* model() const { return m_model; }
+    QAbstractItemModel* model() const;
     QCheckBox* benimTekliflerim() const { return m_benim; }
     bool okuyor() const;
     const QList<TTakipSatiri>& satirlar() const { return m_satirlar; }
@@ -66,7 +66,8 @@ class TTakipSayfasi : public TSayfa {
     void GorevEkle();
 
     TGrid* m_grid = nullptr;
-    QStandardItemModel* m_model = nullptr;
+    class TModel;
+    TModel* m_model = nullptr;
     QCheckBox* m_benim = nullptr;
     QLabel* m_aciklama = nullptr;
     QMenu* m_menu = nullptr;
