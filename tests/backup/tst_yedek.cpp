@@ -383,6 +383,43 @@ class TstYedek : public QObject {
         QCOMPARE(YedekEskiMi(simdi.addSecs(-saniye), simdi), eski);
     }
 
+    // The timer's command: the folder and generations from the shared settings file
+    // beside the program; under systemd a failure is logged as an error.
+    void zamanliKomut_data() {
+        QTest::addColumn<QString>("adet");
+        QTest::addColumn<bool>("gunluk");  // run as systemd runs it (JOURNAL_STREAM)
+        QTest::addColumn<int>("kod");
+        QTest::addColumn<QString>("beklenen");
+        QTest::newRow("alındı") << "1" << true << 0 << "Yedek alındı ve doğrulandı";
+        QTest::newRow("hata, günlükte") << "0" << true << 1
+                                        << "<3>Dorvanta veritabanının günlük yedeği alınamadı: "
+                                           "Saklanacak yedek sayısı en az 1";
+        QTest::newRow("hata, elle")
+            << "0" << false << 1 << "Dorvanta veritabanının günlük yedeği alınamadı";
+    }
+    void zamanliKomut() {
+        QFETCH(QString, adet);
+        QFETCH(bool, gunluk);
+        QFETCH(int, kod);
+        QFETCH(QString, beklenen);
+        QTemporaryDir kurulum;
+        const QString cli = kurulum.filePath(QStringLiteral("dorvanta-cli"));
+        QVERIFY(QFile::copy(QStringLiteral(DORVANTA_BIN_DIR "/dorvanta-cli"), cli));
+        const QString yedekler = kurulum.filePath(QStringLiteral("yedekler"));
+        QFile ini(kurulum.filePath(QStringLiteral("Dorvanta.ini")));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write(QStringLiteral("[YEDEK]\nKlasor=%1\nAdet=%2\n").arg(yedekler, adet).toUtf8());
+        ini.close();
+        if (gunluk) qputenv("JOURNAL_STREAM", "8:1234");
+        const auto s = CliCalistir(
+            *vt, cli,
+            {QStringLiteral("db"), QStringLiteral("backup"), QStringLiteral("--scheduled")});
+        qunsetenv("JOURNAL_STREAM");
+        QCOMPARE(s.kod, kod);
+        QVERIFY2((kod == 0 ? s.out : s.err).startsWith(beklenen), qPrintable(s.out + s.err));
+        QCOMPARE(YedekKusaklari(yedekler).size(), kod == 0 ? 1 : 0);
+    }
+
     // The commands as an administrator types them.
     void komutSatiri() {
         const QString cli = QStringLiteral(DORVANTA_BIN_DIR "/dorvanta-cli");
