@@ -15,6 +15,14 @@ inline const TAyarAnahtari<QString> Veritabani(QStringLiteral("DATABASE"),
                                                QStringLiteral("Veritabani"), QString());
 // 1: the embedded engine on a local file. Kept as a number: older programs read it so.
 inline const TAyarAnahtari<int> Yerel(QStringLiteral("DATABASE"), QStringLiteral("Yerel"), 0);
+// 1: accounts mode. Each program user signs in as a database account of the same
+// name with the role of their rights, and this computer keeps no database
+// administrator's password (access/hesaplar.h). 0: every program connects as SYSDBA.
+inline const TAyarAnahtari<int> Hesaplar(QStringLiteral("DATABASE"), QStringLiteral("Hesaplar"), 0);
+// The rate service's own account in accounts mode.
+inline const TAyarAnahtari<QString> KurHesabi(QStringLiteral("DATABASE"),
+                                              QStringLiteral("KurHesabi"),
+                                              QStringLiteral("ZELVORA"));
 // The stored database path, or `varsayilan` when none is stored.
 QString VeritabaniYolu(const TAyarDosyasi& a, const QString& varsayilan);
 }  // namespace VeritabaniAnahtarlari

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QMutex>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QUuid>
@@ -44,9 +45,25 @@ bool TVeritabani::Baglan(const TBaglantiBilgisi& bilgi, QString* hata) {
     db.setDatabaseName(bilgi.veritabani);
     db.setUserName(bilgi.kullanici.isEmpty() ? QStringLiteral("SYSDBA") : bilgi.kullanici);
     db.setPassword(bilgi.parola);
-    db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+    QString secenekler = QStringLiteral("ISC_DPB_LC_CTYPE=UTF8");
+    if (!bilgi.rol.isEmpty()) {
+        // The options are one string split at ';' and '=': a role is a plain name.
+        static const QRegularExpression duzAd(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]{0,62}$"));
+        if (!duzAd.match(bilgi.rol).hasMatch()) {
+            m_sonHata = QStringLiteral("Geçersiz veritabanı rolü.");
+            if (hata) *hata = m_sonHata;
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(m_baglantiAdi);
+            return false;
+        }
+        secenekler += QStringLiteral(";ISC_DPB_SQL_ROLE_NAME=") + bilgi.rol;
+    }
+    db.setConnectOptions(secenekler);
+    m_girisReddedildi = false;
     if (!db.open()) {
         m_sonHata = HataMetni(db.lastError());
+        m_girisReddedildi = db.lastError().databaseText().contains(
+            QLatin1String("user name and password"), Qt::CaseInsensitive);
         if (hata) *hata = m_sonHata;
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_baglantiAdi);
@@ -199,6 +216,13 @@ QString TVeritabani::HataMetni(const QSqlError& e) {
             "Metin, veritabanının Türkçe karakter kümesinde (WIN1254) bulunmayan karakterler "
             "içeriyor; "
             "kaydedilmedi.");
+    // isc_no_priv on a table or column; a DDL statement without the privilege.
+    if (ham.contains(QLatin1String("no permission for"), Qt::CaseInsensitive) ||
+        ham.contains(QLatin1String("no privilege for this operation"), Qt::CaseInsensitive))
+        return QStringLiteral(
+                   "Bu işlem için yetkiniz yok: veritabanı hesabınız buna izin vermiyor (%1). "
+                   "Gerekiyorsa yöneticinize başvurun.")
+            .arg(e.databaseText().simplified());
     if (ham.contains(QLatin1String("user name and password"), Qt::CaseInsensitive))
         return QStringLiteral("Veritabanı kullanıcı adı veya parolası geçersiz.");
     if (ham.contains(QLatin1String("Unable to complete network request"), Qt::CaseInsensitive) ||

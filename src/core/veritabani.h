@@ -14,6 +14,9 @@ struct TBaglantiBilgisi {
     bool yerel = false;  // the embedded engine on a local file, no server
     QString kullanici = QStringLiteral("SYSDBA");
     QString parola;
+    // The SQL role asked for at connect time (Firebird 3 has no SET ROLE); empty: none.
+    // A role the account was not granted connects as NONE: check CURRENT_ROLE.
+    QString rol;
 };
 
 // One named database connection and the statements sent through it: connecting,
@@ -43,6 +46,10 @@ class TVeritabani {
     bool BagliMi() const;
     QSqlDatabase baglanti() const;
     const TBaglantiBilgisi& baglantiBilgisi() const { return m_bilgi; }
+    // The last Baglan failed because the server refused the name or the password.
+    bool girisReddedildi() const { return m_girisReddedildi; }
+    // The account's password was changed on this connection: a reconnection uses the new one.
+    void ParolaDegisti(const QString& parola) { m_bilgi.parola = parola; }
 
     // The first column of the first row (null when there is no row), or the
     // reason why the query failed: the caller tells a failure from a zero.
@@ -60,7 +67,8 @@ class TVeritabani {
     QString SonHata() const { return m_sonHata; }
 
     // A Turkish text for a database error; characters that the WIN1254 columns
-    // cannot hold get their own message.
+    // cannot hold and a statement that the account's role does not allow get
+    // their own messages.
     static QString HataMetni(const QSqlError& e);
     // Whether the error says that the connection to the server is gone.
     static bool BaglantiKoptuMu(const QSqlError& e);
@@ -77,6 +85,7 @@ class TVeritabani {
     QString m_sonHata;
     qint64 m_sayac = 0;
     bool m_koptu = false;  // the last statement met a lost connection
+    bool m_girisReddedildi = false;
 };
 
 // The process's connection (the data module's), or nothing before it exists.

@@ -1,0 +1,330 @@
+// Accounts mode on the test server: each program user connects as a database
+// account of its own, and the roles let an account do what the program does and no
+// more, whichever program it connects with.
+#include <QDir>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "access/hesaplar.h"
+#include "access/kullanicilar.h"
+#include "core/dmveritabani.h"
+#include "core/programayarlari.h"
+#include "core/yetki.h"
+#include "quotes/teklifdeposu.h"
+#include "rates/kurindir.h"
+#include "testvt.h"
+#include "vtsorgu.h"
+
+namespace {
+const QString kYetkisiz = QStringLiteral("Bu işlem için yetkiniz yok");
+}
+
+class TstHesaplar : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TTestVeritabani> vt;
+    QMap<QString, QString> parolalar;  // the one-time passwords handed out by the switch
+
+    TBaglantiBilgisi hesapBilgisi(const QString& hesap, const QString& rol) const {
+        TBaglantiBilgisi b = vt->bilgi();
+        b.kullanici = hesap;
+        b.parola = parolalar.value(hesap.toLower(), parolalar.value(hesap));
+        b.rol = rol;
+        return b;
+    }
+    // Connects `v` as an account with a role and checks that the server gave it.
+    void baglan(TVeritabani& v, const QString& hesap, const QString& rol) {
+        QString h;
+        QVERIFY2(v.Baglan(hesapBilgisi(hesap, rol), &h), qPrintable(h));
+        const TDegerSonucu<QVariant> r =
+            v.SorguDeger(QStringLiteral("SELECT TRIM(CURRENT_ROLE) FROM RDB$DATABASE"));
+        QVERIFY2(r, qPrintable(r.mesaj()));
+        QCOMPARE(r->toString(), rol);
+    }
+    TTeklifBelgesi kayitliTeklif(TTeklifDeposu& depo) {
+        TTeklifBelgesi b;
+        if (const TSonuc h = depo.YeniTeklifHazirla(b); !h) qWarning() << h.mesaj();
+        b.teklif.setDeger(QStringLiteral("TEKLIF_KONU"), QStringLiteral("Hesapla kayıt"));
+        TTeklifSatiri s;
+        s.urunAd = s.urunAciklama = QStringLiteral("Vida");
+        s.urunSatisBirim = QStringLiteral("Ad.");
+        s.teklifMiktar = 3;
+        s.teklifFiyat = 1.5;
+        s.urunSatisKdvOran = 20;
+        b.SatirEkle(s);
+        b.TumunuHesapla();
+        if (const TSonuc h = depo.ToplamlariHesapla(b); !h) qWarning() << h.mesaj();
+        return b;
+    }
+
+  private slots:
+    void initTestCase() {
+        if (!TTestVeritabani::sunucuVar())
+            QSKIP("no Firebird test server (DORVANTA_TEST_SERVER); scripts/test starts one");
+        SistemProgramiOlarakCalis();
+        vt = std::make_unique<TTestVeritabani>(-1, TTestVeritabani::Tur::Sunucu);
+        QVERIFY2(vt->hazir(), qPrintable(vt->hata()));
+        TKullaniciGirdisi g;
+        g.yeni = true;
+        g.ad = QStringLiteral("ali");
+        g.tamAd = QStringLiteral("Ali Veli");
+        g.parola = g.parolaTekrar = QStringLiteral("eski-parola");
+        QVERIFY(KullaniciKaydet(g));
+        g.ad = QStringLiteral("Ayşe");  // no account can carry this name
+        QVERIFY(KullaniciKaydet(g));
+        const TDegerSonucu<TEtkinlestirmeSonucu> r =
+            HesaplariEtkinlestir(QStringLiteral("zelvora_t"));
+        QVERIFY2(r, qPrintable(r.mesaj()));
+        for (const THesapParolasi& p : r->parolalar) parolalar.insert(p.kullanici, p.parola);
+        QCOMPARE(r->atlananlar.size(), 1);
+        QVERIFY(r->atlananlar.first().contains(QStringLiteral("Ayşe")));
+    }
+
+    void cleanupTestCase() { vt.reset(); }
+
+    void hesapAdi_data() {
+        QTest::addColumn<QString>("ad");
+        QTest::addColumn<QString>("hesap");  // empty: refused
+        QTest::newRow("küçük harf") << "ali"
+                                    << "ALI";
+        QTest::newRow("boşluklu") << "  Veli_2 "
+                                  << "VELI_2";
+        QTest::newRow("Türkçe harf") << "Ayşe"
+                                     << "";
+        QTest::newRow("ara boşluk") << "ali veli"
+                                    << "";
+        QTest::newRow("rakamla başlar") << "2ali"
+                                        << "";
+        QTest::newRow("tırnak") << "al\"i"
+                                << "";
+        QTest::newRow("sunucu yöneticisi") << "sysdba"
+                                           << "";
+        QTest::newRow("32 karakter") << QString(32, QLatin1Char('a')) << "";
+    }
+    void hesapAdi() {
+        QFETCH(QString, ad);
+        QFETCH(QString, hesap);
+        const TDegerSonucu<QString> r = HesapAdi(ad);
+        QCOMPARE(bool(r), !hesap.isEmpty());
+        if (r) QCOMPARE(r.deger(), hesap);
+    }
+
+    void parolaLiterali_data() {
+        QTest::addColumn<QString>("parola");
+        QTest::addColumn<QString>("literal");  // empty: refused
+        QTest::newRow("düz") << "abc"
+                             << "'abc'";
+        QTest::newRow("tırnaklı") << "a'b''c"
+                                  << "'a''b''''c'";
+        QTest::newRow("Türkçe") << "şifre"
+                                << "'şifre'";
+        QTest::newRow("boş") << ""
+                             << "";
+        QTest::newRow("satır sonu") << "ab\ncd"
+                                    << "";
+        QTest::newRow("sıfır") << QString(QStringLiteral("ab") + QChar(0)) << "";
+    }
+    void parolaLiterali() {
+        QFETCH(QString, parola);
+        QFETCH(QString, literal);
+        const TDegerSonucu<QString> r = ParolaLiterali(parola);
+        QCOMPARE(bool(r), !literal.isEmpty());
+        if (r) QCOMPARE(r.deger(), literal);
+    }
+
+    // The switch leaves no password hash in the users table and asks every user
+    // for a new password.
+    void etkinlestirmeHashBirakmaz() {
+        QVERIFY(parolalar.contains(QStringLiteral("admin")));
+        QVERIFY(parolalar.contains(QStringLiteral("ali")));
+        QVERIFY(parolalar.contains(QStringLiteral("ZELVORA_T")));
+        QCOMPARE(
+            vtTamsayi(vt->dm(),
+                      QStringLiteral("SELECT COUNT(*) FROM YETKILILER WHERE PAROLA IS NOT NULL")),
+            0);
+        QCOMPARE(vtTamsayi(vt->dm(), QStringLiteral("SELECT COUNT(*) FROM YETKILILER WHERE "
+                                                    "PAROLA_DEGISMELI = 1")),
+                 2);
+    }
+
+    void yasakYazimlar_data() {
+        QTest::addColumn<QString>("hesap");
+        QTest::addColumn<QString>("rol");
+        QTest::addColumn<QString>("sql");
+        const QString ali = QStringLiteral("ali"), kur = QStringLiteral("ZELVORA_T");
+        const QString k = HesapRolleri::Kullanici, r = HesapRolleri::Kurlar;
+        QTest::newRow("kullanıcı: kendini yönetici yapar")
+            << ali << k << "UPDATE YETKILILER SET YETKI = 1";
+        QTest::newRow("kullanıcı: program dosyası")
+            << ali << k << "UPDATE AYARLAR SET UYG_1 = NULL";
+        QTest::newRow("kullanıcı: kur yazar")
+            << ali << k
+            << "UPDATE OR INSERT INTO DOVIZ_KURLAR (KUR_TARIH, PK_DOVIZLER, DOVIZ_ALIS) VALUES "
+               "(CURRENT_DATE, 'USD', 1) MATCHING (KUR_TARIH, PK_DOVIZLER)";
+        QTest::newRow("kullanıcı: hazır metin") << ali << k << "DELETE FROM METINLER";
+        QTest::newRow("kullanıcı: birim") << ali << k << "DELETE FROM URUN_BIRIMLER";
+        QTest::newRow("kullanıcı: durum adı")
+            << ali << k << "UPDATE TEKLIF_DURUMLAR SET TEKLIF_DURUM_AD = 'x'";
+        QTest::newRow("kullanıcı: CREATE") << ali << k << "CREATE TABLE X_HESAP (A INTEGER)";
+        QTest::newRow("kullanıcı: ALTER")
+            << ali << k << "ALTER TABLE TEKLIFLER ADD X_HESAP INTEGER";
+        QTest::newRow("kullanıcı: DROP") << ali << k << "DROP TABLE ILLER";
+        QTest::newRow("kullanıcı: hesap açar") << ali << k << "CREATE USER X_HESAP PASSWORD 'x'";
+        QTest::newRow("kurlar: teklif yazar")
+            << kur << r << "UPDATE TEKLIFLER SET TEKLIF_KONU = 'x'";
+        QTest::newRow("kurlar: ayar yazar") << kur << r << "UPDATE AYARLAR SET UYG_1 = NULL";
+        QTest::newRow("kurlar: teklif okur") << kur << r << "SELECT COUNT(*) FROM TEKLIFLER";
+    }
+    // Whatever program the account connects with, the server refuses, and the
+    // refusal reads as a Turkish message.
+    void yasakYazimlar() {
+        QFETCH(QString, hesap);
+        QFETCH(QString, rol);
+        QFETCH(QString, sql);
+        TVeritabani v;
+        baglan(v, hesap, rol);
+        const TSonuc s = v.Calistir(sql);
+        QVERIFY(!s);
+        QVERIFY2(s.mesaj().startsWith(kYetkisiz), qPrintable(s.mesaj()));
+        QVERIFY(v.BagliMi());
+    }
+
+    // Saving, copying and revising a quote need no more than the user role.
+    void kullaniciTeklifIsleri() {
+        TVeritabani v;
+        baglan(v, QStringLiteral("ali"), HesapRolleri::Kullanici);
+        TTeklifDeposu depo(v.baglanti());
+        depo.setKullanici(QStringLiteral("ali"));
+        TTeklifBelgesi b = kayitliTeklif(depo);
+        TKayitSonucu r = depo.TeklifiKaydet(b);
+        QVERIFY2(r.basarili(), qPrintable(r.mesaj()));
+        const int anahtar = b.teklif.anahtar();
+        QVERIFY(!b.teklif.numara().isEmpty());
+
+        TTeklifBelgesi kopya;
+        const TSonuc k = depo.Kopyala(anahtar, kopya);
+        QVERIFY2(k, qPrintable(k.mesaj()));
+        r = depo.TeklifiKaydet(kopya);
+        QVERIFY2(r.basarili(), qPrintable(r.mesaj()));
+        QVERIFY(kopya.teklif.anahtar() > anahtar);
+
+        // A sent quote is revised.
+        QVERIFY(vt->dm().vt().Calistir(
+            QStringLiteral("UPDATE TEKLIFLER SET PK_TEKLIF_DURUMLAR = 10 WHERE PK_TEKLIFLER = ?"),
+            {anahtar}));
+        TTeklifBelgesi revize;
+        const TSonuc h = depo.RevizeHazirla(anahtar, revize);
+        QVERIFY2(h, qPrintable(h.mesaj()));
+        r = depo.TeklifiKaydet(revize);
+        QVERIFY2(r.basarili(), qPrintable(r.mesaj()));
+        QCOMPARE(revize.teklif.numara(), b.teklif.numara() + QStringLiteral("-R1"));
+    }
+
+    // The rate service's account stores the day's rates.
+    void kurHesabiKurYazar() {
+        Tdm1 kdm;
+        dm1 = &vt->dm();  // the module above made itself the process's
+        QString h;
+        QVERIFY2(
+            kdm.vt().Baglan(hesapBilgisi(QStringLiteral("ZELVORA_T"), HesapRolleri::Kurlar), &h),
+            qPrintable(h));
+        TKurSayfasi sayfa;
+        sayfa.tarih = QDate(2026, 3, 2);
+        sayfa.satirlar.append({QStringLiteral("USD"), 36.1, 36.2, 36.0, 36.3});
+        TKurIndirici indirici(kdm);
+        QVERIFY2(indirici.SayfayiYaz(sayfa), qPrintable(indirici.sonHata()));
+        QCOMPARE(vtTamsayi(vt->dm(), QStringLiteral("SELECT COUNT(*) FROM DOVIZ_KURLAR WHERE "
+                                                    "KUR_TARIH = '2026-03-02'")),
+                 1);
+    }
+
+    // An administrator adds a user with the account-management connection; the user
+    // signs in with that password only, changes it, and after the account is closed
+    // cannot connect at all.
+    void hesapEkleGirisKapat() {
+        TVeritabani yv;
+        const THesapGirisi a =
+            HesapGirisi(yv, vt->bilgi(), QStringLiteral("Admin"), parolalar.value("admin"));
+        QVERIFY2(a.giris.bulundu, qPrintable(a.giris.hata));
+        QCOMPARE(a.rol, HesapRolleri::Yonetici);
+        QCOMPARE(a.giris.yetki, 1);
+        QVERIFY(a.parolaDegismeli);
+        QCOMPARE(a.semaSurumu, TdmVeritabani::SonSurum());
+
+        QVERIFY(
+            yv.Calistir(QStringLiteral("INSERT INTO YETKILILER (KULLANICI_AD, "
+                                       "KULLANICI_TAMAD, YETKI) VALUES ('veli', 'Veli', 0)")));
+        {
+            THesapYonetimi yonetim(yv);
+            QVERIFY2(yonetim.durum(), qPrintable(yonetim.durum().mesaj()));
+            const TSonuc s = HesapKur(yonetim.baglanti(), QStringLiteral("veli"), 0,
+                                      QStringLiteral("V'1x"), true);
+            QVERIFY2(s, qPrintable(s.mesaj()));
+        }
+
+        TVeritabani v;
+        THesapGirisi g =
+            HesapGirisi(v, vt->bilgi(), QStringLiteral("veli"), QStringLiteral("V'1y"));
+        QVERIFY(!g.giris.bulundu);
+        QVERIFY2(g.giris.hata.isEmpty(), qPrintable(g.giris.hata));
+        QVERIFY(!v.BagliMi());
+        // The last role remembered is the administrator's: the account has the other.
+        g = HesapGirisi(v, vt->bilgi(), QStringLiteral("veli"), QStringLiteral("V'1x"),
+                        HesapRolleri::Yonetici);
+        QVERIFY2(g.giris.bulundu, qPrintable(g.giris.hata));
+        QCOMPARE(g.rol, HesapRolleri::Kullanici);
+        QCOMPARE(g.giris.kullanici, QStringLiteral("veli"));
+        QCOMPARE(g.giris.yetki, 0);
+        QVERIFY(g.parolaDegismeli);
+
+        const TSonuc d = KendiHesapParolasiniDegistir(v, QStringLiteral("yeni-2"));
+        QVERIFY2(d, qPrintable(d.mesaj()));
+        g = HesapGirisi(v, vt->bilgi(), QStringLiteral("veli"), QStringLiteral("V'1x"));
+        QVERIFY(!g.giris.bulundu);
+        g = HesapGirisi(v, vt->bilgi(), QStringLiteral("veli"), QStringLiteral("yeni-2"));
+        QVERIFY2(g.giris.bulundu, qPrintable(g.giris.hata));
+        QVERIFY(!g.parolaDegismeli);
+        QCOMPARE(vtTamsayi(vt->dm(), QStringLiteral("SELECT COUNT(*) FROM YETKILILER WHERE "
+                                                    "PAROLA IS NOT NULL")),
+                 0);
+        v.BaglantiyiKapat();
+
+        const TSonuc k = HesabiKapat(vt->dm().vt().baglanti(), QStringLiteral("veli"));
+        QVERIFY2(k, qPrintable(k.mesaj()));
+        g = HesapGirisi(v, vt->bilgi(), QStringLiteral("veli"), QStringLiteral("yeni-2"));
+        QVERIFY(!g.giris.bulundu);
+        TBaglantiBilgisi b = vt->bilgi();
+        b.kullanici = QStringLiteral("VELI");
+        b.parola = QStringLiteral("yeni-2");
+        QVERIFY(!v.Baglan(b));
+    }
+
+    // A user's account cannot manage accounts.
+    void kullaniciHesapYonetemez() {
+        TVeritabani v;
+        baglan(v, QStringLiteral("ali"), HesapRolleri::Kullanici);
+        THesapYonetimi yonetim(v);
+        QVERIFY(!yonetim.durum());
+    }
+
+    // A desktop in accounts mode signs in with settings that hold no database
+    // password at all.
+    void korunanDosyaParolasiz() {
+        QTemporaryDir klasor;
+        TProgramAyarlari ayarlar;
+        ayarlar.setOrtakAyarYolu(QDir(klasor.path()).filePath(QStringLiteral("Dorvanta.ini")));
+        QVERIFY(VeritabaniAnahtarlari::Sunucu.yaz(ayarlar.ortak(), vt->bilgi().sunucu));
+        QVERIFY(VeritabaniAnahtarlari::Veritabani.yaz(ayarlar.ortak(), vt->bilgi().veritabani));
+        QVERIFY(VeritabaniAnahtarlari::Hesaplar.yaz(ayarlar.ortak(), 1));
+        const TBaglantiBilgisi b = ayarlar.AyarlardanBaglanti();
+        QVERIFY(b.parola.isEmpty());
+        TVeritabani v;
+        const THesapGirisi g = HesapGirisi(v, b, QStringLiteral("ali"), parolalar.value("ali"));
+        QVERIFY2(g.giris.bulundu, qPrintable(g.giris.hata));
+        QCOMPARE(g.rol, HesapRolleri::Kullanici);
+        QVERIFY(v.SorguDeger(QStringLiteral("SELECT COUNT(*) FROM TEKLIFLER")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstHesaplar)
+#include "tst_hesaplar.moc"
