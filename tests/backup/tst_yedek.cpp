@@ -2,6 +2,7 @@
 // only, damaged files refused with nothing replaced, generations kept.
 #include <QCryptographicHash>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QUuid>
 #include <QtTest>
 
@@ -80,6 +81,8 @@ class TstYedek : public QObject {
 
   private slots:
     void initTestCase() {
+        if (QStandardPaths::findExecutable(QStringLiteral("gbak")).isEmpty())
+            QSKIP("gbak is not installed (firebird3.0-utils; scripts/setup installs it)");
         vt = std::make_unique<TTestVeritabani>();
         QVERIFY2(vt->hazir(), qPrintable(vt->hata()));
         TDemoAyarlari ayar;

@@ -1,6 +1,7 @@
 // Backups of a database on the Firebird server while users work on it.
 #include <QDir>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QThread>
 #include <QUuid>
 #include <QtTest>
@@ -48,6 +49,8 @@ class TstYedekSunucu : public QObject {
 
   private slots:
     void init() {
+        if (QStandardPaths::findExecutable(QStringLiteral("gbak")).isEmpty())
+            QSKIP("gbak is not installed (firebird3.0-utils; scripts/setup installs it)");
         if (!TTestVeritabani::sunucuVar()) QSKIP("no test server (DORVANTA_TEST_SERVER)");
     }
 
