@@ -11,6 +11,35 @@ namespace {
 QString adi(const TAyarAnahtari<QString>& a) {
     return a.bolum() + QLatin1Char('/') + a.ad();
 }
+
+// A settings file keeps one line per key: line breaks of the templates are
+// written as "\n" and a backslash as "\\".
+QString satirlariKodla(const QString& s) {
+    QString r;
+    r.reserve(s.size());
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s[i] == QLatin1Char('\\'))
+            r += QLatin1String("\\\\");
+        else if (s[i] == QLatin1Char('\n'))
+            r += QLatin1String("\\n");
+        else if (s[i] != QLatin1Char('\r'))
+            r += s[i];
+    }
+    return r;
+}
+QString satirlariCoz(const QString& s) {
+    QString r;
+    r.reserve(s.size());
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s[i] == QLatin1Char('\\') && i + 1 < s.size()) {
+            const QChar c = s[++i];
+            r += c == QLatin1Char('n') ? QChar(QLatin1Char('\n')) : c;
+        } else {
+            r += s[i];
+        }
+    }
+    return r;
+}
 }  // namespace
 
 TEpostaAyarlari TEpostaAyarlari::Oku(const TAyarDosyasi& ini) {
@@ -21,8 +50,8 @@ TEpostaAyarlari TEpostaAyarlari::Oku(const TAyarDosyasi& ini) {
     a.kullanici = E::Kullanici.oku(ini);
     a.gonderenAd = E::GonderenAd.oku(ini);
     a.gonderenAdres = E::GonderenAdres.oku(ini).trimmed();
-    a.konu = E::Konu.oku(ini);
-    a.metin = E::Metin.oku(ini);
+    a.konu = satirlariCoz(E::Konu.oku(ini));
+    a.metin = satirlariCoz(E::Metin.oku(ini));
     return a;
 }
 
@@ -58,7 +87,7 @@ TSonuc TEpostaAyarlari::Yaz(TAyarDosyasi& ini) const {
             {deger(E::Sunucu, sunucu.trimmed()), deger(E::Port, port),
              deger(E::Guvenlik, guvenlik.trimmed().toLower()), deger(E::Kullanici, kullanici),
              deger(E::GonderenAd, gonderenAd), deger(E::GonderenAdres, gonderenAdres.trimmed()),
-             deger(E::Konu, konu), deger(E::Metin, metin)},
+             deger(E::Konu, satirlariKodla(konu)), deger(E::Metin, satirlariKodla(metin))},
             &hata))
         return TSonuc::hata(QStringLiteral("E-posta ayarları kaydedilemedi: ") + hata);
     return {};

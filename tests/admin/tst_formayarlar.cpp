@@ -86,7 +86,8 @@ class TstFormAyarlar : public QObject {
         hizmetiBagla(f, k);
         QVERIFY(f.Ac());
         f.show();
-        QCOMPARE(f.navbarAyarlar->count(), 5);
+        QCOMPARE(f.navbarAyarlar->count(), 6);
+        QCOMPARE(f.navbarAyarlar->item(5)->text(), QStringLiteral("E-posta"));
         QCOMPARE(f.navbarAyarlar->item(3)->text(), QStringLiteral("Döviz"));
         f.navbarAyarlar->setCurrentRow(3);
         QCOMPARE(f.pcAyarlar->currentIndex(), 3);

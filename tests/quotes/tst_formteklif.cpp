@@ -1132,6 +1132,7 @@ class TstFormTeklif : public QObject {
                                       "buKaydet",
                                       "buKapat",
                                       "buYazdir",
+                                      "buEposta",
                                       "buNotlar"};
         QCOMPARE(yol, beklenen);
         // Shift+Tab goes back the same way, one stop per date.

@@ -810,18 +810,19 @@ class TstTeklifSayfasi : public QObject {
         QStringList l;
         for (QAction* a : f.eylemMenusu()->actions())
             l << (a->isSeparator() ? QStringLiteral("-") : a->text());
-        QCOMPARE(l, (QStringList{QStringLiteral("&Yeni Teklif Oluştur..."),
-                                 QStringLiteral("Seçili Kayıdı &Göster..."),
-                                 QStringLiteral("Seçili Kayıdı &Sil..."),
-                                 QStringLiteral("Seçili Teklifi &Revize Et..."),
-                                 QStringLiteral("Teklifi &Kopyala..."),
-                                 QStringLiteral("Teklifi Outlook'a Görev Olarak Ekle"),
-                                 QStringLiteral("Durumu Değiştir"), QStringLiteral("-"),
-                                 QStringLiteral("&Yazdır"), QStringLiteral("&Aktar"),
-                                 QStringLiteral("-"),
-                                 QStringLiteral("Teklif Ayrıntısını Aşağıda Göster"),
-                                 QStringLiteral("Revize Edilmiş Teklifleri Göster"),
-                                 QStringLiteral("-"), QStringLiteral("&Yenile")}));
+        QCOMPARE(l, (QStringList{
+                        QStringLiteral("&Yeni Teklif Oluştur..."),
+                        QStringLiteral("Seçili Kayıdı &Göster..."),
+                        QStringLiteral("Seçili Kayıdı &Sil..."),
+                        QStringLiteral("Seçili Teklifi &Revize Et..."),
+                        QStringLiteral("Teklifi &Kopyala..."),
+                        QStringLiteral("Teklifi Outlook'a Görev Olarak Ekle"),
+                        QStringLiteral("Durumu Değiştir"), QStringLiteral("E-posta ile Gönder"),
+                        QStringLiteral("Geçmişi Göster"), QStringLiteral("-"),
+                        QStringLiteral("&Yazdır"), QStringLiteral("&Aktar"), QStringLiteral("-"),
+                        QStringLiteral("Teklif Ayrıntısını Aşağıda Göster"),
+                        QStringLiteral("Revize Edilmiş Teklifleri Göster"), QStringLiteral("-"),
+                        QStringLiteral("&Yenile")}));
         QCOMPARE(f.actionTekliflerSil->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Delete));
         QCOMPARE(f.actionTekliflerYazdir->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
         QCOMPARE(f.actionTekliflerYenile->shortcut(), QKeySequence(Qt::Key_F5));

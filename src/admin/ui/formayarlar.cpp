@@ -77,6 +77,7 @@ TformAyarlar::TformAyarlar(QWidget* parent) : QDialog(parent) {
     ciktiSayfasiniKur();
     dovizSayfasiniKur();
     zorunluAlanlarSayfasiniKur();
+    epostaSayfasiniKur();
     dugmeleriKur(kok);
     resize(820, 640);
     baglantilariKur();
@@ -411,6 +412,7 @@ TSonuc TformAyarlar::Ac() {
     if (TSonuc s = depo.Yukle(b); !s) return s;
     m_yuklenen = b;
     alanlariDoldur(b);
+    epostaAlanlariniDoldur(TEpostaAyarlari::Oku(dm1->ayarlar().ortak()));
     return {};
 }
 
@@ -623,6 +625,12 @@ void TformAyarlar::buSatirCikarClick() {
 }
 
 void TformAyarlar::buTamamClick() {
+    // The mail values are checked before anything is stored.
+    if (TSonuc s = epostaAyarlari().Denetle(); !s) {
+        navbarAyarlar->setCurrentRow(int(sayfalar.size()) - 1);
+        HataGoster(this, s.mesaj());
+        return;
+    }
     TAyarlarBelgesi b = belge();
     TAyarlarDeposu depo;
     if (TSonuc s = depo.Kaydet(b, m_yuklenen); !s) {
@@ -630,6 +638,10 @@ void TformAyarlar::buTamamClick() {
         return;
     }
     m_yuklenen = b;
+    if (TSonuc s = epostaAyarlariniKaydet(); !s) {
+        HataGoster(this, s.mesaj());
+        return;
+    }
     // The service follows the stored switch; each step's outcome is told.
     m_hizmetSonuclari.clear();
     const QList<THizmetAdimi> adimlar =
@@ -650,4 +662,89 @@ void TformAyarlar::buTamamClick() {
         BilgiVer(this, b.kurGuncelleOto ? QStringLiteral("Kur güncelleme hizmeti kuruldu.")
                                         : QStringLiteral("Kur güncelleme hizmeti kaldırıldı."));
     accept();
+}
+
+void TformAyarlar::epostaSayfasiniKur() {
+    QVBoxLayout* d = sayfaEkle(QStringLiteral("E-posta"), QStyle::SP_MessageBoxInformation);
+    auto* sunucu = new QGroupBox(QStringLiteral("Giden posta sunucusu (SMTP)"));
+    auto* f = new QFormLayout(sunucu);
+    auto yazi = [&](QLineEdit*& e, const char* ad) {
+        e = new QLineEdit(sunucu);
+        e->setObjectName(QLatin1String(ad));
+        return e;
+    };
+    f->addRow(QStringLiteral("Sunucu:"), yazi(edEpostaSunucu, "edEpostaSunucu"));
+    edEpostaSunucu->setPlaceholderText(
+        QStringLiteral("boş: iletiler e-posta programınıza aktarılır"));
+    edEpostaPort = new QSpinBox(sunucu);
+    edEpostaPort->setObjectName(QStringLiteral("edEpostaPort"));
+    edEpostaPort->setRange(1, 65535);
+    f->addRow(QStringLiteral("Bağlantı noktası:"), edEpostaPort);
+    comboEpostaGuvenlik = new QComboBox(sunucu);
+    comboEpostaGuvenlik->setObjectName(QStringLiteral("comboEpostaGuvenlik"));
+    comboEpostaGuvenlik->addItem(QStringLiteral("STARTTLS"), QStringLiteral("starttls"));
+    comboEpostaGuvenlik->addItem(QStringLiteral("SSL/TLS"), QStringLiteral("ssl"));
+    comboEpostaGuvenlik->addItem(QStringLiteral("Yok (yalnızca bu bilgisayardaki sunucu)"),
+                                 QStringLiteral("yok"));
+    f->addRow(QStringLiteral("Güvenlik:"), comboEpostaGuvenlik);
+    f->addRow(QStringLiteral("Kullanıcı:"), yazi(edEpostaKullanici, "edEpostaKullanici"));
+    f->addRow(QStringLiteral("Parola:"), yazi(edEpostaParola, "edEpostaParola"));
+    edEpostaParola->setEchoMode(QLineEdit::Password);
+    edEpostaParola->setPlaceholderText(QStringLiteral("değiştirmek için yazın"));
+    f->addRow(QStringLiteral("Gönderen adı:"), yazi(edEpostaGonderenAd, "edEpostaGonderenAd"));
+    f->addRow(QStringLiteral("Gönderen adresi:"),
+              yazi(edEpostaGonderenAdres, "edEpostaGonderenAdres"));
+    d->addWidget(sunucu);
+
+    auto* sablon = new QGroupBox(QStringLiteral("İleti şablonu"));
+    auto* g = new QFormLayout(sablon);
+    g->addRow(QStringLiteral("Konu:"), yazi(edEpostaKonu, "edEpostaKonu"));
+    edEpostaMetin = new QPlainTextEdit(sablon);
+    edEpostaMetin->setObjectName(QStringLiteral("edEpostaMetin"));
+    g->addRow(QStringLiteral("Metin:"), edEpostaMetin);
+    auto* yer = new QLabel(QStringLiteral("Yer tutucular: %NUMARA% %KONU% %MUSTERI% %ILGILI% "
+                                          "%GECERLILIK% %TUTAR% %GONDEREN%"),
+                           sablon);
+    yer->setWordWrap(true);
+    g->addRow(QString(), yer);
+    d->addWidget(sablon, 1);
+}
+
+void TformAyarlar::epostaAlanlariniDoldur(const TEpostaAyarlari& a) {
+    edEpostaSunucu->setText(a.sunucu);
+    edEpostaPort->setValue(a.port);
+    const int i = comboEpostaGuvenlik->findData(a.guvenlik);
+    comboEpostaGuvenlik->setCurrentIndex(i < 0 ? 0 : i);
+    edEpostaKullanici->setText(a.kullanici);
+    edEpostaParola->clear();
+    edEpostaGonderenAd->setText(a.gonderenAd);
+    edEpostaGonderenAdres->setText(a.gonderenAdres);
+    edEpostaKonu->setText(a.konu);
+    edEpostaMetin->setPlainText(a.metin);
+}
+
+TEpostaAyarlari TformAyarlar::epostaAyarlari() const {
+    TEpostaAyarlari a;
+    a.sunucu = edEpostaSunucu->text().trimmed();
+    a.port = edEpostaPort->value();
+    a.guvenlik = comboEpostaGuvenlik->currentData().toString();
+    a.kullanici = edEpostaKullanici->text().trimmed();
+    a.gonderenAd = edEpostaGonderenAd->text().trimmed();
+    a.gonderenAdres = edEpostaGonderenAdres->text().trimmed();
+    a.konu = edEpostaKonu->text();
+    a.metin = edEpostaMetin->toPlainText();
+    return a;
+}
+
+// The password is stored only when one was typed: the field never shows the stored one.
+TSonuc TformAyarlar::epostaAyarlariniKaydet() {
+    TProgramAyarlari& ayarlar = dm1->ayarlar();
+    if (TSonuc s = epostaAyarlari().Yaz(ayarlar.ortak()); !s) return s;
+    if (edEpostaParola->text().isEmpty()) return {};
+    if (TSonuc s =
+            TEpostaAyarlari::ParolaYaz(ayarlar.ortak(), ayarlar.korunan(), edEpostaParola->text());
+        !s)
+        return s;
+    edEpostaParola->clear();
+    return {};
 }

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "admin/ayarlar.h"
+#include "mail/epostaayarlari.h"
 
 class QCheckBox;
 class QComboBox;
@@ -69,11 +70,20 @@ class TformAyarlar : public QDialog {
     QSpinBox* edKurZamanAsimi;
     // Zorunlu Alanlar
     QTreeView* tvAlanlar;
+    // E-posta: the [EPOSTA] keys of the shared settings file; the password is
+    // stored sealed only when something is typed into its field.
+    QLineEdit *edEpostaSunucu, *edEpostaKullanici, *edEpostaParola, *edEpostaGonderenAd,
+        *edEpostaGonderenAdres, *edEpostaKonu;
+    QSpinBox* edEpostaPort;
+    QComboBox* comboEpostaGuvenlik;
+    QPlainTextEdit* edEpostaMetin;
     QPushButton *buTamam, *buIptal;
 
     // The values of the fields as a settings document (on top of the loaded one).
     TAyarlarBelgesi belge() const;
     const TAyarlarBelgesi& yuklenen() const { return m_yuklenen; }
+    // The mail settings as the fields hold them.
+    TEpostaAyarlari epostaAyarlari() const;
 
     // How a service step runs; tests put their own in.
     std::function<TSonuc(const THizmetAdimi&)> hizmetAdimiCalistir = [](const THizmetAdimi& a) {
@@ -107,6 +117,9 @@ class TformAyarlar : public QDialog {
     QGroupBox* dovizlerGrubu();
     QGroupBox* merkezBankasiGrubu();
     void zorunluAlanlarSayfasiniKur();
+    void epostaSayfasiniKur();
+    void epostaAlanlariniDoldur(const TEpostaAyarlari& a);
+    TSonuc epostaAyarlariniKaydet();
     void dugmeleriKur(QVBoxLayout* kok);
     void baglantilariKur();
     void alanlariDoldur(const TAyarlarBelgesi& b);

@@ -31,10 +31,12 @@
 
 #include "core/dm1.h"
 #include "core/metin.h"
+#include "mail/ui/formeposta.h"
 #include "quotes/teklifsatirmodeli.h"
 #include "quotes/teklifsutunlari.h"
 #include "quotes/ui/formmetinler.h"
 #include "quotes/ui/formsecim.h"
+#include "quotes/ui/gecmisgoster.h"
 #include "quotes/ui/satirgridi.h"
 #include "rates/kurlarmodeli.h"
 #include "report/ui/teklifonizle.h"
@@ -280,6 +282,11 @@ QWidget* TformTeklif::baslikBandi() {
     buYazdir->setIcon(yaziciSimgesi());
     buYazdir->setToolTip(QStringLiteral("Yazdır"));
     buYazdir->setAutoRaise(true);
+    buEposta = new QToolButton(band);
+    buEposta->setObjectName(QStringLiteral("buEposta"));
+    buEposta->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
+    buEposta->setToolTip(QStringLiteral("E-posta ile Gönder"));
+    buEposta->setAutoRaise(true);
     buNotlar = new QToolButton(band);
     buNotlar->setObjectName(QStringLiteral("buNotlar"));
     buNotlar->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
@@ -294,7 +301,8 @@ QWidget* TformTeklif::baslikBandi() {
     laRevize->setStyleSheet(QStringLiteral("color: red;"));
     laRevize->hide();
     bandDuzen->insertWidget(1, buYazdir);
-    bandDuzen->insertWidget(2, buNotlar);
+    bandDuzen->insertWidget(2, buEposta);
+    bandDuzen->insertWidget(3, buNotlar);
     bandDuzen->addWidget(laRevize);
     return band;
 }
@@ -312,6 +320,8 @@ QWidget* TformTeklif::sayfalar() {
     pcSayfalar->addTab(tsAltBilgi, QStringLiteral("Alt Bilgi"));
     pcSayfalar->addTab(tsNot, QStringLiteral("Not"));
     pcSayfalar->addTab(tsSecenekler, QStringLiteral("Seçenekler"));
+    tsGecmis = gecmisSayfasi();
+    pcSayfalar->addTab(tsGecmis, QStringLiteral("Geçmiş"));
     // The notes page is reached by the notes button only.
     pcSayfalar->setTabVisible(pcSayfalar->indexOf(tsNot), false);
     return pcSayfalar;
@@ -365,6 +375,7 @@ void TformTeklif::tabSirasiniKur() {
     // Tab follows the layout: the title band, the header row by row, rates,
     // totals, customer, the pages, the buttons.
     const QList<QWidget*> sira = {buYazdir,
+                                  buEposta,
                                   buNotlar,
                                   edTEKLIF_NU,
                                   edTEKLIF_TARIH,
@@ -928,6 +939,10 @@ void TformTeklif::dugmeBaglantilari() {
     connect(buKaydet, &QPushButton::clicked, this, [this] { buKaydetClick(); });
     connect(buKapat, &QPushButton::clicked, this, &QDialog::reject);
     connect(buYazdir, &QToolButton::clicked, this, [this] { buYazdirClick(); });
+    connect(buEposta, &QToolButton::clicked, this, [this] { buEpostaClick(); });
+    connect(pcSayfalar, &QTabWidget::currentChanged, this, [this] {
+        if (pcSayfalar->currentWidget() == tsGecmis) GecmisiGoster();
+    });
 
     // Lines.
     connect(buEkle, &QToolButton::clicked, this, [this] { buEkleClick(); });
@@ -1644,6 +1659,36 @@ void TformTeklif::buYazdirClick() {
     const TYazdirmaSonucu y = s_yazdirici(this, m_model->teklif().anahtar(),
                                           m_model->teklif().numara() + QStringLiteral(".pdf"));
     if (y.yazdirildi) m_model->YazdirildiIsaretle();
+}
+
+void TformTeklif::buEpostaClick() {
+    bekleyenHucreyiYaz();
+    if ((m_model->degisti() || m_model->belge().YeniMi()) && !kaydet()) return;
+    const int k = m_model->teklif().anahtar();
+    const TDegerSonucu<bool> r = TeklifiEpostaIleGonder(k, this);
+    if (!r) return HataGoster(this, r.mesaj());
+    // The send changed the stored row (status, history): this document follows it.
+    if (*r) {
+        if (const TSonuc s = TeklifAc(k); !s) HataGoster(this, s.mesaj());
+        GecmisiGoster();
+    }
+}
+
+QWidget* TformTeklif::gecmisSayfasi() {
+    auto* sayfa = new QWidget(this);
+    auto* d = new QVBoxLayout(sayfa);
+    gridGecmis = GecmisTablosuOlustur(sayfa);
+    d->addWidget(gridGecmis);
+    return sayfa;
+}
+
+void TformTeklif::GecmisiGoster() {
+    gridGecmis->setRowCount(0);
+    const int k = m_model->teklif().anahtar();
+    if (k <= 0 || m_model->belge().YeniMi()) return;
+    const auto g = m_depo->Gecmis(k);
+    if (!g) return HataGoster(this, g.mesaj());
+    GecmisTablosunuDoldur(gridGecmis, *g);
 }
 
 void TformTeklif::done(int r) {

@@ -71,6 +71,11 @@ class TformTeklif : public QDialog {
     // Operations of the buttons (tests call them as a click would).
     void buKaydetClick();
     void buYazdirClick();
+    // "E-posta ile Gönder": a changed or new quote is saved first; after a send the
+    // stored quote (its status, its history) is read again.
+    void buEpostaClick();
+    // The "Geçmiş" page filled from the stored history.
+    void GecmisiGoster();
     void buMusteriSecClick();
     void buYenileClick();
     void buNotBasligiEkleClick();
@@ -89,7 +94,7 @@ class TformTeklif : public QDialog {
 
     // --- controls, named as the window knows them --------------------------
     QLabel* laRevize = nullptr;
-    QToolButton *buYazdir = nullptr, *buNotlar = nullptr;
+    QToolButton *buYazdir = nullptr, *buNotlar = nullptr, *buEposta = nullptr;
     QLineEdit *edTEKLIF_NU = nullptr, *edTEKLIF_KONU = nullptr;
     QDateEdit *edTEKLIF_TARIH = nullptr, *edTEKLIF_MIAT = nullptr;
     QToolButton *buTarihBugun = nullptr, *buMiatBugun = nullptr;
@@ -112,7 +117,8 @@ class TformTeklif : public QDialog {
     QLabel* laTLPaneli = nullptr;
     QTabWidget* pcSayfalar = nullptr;
     QWidget *tsUrunler = nullptr, *tsUstBilgi = nullptr, *tsAltBilgi = nullptr, *tsNot = nullptr,
-            *tsSecenekler = nullptr;
+            *tsSecenekler = nullptr, *tsGecmis = nullptr;
+    QTableWidget* gridGecmis = nullptr;
     QToolButton *buEkle = nullptr, *buSil = nullptr, *buYukari = nullptr, *buAsagi = nullptr,
                 *buTopluDegistir = nullptr;
     TGrid* tvTeklifUrunler = nullptr;
@@ -152,6 +158,7 @@ class TformTeklif : public QDialog {
     QWidget* metinSayfasi(bool ust);
     QWidget* notSayfasi();
     QWidget* seceneklerSayfasi();
+    QWidget* gecmisSayfasi();
     void baglantilariKur();
     void modelBaglantilari();
     void ustAlanBaglantilari();

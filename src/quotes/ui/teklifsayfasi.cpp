@@ -23,6 +23,7 @@
 
 #include "core/ayaranahtari.h"
 #include "core/dm1.h"
+#include "mail/ui/formeposta.h"
 #include "masterdata/anaveri.h"
 #include "quotes/teklifgorevi.h"
 #include "quotes/teklifliste.h"
@@ -30,6 +31,7 @@
 #include "quotes/teklifsecenekleri.h"
 #include "quotes/teklifsutunlari.h"
 #include "quotes/ui/formteklif.h"
+#include "quotes/ui/gecmisgoster.h"
 #include "quotes/ui/satirgridi.h"
 #include "report/ui/teklifonizle.h"
 #include "widgets/gorunum.h"
@@ -146,6 +148,20 @@ TTeklifSayfasi::TTeklifSayfasi(QWidget* parent) : TSayfa(parent) {
     boyayicilariKur();
     menuyuKur();
     eylemleriBagla();
+    // Mail and history through the page's own extension point.
+    auto* eposta = new QAction(QStringLiteral("E-posta ile Gönder"), this);
+    connect(eposta, &QAction::triggered, this, [this] {
+        const TDegerSonucu<bool> r = TeklifiEpostaIleGonder(OdakTeklif(), this);
+        if (!r) HataGoster(this, r.mesaj());
+        if (r && *r) actionTekliflerYenileExecute();
+    });
+    BaglamEylemiEkle(eposta);
+    auto* gecmis = new QAction(QStringLiteral("Geçmişi Göster"), this);
+    connect(gecmis, &QAction::triggered, this, [this] {
+        if (const TSonuc s = GecmisPenceresiniGoster(OdakTeklif(), this); !s)
+            HataGoster(this, s.mesaj());
+    });
+    BaglamEylemiEkle(gecmis);
     odagaBagla();
     gridleriAyarla();
     if (dm1) {

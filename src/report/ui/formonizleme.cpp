@@ -27,6 +27,8 @@
 #include <QVBoxLayout>
 
 #include "core/dm1.h"
+#include "mail/ui/formeposta.h"
+#include "quotes/teklifdeposu.h"
 #include "report/raporteklif.h"
 #include "widgets/gorunum.h"
 #include "widgets/mesaj.h"
@@ -83,6 +85,8 @@ QToolBar* TformOnizleme::aracCubugu() {
     QAction* hizliPdf = arac->addAction(QStringLiteral("PDF"));
     hizliPdf->setToolTip(QStringLiteral("PDF dosyasına aktar"));
     connect(hizliPdf, &QAction::triggered, this, [this] { PdfAktar(); });
+    actionEposta = eylem(QStringLiteral("E-posta ile Gönder"));
+    actionEposta->setEnabled(m_rapor.veri().teklifVar);
     arac->addSeparator();
     actionUzaklastir = eylem(QStringLiteral("−"), QKeySequence::ZoomOut);
     actionUzaklastir->setToolTip(QStringLiteral("Uzaklaştır"));
@@ -157,6 +161,7 @@ void TformOnizleme::baglantilariKur() {
     connect(actionPdf, &QAction::triggered, this, [this] { PdfAktar(); });
     connect(actionHtml, &QAction::triggered, this, [this] { HtmlAktar(); });
     connect(actionXlsx, &QAction::triggered, this, [this] { XlsxAktar(); });
+    connect(actionEposta, &QAction::triggered, this, [this] { EpostaIleGonder(); });
     connect(actionIlkSayfa, &QAction::triggered, this, [this] { SayfayaGit(0); });
     connect(actionOncekiSayfa, &QAction::triggered, this, [this] { SayfayaGit(m_sayfa - 1); });
     connect(actionSonrakiSayfa, &QAction::triggered, this, [this] { SayfayaGit(m_sayfa + 1); });
@@ -369,6 +374,7 @@ void TformOnizleme::Yazdir() {
         return;
     }
     m_rapor.setYazdirildi(true);
+    ciktiKaydet(true, QStringLiteral("Yazıcı: ") + yazici.printerName());
     accept();
 }
 
@@ -410,6 +416,7 @@ void TformOnizleme::PdfAktar() {
         if (!iptal) HataGoster(this, s.mesaj());
         return;
     }
+    ciktiKaydet(false, QStringLiteral("PDF: ") + QDir::toNativeSeparators(dosya));
     dosyaAc(dosya);
     accept();
 }
@@ -430,6 +437,7 @@ void TformOnizleme::HtmlAktar() {
         if (!iptal) HataGoster(this, s.mesaj());
         return;
     }
+    ciktiKaydet(false, QStringLiteral("HTML: ") + QDir::toNativeSeparators(dosya));
     dosyaAc(dosya);
 }
 
@@ -449,5 +457,22 @@ void TformOnizleme::XlsxAktar() {
         if (!iptal) HataGoster(this, s.mesaj());
         return;
     }
+    ciktiKaydet(false, QStringLiteral("Excel: ") + QDir::toNativeSeparators(dosya));
     dosyaAc(dosya);
+}
+
+void TformOnizleme::ciktiKaydet(bool yazdirma, const QString& ayrinti) {
+    const TRaporVerisi& v = m_rapor.veri();
+    if (!v.teklifVar || v.belge.teklif.anahtar() <= 0) return;
+    const TSonuc s = TTeklifDeposu().CiktiKaydet(
+        v.belge.teklif.anahtar(), yazdirma ? TGecmisOlayi::Yazdirildi : TGecmisOlayi::DisaAktarildi,
+        ayrinti);
+    if (!s) UyariVer(this, QStringLiteral("Teklifin geçmişine yazılamadı: ") + s.mesaj());
+}
+
+void TformOnizleme::EpostaIleGonder() {
+    const TRaporVerisi& v = m_rapor.veri();
+    if (!v.teklifVar || v.belge.teklif.anahtar() <= 0) return;
+    const TDegerSonucu<bool> r = TeklifiEpostaIleGonder(v.belge.teklif.anahtar(), this);
+    if (!r) HataGoster(this, r.mesaj());
 }

@@ -35,6 +35,7 @@ class TformOnizleme : public QDialog {
     QAction* actionPdf = nullptr;
     QAction* actionHtml = nullptr;
     QAction* actionXlsx = nullptr;
+    QAction* actionEposta = nullptr;
     QAction* actionIlkSayfa = nullptr;
     QAction* actionOncekiSayfa = nullptr;
     QAction* actionSonrakiSayfa = nullptr;
@@ -65,6 +66,8 @@ class TformOnizleme : public QDialog {
     void PdfAktar();
     void HtmlAktar();
     void XlsxAktar();
+    // "E-posta ile Gönder": the stored quote in the compose window.
+    void EpostaIleGonder();
     void Bul();  // the next place of edBul's text, from the shown page on
 
     // How an exported file is opened (the desktop's program by default).
@@ -80,6 +83,8 @@ class TformOnizleme : public QDialog {
     void sayfalariHazirla();  // lays the report out, one blank thumbnail per page
     void sayfayiCiz();
     void kucukResimSirasi();
+    // A print or an export of a stored quote goes into its history.
+    void ciktiKaydet(bool yazdirma, const QString& ayrinti);
     QString kaydedilecekDosya(const QString& oneri, const QString& filtre, const QString& uzanti);
     // Runs a job with a progress box; answers whether the user cancelled it there
     // (a cancelled job is no error to report).
