@@ -115,6 +115,28 @@ class TstFormAna : public QObject {
             QVERIFY2(a->isEnabled(), qPrintable(a->text()));
     }
 
+    // What a page reports reaches the status bar, whichever page it is.
+    void sayfaBildirimleri_data() {
+        QTest::addColumn<int>("sayfa");
+        QTest::newRow("Teklifler") << int(TformAna::SayfaTeklifler);
+        QTest::newRow("Müşteriler") << int(TformAna::SayfaMusteriler);
+        QTest::newRow("Ürünler") << int(TformAna::SayfaUrunler);
+    }
+    void sayfaBildirimleri() {
+        QFETCH(int, sayfa);
+        TTestMesajlari m;
+        TformAna f;
+        const QList<TSayfa*> sayfalar = {f.teklifSayfasi(), f.musteriSayfasi, f.urunSayfasi};
+        TSayfa* s = sayfalar[sayfa];
+        emit s->durumMesaji(QStringLiteral("kısa bilgi"));
+        QCOMPARE(f.statusBar()->currentMessage(), QStringLiteral("kısa bilgi"));
+        emit s->vtDurumu(TSonuc::hata(QStringLiteral("okunamadı")));
+        QCOMPARE(f.vtHatasi(), QStringLiteral("okunamadı"));
+        QCOMPARE(m.hatalar, QStringList{QStringLiteral("okunamadı")});
+        emit s->vtDurumu(TSonuc::basari());
+        QVERIFY(f.vtHatasi().isEmpty());
+    }
+
     void yilListesi() {
         const QStringList l = TTeklifSayfasi::YilListesi(QDate(2011, 6, 1));
         QCOMPARE(l,
