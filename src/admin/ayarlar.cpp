@@ -287,18 +287,9 @@ TSonuc TAyarlarDeposu::AcmaYetkisi() {
     return YoneticiYetkisiGerekli();
 }
 
-TSonuc TAyarlarDeposu::Yukle(TAyarlarBelgesi& b) {
-    if (TSonuc y = AcmaYetkisi(); !y) return y;
-    TAyarlarBelgesi y;  // defaults for the values the row leaves empty
-    QSqlQuery q(m_db);
-    q.setForwardOnly(true);
-    QString hata;
-    if (!SorguCalistir(q,
-                       QStringLiteral("SELECT ") + kSutunlar.join(QStringLiteral(", ")) +
-                           QStringLiteral(", RDB$RECORD_VERSION FROM AYARLAR"),
-                       {}, &hata))
-        return dbHatasi(hata);
-    if (!q.next()) return TSonuc::hata(QStringLiteral("Ayarlar satırı bulunamadı."));
+namespace {
+// The settings row's columns into the document (the query stands on the row).
+void satiriOku(const QSqlQuery& q, TAyarlarBelgesi& y) {
     auto v = [&](const char* ad) { return q.value(int(kSutunlar.indexOf(QLatin1String(ad)))); };
     y.firmaAd = metin(v("FIRMA_AD"));
     y.firmaAdres = metin(v("FIRMA_ADRES"));
@@ -332,14 +323,10 @@ TSonuc TAyarlarDeposu::Yukle(TAyarlarBelgesi& b) {
     y.kurGuncelleOto = bayrak(v("KUR_GUNCELLE_OTO"));
     if (v("KUR_GUNCELLE_SAAT").toTime().isValid())
         y.kurGuncelleSaat = v("KUR_GUNCELLE_SAAT").toTime();
-    y.surum = q.value(int(kSutunlar.size())).toLongLong();
-    q.finish();
+}
 
-    if (!SorguCalistir(q,
-                       QStringLiteral("SELECT PK_DOVIZLER, DOVIZ_AD, KULLANILSIN FROM DOVIZLER "
-                                      "ORDER BY DOVIZ_AD"),
-                       {}, &hata))
-        return dbHatasi(hata);
+// The currencies in Turkish order of their names.
+void dovizleriOku(QSqlQuery& q, TAyarlarBelgesi& y) {
     while (q.next())
         y.dovizler << TDovizKullanimi{q.value(0).toString().trimmed(), metin(q.value(1)),
                                       bayrak(q.value(2))};
@@ -348,6 +335,44 @@ TSonuc TAyarlarDeposu::Yukle(TAyarlarBelgesi& b) {
                      [c = turkceSiralama()](const TDovizKullanimi& a, const TDovizKullanimi& b) {
                          return c.compare(a.ad, b.ad) < 0;
                      });
+}
+
+// The keys that live in the shared settings file rather than in the database.
+void dosyaAyarlariniOku(const TAyarDosyasi& ortak, TAyarlarBelgesi& y) {
+    y.kurSite = KurAnahtarlari::Site.oku(ortak).trimmed();
+    if (y.kurSite.isEmpty()) y.kurSite = KurAnahtarlari::Site.varsayilan();
+    y.kurBicim = KurAnahtarlari::Bicim.oku(ortak).trimmed().toLower() == QLatin1String("html")
+                     ? QStringLiteral("html")
+                     : QStringLiteral("xml");
+    y.kurZamanAsimi = qBound(1, KurAnahtarlari::ZamanAsimi.oku(ortak), 600);
+    y.yedekKlasor = YedekAnahtarlari::Klasor.oku(ortak).trimmed();
+    if (y.yedekKlasor.isEmpty()) y.yedekKlasor = YedekAnahtarlari::Klasor.varsayilan();
+    y.yedekAdet = qBound(1, YedekAnahtarlari::Adet.oku(ortak), 365);
+}
+}  // namespace
+
+TSonuc TAyarlarDeposu::Yukle(TAyarlarBelgesi& b) {
+    if (TSonuc y = AcmaYetkisi(); !y) return y;
+    TAyarlarBelgesi y;  // defaults for the values the row leaves empty
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    QString hata;
+    if (!SorguCalistir(q,
+                       QStringLiteral("SELECT ") + kSutunlar.join(QStringLiteral(", ")) +
+                           QStringLiteral(", RDB$RECORD_VERSION FROM AYARLAR"),
+                       {}, &hata))
+        return dbHatasi(hata);
+    if (!q.next()) return TSonuc::hata(QStringLiteral("Ayarlar satırı bulunamadı."));
+    satiriOku(q, y);
+    y.surum = q.value(int(kSutunlar.size())).toLongLong();
+    q.finish();
+
+    if (!SorguCalistir(q,
+                       QStringLiteral("SELECT PK_DOVIZLER, DOVIZ_AD, KULLANILSIN FROM DOVIZLER "
+                                      "ORDER BY DOVIZ_AD"),
+                       {}, &hata))
+        return dbHatasi(hata);
+    dovizleriOku(q, y);
     if (!SorguCalistir(q,
                        QStringLiteral("SELECT TABLO_AD, ALAN_AD, ALAN_BASLIK, ALAN_SIRA, "
                                       "ALAN_ZORUNLU FROM ALANLAR ORDER BY TABLO_AD, ALAN_SIRA"),
@@ -362,15 +387,7 @@ TSonuc TAyarlarDeposu::Yukle(TAyarlarBelgesi& b) {
     y.hazirMetinler << QString();
     while (q.next()) y.hazirMetinler << metin(q.value(0));
 
-    y.kurSite = KurAnahtarlari::Site.oku(*m_ortak).trimmed();
-    if (y.kurSite.isEmpty()) y.kurSite = KurAnahtarlari::Site.varsayilan();
-    y.kurBicim = KurAnahtarlari::Bicim.oku(*m_ortak).trimmed().toLower() == QLatin1String("html")
-                     ? QStringLiteral("html")
-                     : QStringLiteral("xml");
-    y.kurZamanAsimi = qBound(1, KurAnahtarlari::ZamanAsimi.oku(*m_ortak), 600);
-    y.yedekKlasor = YedekAnahtarlari::Klasor.oku(*m_ortak).trimmed();
-    if (y.yedekKlasor.isEmpty()) y.yedekKlasor = YedekAnahtarlari::Klasor.varsayilan();
-    y.yedekAdet = qBound(1, YedekAnahtarlari::Adet.oku(*m_ortak), 365);
+    dosyaAyarlariniOku(*m_ortak, y);
     b = y;
     return {};
 }
