@@ -28,7 +28,7 @@ extern const TAyarAnahtari<QString> AcikAnahtar;
 struct TGuncellemeAyarlari {
     QString sunucu;
     QString acikAnahtar;
-    // A small file (surum.xml, a signature) must come whole in zamanAsimiMs; a program
+    // A small file (the manifest, its signature) must come whole in zamanAsimiMs; a program
     // file in indirmeSuresiMs, and it fails earlier when no byte came for zamanAsimiMs.
     int zamanAsimiMs = 30000;
     int indirmeSuresiMs = 30 * 60 * 1000;

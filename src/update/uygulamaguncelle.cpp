@@ -94,7 +94,10 @@ TUygulamaGuncellemesi UygulamayiGuncelle(QSqlDatabase db, const QString& klasor,
         return reddet(QStringLiteral("kayıtlı sürüm (%1) güncelleme listesindekinden (%2) farklı.")
                           .arg(surum, m->surum));
     const std::optional<int> fark = SurumKarsilastir(m->surum, mevcutSurum);
-    if (!fark || (*fark < 0 && !m->geriDonus))
+    if (!fark)
+        return reddet(
+            QStringLiteral("çalışan sürüm (%1) ile karşılaştırılamıyor.").arg(mevcutSurum));
+    if (*fark < 0 && !m->geriDonus)
         return reddet(QStringLiteral("çalışan sürümden (%1) eski ve geri dönüş olarak "
                                      "imzalanmamış.")
                           .arg(mevcutSurum));

@@ -399,6 +399,7 @@ class TstGuncelleme : public QObject {
         QTest::newRow("sürüm etiketi listedekinden yeni") << "etiket" << red;
         QTest::newRow("başka platformun listesi") << "platform" << red;
         QTest::newRow("açık anahtar yok") << "anahtar yok" << red;
+        QTest::newRow("çalışan sürüm sayı değil") << "geliştirme sürümü" << red;
         QTest::newRow("çok büyük (girişte)") << "girişte çok büyük" << red;
         QTest::newRow("aynı sürüm") << "aynı sürüm" << yok;
         QTest::newRow("sürüm boş") << "sürüm boş" << yok;
@@ -415,6 +416,8 @@ class TstGuncelleme : public QObject {
         QString surum = kSunulan;
         TManifest m = depo->manifest(kSunulan);
         QString anahtar = depo->acikAnahtar();
+        QString mevcut = kMevcut;
+        if (durum == QStringLiteral("geliştirme sürümü")) mevcut = QStringLiteral("1.0-dev");
         if (durum == QStringLiteral("geri dönüş") || durum == QStringLiteral("eski sürüm")) {
             surum = QStringLiteral("1.0.1.1");
             m = depo->manifest(surum, durum == QStringLiteral("geri dönüş"));
@@ -450,8 +453,7 @@ class TstGuncelleme : public QObject {
         const QVariantList onceSutunlar = guncellemeSutunlari(db());
         const qint64 enBuyuk =
             durum == QStringLiteral("girişte çok büyük") ? icerik.size() - 1 : icerik.size();
-        const TUygulamaGuncellemesi g =
-            UygulamayiGuncelle(db(), k.yol(), anahtar, kMevcut, enBuyuk);
+        const TUygulamaGuncellemesi g = UygulamayiGuncelle(db(), k.yol(), anahtar, mevcut, enBuyuk);
         QCOMPARE(int(g.tur), tur);
         QCOMPARE(guncellemeSutunlari(db()), onceSutunlar);
         if (tur == TUygulamaGuncellemesi::Guncellendi) {
@@ -466,6 +468,9 @@ class TstGuncelleme : public QObject {
             QVERIFY2(g.mesaj.contains(QStringLiteral("reddedildi")), qPrintable(g.mesaj));
             QVERIFY2(g.mesaj.contains(QStringLiteral("Program dosyası değiştirilmedi")),
                      qPrintable(g.mesaj));
+            if (durum == QStringLiteral("geliştirme sürümü"))
+                QVERIFY2(g.mesaj.contains(QStringLiteral("karşılaştırılamıyor")),
+                         qPrintable(g.mesaj));
         }
     }
 
