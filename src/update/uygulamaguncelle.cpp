@@ -53,16 +53,17 @@ TUygulamaGuncellemesi UygulamayiGuncelle(QSqlDatabase db, const QString& klasor,
     // The size, the manifest and the content come from one statement, so from one
     // version of the row: a writer between a size check and a read cannot slip a
     // larger file past the cap. A file over the cap comes back without its content.
-    QByteArray icerik, manifestMetni;
+    QByteArray icerik, hizmet, manifestMetni;
     QString manifestImzasi;
     {
         QSqlQuery q(db);
         if (!SorguCalistir(q,
                            QStringLiteral("SELECT UYG_SURUMNU, UYG_MANIFEST, UYG_MANIFEST_IMZA, "
                                           "OCTET_LENGTH(UYG_1), "
-                                          "CASE WHEN OCTET_LENGTH(UYG_1) <= ? THEN UYG_1 END "
+                                          "CASE WHEN OCTET_LENGTH(UYG_1) <= ? THEN UYG_1 END, "
+                                          "CASE WHEN OCTET_LENGTH(UYG_2) <= ? THEN UYG_2 END "
                                           "FROM AYARLAR"),
-                           {enBuyuk}) ||
+                           {enBuyuk, enBuyuk}) ||
             !q.next() || q.value(3).isNull())
             return g;
         surum = q.value(0).toString();
@@ -80,6 +81,7 @@ TUygulamaGuncellemesi UygulamayiGuncelle(QSqlDatabase db, const QString& klasor,
         manifestMetni = q.value(1).toByteArray();
         manifestImzasi = q.value(2).toString();
         icerik = q.value(4).toByteArray();
+        hizmet = q.value(5).toByteArray();
     }
     if (icerik.isEmpty()) return g;
     const QString hedef = QDir(klasor).filePath(ProgramDosyalari::Program());
@@ -104,6 +106,10 @@ TUygulamaGuncellemesi UygulamayiGuncelle(QSqlDatabase db, const QString& klasor,
     // The file must be the one listed under this program's own name: the rate
     // service's file, rightly signed, is still not this program.
     if (const TSonuc d = Manifest::DosyaDogrula(*m, ProgramDosyalari::Program(), icerik); !d)
+        return reddet(d.mesaj());
+    // The row is taken whole or not at all: a rate service that is not the listed
+    // one means someone changed what the administrator stored.
+    if (const TSonuc d = Manifest::DosyaDogrula(*m, ProgramDosyalari::Hizmet(), hizmet); !d)
         return reddet(d.mesaj());
     if (const TSonuc s = ProgramDosyalari::YerineKoy(klasor, ProgramDosyalari::Program(), icerik);
         !s) {

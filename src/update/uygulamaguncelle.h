@@ -24,9 +24,9 @@ struct TUygulamaGuncellemesi {
 // replaced (old one kept as .esk), the manifest's signature must hold for the
 // installation's public key and name this program and platform, the stored
 // version must be the manifest's, a version lower than the running one must be
-// signed as a rollback, and the stored file must be the one listed under this
-// program's name. A refusal changes nothing. A stored file larger than `enBuyuk`
-// is refused before it is read.
+// signed as a rollback, and the stored files must be the ones listed under this
+// program's and the rate service's names (UYG_1, UYG_2). A refusal changes
+// nothing. A stored program larger than `enBuyuk` is refused before it is read.
 TUygulamaGuncellemesi UygulamayiGuncelle(QSqlDatabase db, const QString& klasor,
                                          const QString& acikAnahtar, const QString& mevcutSurum,
                                          qint64 enBuyuk = 512LL * 1024 * 1024);

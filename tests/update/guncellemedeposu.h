@@ -111,17 +111,18 @@ inline QVariantList guncellemeSutunlari(QSqlDatabase db) {
     return l;
 }
 
-// Stores a version as the update window does: the program, its version, the
+// Stores a version as the update window does: both programs, the version, the
 // manifest and the manifest's signature (null values store NULL).
-inline bool surumuKaydet(TVeritabani& vt, const QByteArray& program, const QString& surum,
-                         const QByteArray& manifest, const QString& imza) {
+inline bool surumuKaydet(TVeritabani& vt, const QByteArray& program, const QByteArray& hizmet,
+                         const QString& surum, const QByteArray& manifest, const QString& imza) {
     auto deger = [](const QByteArray& b) {
         return b.isNull() ? QVariant(QMetaType(QMetaType::QByteArray)) : QVariant(b);
     };
     return vt
-        .Calistir(QStringLiteral("UPDATE AYARLAR SET UYG_1 = ?, UYG_SURUMNU = ?, UYG_MANIFEST = ?, "
-                                 "UYG_MANIFEST_IMZA = ?"),
-                  {deger(program), surum, deger(manifest),
+        .Calistir(QStringLiteral(
+                      "UPDATE AYARLAR SET UYG_1 = ?, UYG_2 = ?, UYG_SURUMNU = ?, UYG_MANIFEST = ?, "
+                      "UYG_MANIFEST_IMZA = ?"),
+                  {deger(program), deger(hizmet), surum, deger(manifest),
                    imza.isNull() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(imza)})
         .basarili();
 }

@@ -307,7 +307,8 @@ class TstFormGuncelle : public QObject {
         const QByteArray liste = depo->manifest(kSunulan).Metin();
         const QString imza =
             dogruImza ? depo->imza(liste) : *Imza::Imzala(liste, Imza::AnahtarUret().gizli);
-        QVERIFY(surumuKaydet(vt->dm().vt(), depo->yeniProgram, kSunulan, liste, imza));
+        QVERIFY(surumuKaydet(vt->dm().vt(), depo->yeniProgram, depo->yeniHizmet, kSunulan, liste,
+                             imza));
         vt->dm().oturum().Ac(QString(), 0);
         TTestMesajlari m;
         TformLogin f;

@@ -36,7 +36,8 @@ class TstGuncelleme : public QObject {
         const QByteArray m =
             depo->manifest(QStringLiteral("1.0.28.3000"), false, QDate(2026, 12, 10)).Metin();
         QVERIFY(surumuKaydet(vt->dm().vt(), QByteArray("onceki program"),
-                             QStringLiteral("1.0.28.3000"), m, depo->imza(m)));
+                             QByteArray("onceki hizmet"), QStringLiteral("1.0.28.3000"), m,
+                             depo->imza(m)));
     }
 
   private slots:
@@ -395,6 +396,7 @@ class TstGuncelleme : public QObject {
         QTest::newRow("programda bir bayt değişmiş") << "program bayt" << red;
         QTest::newRow("kısaltılmış dosya") << "kısaltılmış" << red;
         QTest::newRow("zelvora Dorvanta yerine") << "hizmet" << red;
+        QTest::newRow("satırdaki zelvora değişmiş") << "hizmet bayt" << red;
         QTest::newRow("eski imzalı program, yeni liste") << "eski program" << red;
         QTest::newRow("sürüm etiketi listedekinden yeni") << "etiket" << red;
         QTest::newRow("başka platformun listesi") << "platform" << red;
@@ -413,6 +415,7 @@ class TstGuncelleme : public QObject {
         TProgramKlasoru k;
         const QString p = ProgramDosyalari::Program();
         QByteArray icerik = depo->yeniProgram;
+        QByteArray hizmet = depo->yeniHizmet;
         QString surum = kSunulan;
         TManifest m = depo->manifest(kSunulan);
         QString anahtar = depo->acikAnahtar();
@@ -426,6 +429,7 @@ class TstGuncelleme : public QObject {
         if (durum == QStringLiteral("program bayt")) icerik[10] = char(icerik[10] ^ 1);
         if (durum == QStringLiteral("kısaltılmış")) icerik.chop(10);
         if (durum == QStringLiteral("hizmet")) icerik = depo->yeniHizmet;
+        if (durum == QStringLiteral("hizmet bayt")) hizmet[10] = char(hizmet[10] ^ 1);
         if (durum == QStringLiteral("eski program"))
             icerik = QByteArray("#!/bin/sh\necho eski program\n").repeated(40);
         if (durum == QStringLiteral("etiket")) surum = QStringLiteral("1.0.30.1");
@@ -447,7 +451,7 @@ class TstGuncelleme : public QObject {
             QVERIFY(vt->dm().vt().Calistir(QStringLiteral("UPDATE AYARLAR SET UYG_1_IMZA = ?"),
                                            {depo->imza(icerik)}));
         }
-        QVERIFY(surumuKaydet(vt->dm().vt(), icerik, surum, liste, imza));
+        QVERIFY(surumuKaydet(vt->dm().vt(), icerik, hizmet, surum, liste, imza));
 
         const QMap<QString, QByteArray> once = k.hepsi();
         const QVariantList onceSutunlar = guncellemeSutunlari(db());
@@ -495,26 +499,31 @@ class TstGuncelleme : public QObject {
             QSqlQuery q(db);
             for (const char* sql :
                  {"CREATE TABLE TEST_UYG (NU INTEGER, SURUM VARCHAR(50), ICERIK BLOB SUB_TYPE "
-                  "0, LISTE BLOB SUB_TYPE 0, IMZA VARCHAR(100))",
+                  "0, HIZMET BLOB SUB_TYPE 0, LISTE BLOB SUB_TYPE 0, IMZA VARCHAR(100))",
                   "CREATE SEQUENCE TEST_OKUMA",
                   "CREATE PROCEDURE TEST_AYARLAR RETURNS (UYG_SURUMNU VARCHAR(50), UYG_1 BLOB "
-                  "SUB_TYPE 0, UYG_MANIFEST BLOB SUB_TYPE 0, UYG_MANIFEST_IMZA VARCHAR(100)) AS "
-                  "DECLARE N BIGINT; BEGIN N = NEXT VALUE FOR TEST_OKUMA; FOR SELECT SURUM, "
-                  "ICERIK, LISTE, IMZA FROM TEST_UYG WHERE NU = IIF(:N < 3, 1, 2) INTO "
-                  ":UYG_SURUMNU, :UYG_1, :UYG_MANIFEST, :UYG_MANIFEST_IMZA DO SUSPEND; END",
-                  "CREATE VIEW AYARLAR (UYG_SURUMNU, UYG_1, UYG_MANIFEST, UYG_MANIFEST_IMZA) AS "
-                  "SELECT UYG_SURUMNU, UYG_1, UYG_MANIFEST, UYG_MANIFEST_IMZA FROM TEST_AYARLAR"})
+                  "SUB_TYPE 0, UYG_2 BLOB SUB_TYPE 0, UYG_MANIFEST BLOB SUB_TYPE 0, "
+                  "UYG_MANIFEST_IMZA VARCHAR(100)) AS DECLARE N BIGINT; BEGIN N = NEXT VALUE FOR "
+                  "TEST_OKUMA; FOR SELECT SURUM, ICERIK, HIZMET, LISTE, IMZA FROM TEST_UYG WHERE "
+                  "NU = IIF(:N < 3, 1, 2) INTO :UYG_SURUMNU, :UYG_1, :UYG_2, :UYG_MANIFEST, "
+                  ":UYG_MANIFEST_IMZA DO SUSPEND; END",
+                  "CREATE VIEW AYARLAR (UYG_SURUMNU, UYG_1, UYG_2, UYG_MANIFEST, "
+                  "UYG_MANIFEST_IMZA) AS SELECT UYG_SURUMNU, UYG_1, UYG_2, UYG_MANIFEST, "
+                  "UYG_MANIFEST_IMZA FROM TEST_AYARLAR"})
                 // Straight to the server: the procedure's ":N" is no placeholder.
                 QVERIFY2(q.exec(QString::fromLatin1(sql)), qPrintable(q.lastError().text()));
             for (const auto& [nu, icerik] : {std::pair{1, kucuk}, std::pair{2, buyuk}}) {
                 TManifest m = depo->manifest(kSunulan);
                 m.dosyalar[0] = TGuncellemeDeposu::liste(ProgramDosyalari::Program(), icerik);
                 const QByteArray liste = m.Metin();
-                QVERIFY2(SorguCalistir(q,
-                                       QStringLiteral("INSERT INTO TEST_UYG (NU, SURUM, ICERIK, "
-                                                      "LISTE, IMZA) VALUES (?, ?, ?, ?, ?)"),
-                                       {nu, kSunulan, icerik, liste, depo->imza(liste)}, &hata),
-                         qPrintable(hata));
+                QVERIFY2(
+                    SorguCalistir(
+                        q,
+                        QStringLiteral("INSERT INTO TEST_UYG (NU, SURUM, ICERIK, "
+                                       "HIZMET, LISTE, IMZA) VALUES (?, ?, ?, ?, "
+                                       "?, ?)"),
+                        {nu, kSunulan, icerik, depo->yeniHizmet, liste, depo->imza(liste)}, &hata),
+                    qPrintable(hata));
             }
 
             TProgramKlasoru k;
@@ -533,7 +542,8 @@ class TstGuncelleme : public QObject {
     // A folder of the system package is left to the package manager.
     void giristePaketKurulumu() {
         const QByteArray liste = depo->manifest(kSunulan).Metin();
-        QVERIFY(surumuKaydet(vt->dm().vt(), depo->yeniProgram, kSunulan, liste, depo->imza(liste)));
+        QVERIFY(surumuKaydet(vt->dm().vt(), depo->yeniProgram, depo->yeniHizmet, kSunulan, liste,
+                             depo->imza(liste)));
         const TUygulamaGuncellemesi g =
             UygulamayiGuncelle(db(), QStringLiteral("/usr/bin"), depo->acikAnahtar(), kMevcut);
         QCOMPARE(int(g.tur), int(TUygulamaGuncellemesi::Yok));
