@@ -129,18 +129,27 @@ TDegerSonucu<int> BuHaftaBitenSayisi(QSqlDatabase db, const QString& kullanici,
     return n;
 }
 
-TDegerSonucu<QString> GirisHatirlatmasi(QSqlDatabase db, TAyarDosyasi& kisisel,
-                                        const QString& kullanici, const QDate& bugun) {
-    const auto anahtar = TakipAnahtarlari::SonHatirlatma(kullanici);
-    const QString gun = bugun.toString(Qt::ISODate);
-    if (anahtar.oku(kisisel) == gun) return QString();
-    const TDegerSonucu<int> n = BuHaftaBitenSayisi(db, kullanici, bugun);
-    if (!n) return n.sonuc();
+bool HatirlatmaGerekli(const TAyarDosyasi& kisisel, const QString& kullanici, const QDate& bugun) {
+    return TakipAnahtarlari::SonHatirlatma(kullanici).oku(kisisel) != bugun.toString(Qt::ISODate);
+}
+
+TDegerSonucu<QString> HatirlatmaMetni(TAyarDosyasi& kisisel, const QString& kullanici,
+                                      const QDate& bugun, int adet) {
     QString hata;
-    if (!anahtar.yaz(kisisel, gun, &hata)) return TSonuc::hata(hata);
-    if (*n == 0) return QString();
+    if (!TakipAnahtarlari::SonHatirlatma(kullanici).yaz(kisisel, bugun.toString(Qt::ISODate),
+                                                        &hata))
+        return TSonuc::hata(hata);
+    if (adet == 0) return QString();
     return QStringLiteral(
                "Bu hafta geçerliliği biten %1 teklifiniz var. Takip sayfasında "
                "görebilirsiniz.")
-        .arg(*n);
+        .arg(adet);
+}
+
+TDegerSonucu<QString> GirisHatirlatmasi(QSqlDatabase db, TAyarDosyasi& kisisel,
+                                        const QString& kullanici, const QDate& bugun) {
+    if (!HatirlatmaGerekli(kisisel, kullanici, bugun)) return QString();
+    const TDegerSonucu<int> n = BuHaftaBitenSayisi(db, kullanici, bugun);
+    if (!n) return n.sonuc();
+    return HatirlatmaMetni(kisisel, kullanici, bugun, *n);
 }

@@ -62,3 +62,8 @@ TDegerSonucu<int> BuHaftaBitenSayisi(QSqlDatabase db, const QString& kullanici, 
 // once the count was read.
 TDegerSonucu<QString> GirisHatirlatmasi(QSqlDatabase db, TAyarDosyasi& kisisel,
                                         const QString& kullanici, const QDate& bugun);
+// The same in its halves, for a window that counts off its thread: whether the
+// reminder is due, and, with the count read, the day remembered and the text.
+bool HatirlatmaGerekli(const TAyarDosyasi& kisisel, const QString& kullanici, const QDate& bugun);
+TDegerSonucu<QString> HatirlatmaMetni(TAyarDosyasi& kisisel, const QString& kullanici,
+                                      const QDate& bugun, int adet);

@@ -16,6 +16,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyle>
+#include <QSystemTrayIcon>
 #include <QTimer>
 #include <QToolBox>
 #include <QToolButton>
@@ -31,6 +32,10 @@
 #include "core/yetki.h"
 #include "erp/ui/formlogodanal.h"
 #include "masterdata/ui/anaverisayfalari.h"
+#include "pipeline/arkaplan.h"
+#include "pipeline/takip.h"
+#include "pipeline/ui/ozetsayfasi.h"
+#include "pipeline/ui/takipsayfasi.h"
 #include "quotes/ui/formmetinler.h"
 #include "quotes/ui/teklifsayfasi.h"
 #include "rates/ui/formkurlar.h"
@@ -92,6 +97,11 @@ void TformAna::sayfalariKur() {
                                    QStringLiteral("Müşteriler"), nullptr, paToplamMusteriler);
     tabsheetUrunler = SayfaEkle(urunSayfasi, QStringLiteral("Urunler"),
                                 QStringLiteral("Ürün ve Hizmetler"), nullptr, paToplamUrunler);
+    takipSayfasi = new TTakipSayfasi(this);
+    ozetSayfasi = new TOzetSayfasi(this);
+    SayfaEkle(takipSayfasi, QStringLiteral("Takip"), QStringLiteral("Takip"), nullptr,
+              paToplamTakip);
+    SayfaEkle(ozetSayfasi, QStringLiteral("Ozet"), QStringLiteral("Özet"), nullptr, paToplamOzet);
     // The group panels fit the bar's width; they never scroll sideways.
     for (QScrollArea* s : navbarAna->findChildren<QScrollArea*>())
         s->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -311,6 +321,11 @@ void TformAna::sayfaIstekleriniBagla() {
     connect(musteriSayfasi, &TMusteriSayfasi::teklifAcIstendi, this, [this](int anahtar) {
         if (m_teklifSayfasi->TeklifiAc(anahtar)) musteriSayfasi->MusteriTeklifleriniOku();
     });
+    // The follow-up list opens its quotes in the quotes page's editor.
+    for (auto istek : {&TTakipSayfasi::teklifAcIstendi, &TTakipSayfasi::revizeIstendi})
+        connect(takipSayfasi, istek, this, [this](int anahtar) {
+            if (m_teklifSayfasi->TeklifiAc(anahtar)) takipSayfasi->Yenile();
+        });
     // An import changed customers and products: the lists already read follow it.
     connect(this, &TformAna::logoVerileriAlindi, this, [this] {
         for (TSayfa* s : std::as_const(m_sayfalar)) s->VerilerDegisti();
@@ -350,9 +365,46 @@ void TformAna::showEvent(QShowEvent* e) {
 void TformAna::FormShow() {
     FormStilUygula(this);
     // The count panels sit in the page headings but keep the normal text size.
-    for (QLabel* p : {paToplamTeklifler, paToplamMusteriler, paToplamUrunler})
+    for (QLabel* p :
+         {paToplamTeklifler, paToplamMusteriler, paToplamUrunler, paToplamTakip, paToplamOzet})
         p->setFont(QApplication::font());
     menuYonetim->menuAction()->setVisible(YoneticiMi());
+    GirisHatirlatmasiGoster();
+}
+
+void TformAna::GirisHatirlatmasiGoster() {
+    const QString kullanici = dm1->oturum().kullanici();
+    const QDate bugun = QDate::currentDate();
+    if (kullanici.isEmpty() || !HatirlatmaGerekli(dm1->ayarlar().kisisel(), kullanici, bugun))
+        return;
+    if (!m_hatirlatma) m_hatirlatma = new TArkaPlanOkuyucu(this);
+    m_hatirlatma->Oku<int>(
+        [kullanici, bugun](QSqlDatabase db) { return BuHaftaBitenSayisi(db, kullanici, bugun); },
+        [this, kullanici, bugun](const TDegerSonucu<int>& n) {
+            // A reminder that could not be counted is asked again at the next start.
+            if (!n) return;
+            const auto metin = HatirlatmaMetni(dm1->ayarlar().kisisel(), kullanici, bugun, *n);
+            if (metin && !metin->isEmpty()) HatirlatmaGoster(*metin);
+        });
+}
+
+void TformAna::HatirlatmaGoster(const QString& metin) {
+    auto* etiket = new QLabel(
+        QStringLiteral("<a href=\"takip\">") + metin.toHtmlEscaped() + QStringLiteral("</a>"),
+        this);
+    etiket->setObjectName(QStringLiteral("statusHatirlatma"));
+    statusBar()->addWidget(etiket);
+    auto takibiAc = [this, etiket] {
+        SayfaGoster(SayfaTakip);
+        etiket->hide();
+    };
+    connect(etiket, &QLabel::linkActivated, this, takibiAc);
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) return;
+    auto* simge = new QSystemTrayIcon(windowIcon(), this);
+    simge->setObjectName(QStringLiteral("trayHatirlatma"));
+    connect(simge, &QSystemTrayIcon::messageClicked, this, takibiAc);
+    simge->show();
+    simge->showMessage(ProgramAdi(), metin);
 }
 
 void TformAna::VeritabaniDurumu(const TSonuc& durum) {

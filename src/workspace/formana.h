@@ -10,7 +10,10 @@ class QStackedWidget;
 class QTimer;
 class QToolBox;
 class TSayfa;
+class TArkaPlanOkuyucu;
 class TMusteriSayfasi;
+class TOzetSayfasi;
+class TTakipSayfasi;
 class TTeklifSayfasi;
 class TUrunSayfasi;
 
@@ -20,7 +23,7 @@ class TUrunSayfasi;
 class TformAna : public QMainWindow {
     Q_OBJECT
   public:
-    enum Sayfa { SayfaTeklifler, SayfaMusteriler, SayfaUrunler };
+    enum Sayfa { SayfaTeklifler, SayfaMusteriler, SayfaUrunler, SayfaTakip, SayfaOzet };
 
     explicit TformAna(QWidget* parent = nullptr);
     ~TformAna() override;
@@ -35,6 +38,10 @@ class TformAna : public QMainWindow {
     TTeklifSayfasi* teklifSayfasi() const { return m_teklifSayfasi; }
     TMusteriSayfasi* musteriSayfasi = nullptr;
     TUrunSayfasi* urunSayfasi = nullptr;
+    // Follow-up and summary, and their counts.
+    TTakipSayfasi* takipSayfasi = nullptr;
+    TOzetSayfasi* ozetSayfasi = nullptr;
+    QLabel *paToplamTakip = nullptr, *paToplamOzet = nullptr;
 
     // Menus.
     QMenu* menuProgram;
@@ -103,6 +110,12 @@ class TformAna : public QMainWindow {
     void sayfaIstekleriniBagla();
     void FormCreate();
     void FormShow();
+    // Once a day per user: the user's quotes that expire this week, counted off the
+    // window's thread, in the status bar and the desktop's notification; a click
+    // opens "Takip".
+    void GirisHatirlatmasiGoster();
+    void HatirlatmaGoster(const QString& metin);
+    TArkaPlanOkuyucu* m_hatirlatma = nullptr;
     TSayfa* aktifSayfaNesnesi() const;
     void navbarAnaActiveGroupChanged(int grup);
     void EylemleriKur();

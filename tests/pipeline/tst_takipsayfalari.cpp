@@ -10,9 +10,11 @@
 #include <QLabel>
 #include <QStandardItemModel>
 #include <QTabWidget>
+#include <QToolBox>
 #include <QtTest>
 
 #include "core/dm1.h"
+#include "pipeline/arkaplan.h"
 #include "pipeline/ui/ozetsayfasi.h"
 #include "pipeline/ui/takipsayfasi.h"
 #include "takipornek.h"
@@ -20,6 +22,7 @@
 #include "vtsorgu.h"
 #include "widgets/mesaj.h"
 #include "widgets/tgrid.h"
+#include "workspace/formana.h"
 
 using TakipOrnek::Kurus;
 
@@ -39,6 +42,7 @@ class TstTakipSayfalari : public QObject {
     Q_OBJECT
     std::unique_ptr<TTestVeritabani> vt;
     TTestMesajlari mesajlar;
+    QTemporaryDir kisiselKlasor;
 
   private slots:
     void initTestCase() {
@@ -46,6 +50,8 @@ class TstTakipSayfalari : public QObject {
         QVERIFY2(vt->hazir(), qPrintable(vt->hata()));
         QVERIFY(TakipOrnek::Yaz(vt->dm()));
         vt->dm().oturum().Ac(QStringLiteral("mehmet"), 0);
+        // The user's own settings file of this test only.
+        vt->dm().ayarlar().kisisel().setYol(kisiselKlasor.filePath(QStringLiteral("kisisel.ini")));
     }
 
     void takipListesi() {
@@ -182,6 +188,35 @@ class TstTakipSayfalari : public QObject {
                                                     "WHERE PK_TEKLIFLER = 2")),
                  30);
         QVERIFY(!sutun(s.model(), QStringLiteral("TEKLIF_NU")).contains(QStringLiteral("T-2")));
+    }
+
+    // At sign-in, once a day: the user's quotes that expire this week, in the status
+    // bar; a click opens "Takip".
+    void girisHatirlatmasi() {
+        const QDate bugun = QDate::currentDate();
+        QVERIFY(vt->dm().vt().Calistir(
+            QStringLiteral("INSERT INTO TEKLIFLER (PK_TEKLIFLER, TEKLIF_NU, TEKLIF_TARIH, "
+                           "TEKLIF_MIAT, PK_TEKLIF_DURUMLAR, REVIZE, KAYIT_TARIH, "
+                           "KAYIT_KULLANICI) VALUES (100, 'T-100', ?, ?, 10, 0, ?, 'mehmet')"),
+            {bugun, bugun, QDateTime::currentDateTime()}));
+        {
+            TformAna ana;
+            ana.show();
+            QTRY_VERIFY(ana.findChild<QLabel*>(QStringLiteral("statusHatirlatma")));
+            auto* etiket = ana.findChild<QLabel*>(QStringLiteral("statusHatirlatma"));
+            QVERIFY2(etiket->text().contains(QStringLiteral("1 teklifiniz var")),
+                     qPrintable(etiket->text()));
+            emit etiket->linkActivated(QStringLiteral("takip"));
+            QCOMPARE(ana.navbarAna->currentIndex(), int(TformAna::SayfaTakip));
+        }
+        // The same day again: decided before anything is read.
+        TformAna ana;
+        ana.show();
+        QVERIFY(!ana.findChild<QLabel*>(QStringLiteral("statusHatirlatma")));
+        QVERIFY(!ana.findChild<TArkaPlanOkuyucu*>(QString(), Qt::FindDirectChildrenOnly));
+        QCOMPARE(TakipAnahtarlari::SonHatirlatma(QStringLiteral("mehmet"))
+                     .oku(vt->dm().ayarlar().kisisel()),
+                 bugun.toString(Qt::ISODate));
     }
 };
 

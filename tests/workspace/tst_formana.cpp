@@ -94,8 +94,10 @@ class TstFormAna : public QObject {
         QVERIFY(f.statusVT->toolTip().startsWith(QStringLiteral("Veritabanı: ")));
         QVERIFY(f.statusGuncelleme->isHidden());
         QCOMPARE(f.aktifSayfa(), TformAna::SayfaTeklifler);
-        QCOMPARE(f.navbarAna->count(), 3);
+        QCOMPARE(f.navbarAna->count(), 5);
         QCOMPARE(f.navbarAna->itemText(2), QStringLiteral("Ürün ve Hizmetler"));
+        QCOMPARE(f.navbarAna->itemText(3), QStringLiteral("Takip"));
+        QCOMPARE(f.navbarAna->itemText(4), QStringLiteral("Özet"));
         for (QLabel* r :
              {rakam(f, "rakamTaslak"), rakam(f, "rakamBeklemede"), rakam(f, "rakamSuresiGecenler"),
               rakam(f, "rakamKabul"), rakam(f, "rakamRed"), rakam(f, "rakamToplam")})
