@@ -437,22 +437,75 @@ TSonuc TGuncelleyici::tekrarDegil(const TManifest& m) {
                  kayitli->tarih.toString(Qt::ISODate)));
 }
 
-TSonuc TGuncelleyici::Guncelle(const QString& sunulan) {
-    m_uyarilar.clear();
-    if (const TSonuc y = YoneticiYetkisiGerekli(); !y) return y;
-    if (ProgramDosyalari::PaketKurulumuMu(m_klasor))
+namespace {
+// Why this computer cannot take the offered version now; success when it can.
+TSonuc guncellenebilir(const QString& klasor, const TGuncellemeAyarlari& ayar,
+                       const QString& sunulan) {
+    if (ProgramDosyalari::PaketKurulumuMu(klasor))
         return TSonuc::hata(QStringLiteral(
             "Bu kurulum sistem paketinden çalışıyor; yeni sürümü paket yöneticisi kurar."));
     if (sunulan.isEmpty() || sunulan.size() > kEnUzunSurum)
         return TSonuc::hata(QStringLiteral("Sunulan sürüm geçersiz: %1").arg(sunulan));
-    if (m_ayar.KlasorAdresi().isEmpty())
+    if (ayar.KlasorAdresi().isEmpty())
         return TSonuc::hata(QStringLiteral(
             "Güncelleme sunucusu ayarlanmamış (Dorvanta.ini, [GUNCELLEME] Sunucu)."));
-    if (const TDegerSonucu<QByteArray> a = Imza::AcikAnahtarCoz(m_ayar.acikAnahtar); !a)
+    if (const TDegerSonucu<QByteArray> a = Imza::AcikAnahtarCoz(ayar.acikAnahtar); !a)
         return a.sonuc();
-    const QFileInfo k(m_klasor);
+    const QFileInfo k(klasor);
     if (!k.isDir() || !k.isWritable())
-        return TSonuc::hata(QStringLiteral("Program klasörüne yazılamıyor: %1").arg(m_klasor));
+        return TSonuc::hata(QStringLiteral("Program klasörüne yazılamıyor: %1").arg(klasor));
+    return {};
+}
+
+// Why the list fetched again is not the offered version for this program.
+TSonuc sunulanSurumMu(const TManifest& m, const QString& sunulan, const QString& mevcut) {
+    if (m.surum != sunulan)
+        return TSonuc::hata(
+            QStringLiteral(
+                "Sunucudaki sürüm değişti (%1, beklenen %2); sürümü yeniden denetleyiniz.")
+                .arg(m.surum, sunulan));
+    if (!SurumSunulur(mevcut, m.surum, m.geriDonus))
+        return TSonuc::hata(
+            SurumKarsilastir(m.surum, mevcut).value_or(0) < 0
+                ? QStringLiteral("Sunucudaki sürüm (%1) çalışan sürümden (%2) eski ve geri dönüş "
+                                 "olarak imzalanmamış; yüklenmedi.")
+                      .arg(m.surum, mevcut)
+                : QStringLiteral("Sunucudaki sürüm (%1) bu programa (%2) sunulmuyor.")
+                      .arg(m.surum, mevcut));
+    return {};
+}
+
+// Both programs, the version and the signed list in one transaction; the reason
+// of a failure.
+TSonuc veritabaninaKaydet(QSqlDatabase db, const TAlinanManifest& alinan, const QByteArray& program,
+                          const QByteArray& hizmet) {
+    TIslem islem(db);
+    if (!islem.basladi()) return TSonuc::hata(islem.hata());
+    QSqlQuery q(db);
+    QString h;
+    bool ok = SorguCalistir(
+        q,
+        QStringLiteral("UPDATE AYARLAR SET UYG_1 = ?, UYG_1_IMZA = NULL, UYG_SURUMNU = ?, "
+                       "UYG_2 = ?, UYG_2_IMZA = NULL, UYG_MANIFEST = ?, "
+                       "UYG_MANIFEST_IMZA = ?"),
+        {program, alinan.manifest.surum, hizmet, alinan.metin, alinan.imza}, &h);
+    if (ok && q.numRowsAffected() != 1) {
+        ok = false;
+        h = QStringLiteral("ayarlar satırı yok.");
+    }
+    if (ok) ok = islem.commit(&h);
+    if (!ok) {
+        islem.rollback();
+        return TSonuc::hata(h);
+    }
+    return {};
+}
+}  // namespace
+
+TSonuc TGuncelleyici::Guncelle(const QString& sunulan) {
+    m_uyarilar.clear();
+    if (const TSonuc y = YoneticiYetkisiGerekli(); !y) return y;
+    if (const TSonuc g = guncellenebilir(m_klasor, m_ayar, sunulan); !g) return g;
 
     auto yaz = [&](const QString& s) {
         if (durumYaz) durumYaz(s);
@@ -465,19 +518,7 @@ TSonuc TGuncelleyici::Guncelle(const QString& sunulan) {
     const TDegerSonucu<TAlinanManifest> alinan = ManifestiAl();
     if (!alinan) return reddet(alinan.sonuc());
     const TManifest& m = alinan->manifest;
-    if (m.surum != sunulan)
-        return reddet(TSonuc::hata(
-            QStringLiteral(
-                "Sunucudaki sürüm değişti (%1, beklenen %2); sürümü yeniden denetleyiniz.")
-                .arg(m.surum, sunulan)));
-    if (!SurumSunulur(m_mevcut, m.surum, m.geriDonus))
-        return reddet(TSonuc::hata(
-            SurumKarsilastir(m.surum, m_mevcut).value_or(0) < 0
-                ? QStringLiteral("Sunucudaki sürüm (%1) çalışan sürümden (%2) eski ve geri dönüş "
-                                 "olarak imzalanmamış; yüklenmedi.")
-                      .arg(m.surum, m_mevcut)
-                : QStringLiteral("Sunucudaki sürüm (%1) bu programa (%2) sunulmuyor.")
-                      .arg(m.surum, m_mevcut)));
+    if (const TSonuc s = sunulanSurumMu(m, sunulan, m_mevcut); !s) return reddet(s);
     if (const TSonuc t = tekrarDegil(m); !t) return reddet(t);
 
     TIndirilen program, hizmet;
@@ -488,30 +529,9 @@ TSonuc TGuncelleyici::Guncelle(const QString& sunulan) {
 
     // Stored before the files change: when a rename fails below, this computer
     // still takes the new program from the database at its next login.
-    {
-        TIslem islem(m_db);
-        if (!islem.basladi())
-            return TSonuc::hata(QStringLiteral("Yeni sürüm veritabanına kaydedilemedi: ") +
-                                islem.hata() + QLatin1Char('\n') + degismedi);
-        QSqlQuery q(m_db);
-        QString h;
-        bool ok = SorguCalistir(
-            q,
-            QStringLiteral("UPDATE AYARLAR SET UYG_1 = ?, UYG_1_IMZA = NULL, UYG_SURUMNU = ?, "
-                           "UYG_2 = ?, UYG_2_IMZA = NULL, UYG_MANIFEST = ?, "
-                           "UYG_MANIFEST_IMZA = ?"),
-            {program.icerik, m.surum, hizmet.icerik, alinan->metin, alinan->imza}, &h);
-        if (ok && q.numRowsAffected() != 1) {
-            ok = false;
-            h = QStringLiteral("ayarlar satırı yok.");
-        }
-        if (ok) ok = islem.commit(&h);
-        if (!ok) {
-            islem.rollback();
-            return TSonuc::hata(QStringLiteral("Yeni sürüm veritabanına kaydedilemedi: ") + h +
-                                QLatin1Char('\n') + degismedi);
-        }
-    }
+    if (const TSonuc s = veritabaninaKaydet(m_db, *alinan, program.icerik, hizmet.icerik); !s)
+        return TSonuc::hata(QStringLiteral("Yeni sürüm veritabanına kaydedilemedi: ") + s.mesaj() +
+                            QLatin1Char('\n') + degismedi);
 
     for (const TIndirilen* d : {&program, &hizmet})
         if (TSonuc s = ProgramDosyalari::YerineKoy(m_klasor, d->ad, d->icerik); !s)
