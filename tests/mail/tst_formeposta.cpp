@@ -125,7 +125,7 @@ class TstFormEposta : public QObject {
         QVERIFY(!f.findChild<QLineEdit*>(QStringLiteral("editKime"))->isEnabled());
         // Closing is refused while the sending thread works for the window.
         f.reject();
-        QVERIFY(f.isVisible() || f.gonderiliyor() || bitti.count() == 1);
+        QVERIFY(f.isVisible());
         QTRY_COMPARE_WITH_TIMEOUT(bitti.count(), 1, 30000);
         QCOMPARE(bitti.at(0).at(0).toBool(), true);
         QCOMPARE(f.result(), int(QDialog::Accepted));
