@@ -124,11 +124,13 @@ class TstTeklifEposta : public QObject {
 
     void gonderilir_data() {
         QTest::addColumn<int>("mod");
-        QTest::newRow("yerel aktarıcı") << int(TSunucu::Mod::Plain);
-        QTest::newRow("STARTTLS ve giriş") << int(TSunucu::Mod::StartTls);
+        QTest::addColumn<bool>("xlsx");
+        QTest::newRow("yerel aktarıcı") << int(TSunucu::Mod::Plain) << false;
+        QTest::newRow("STARTTLS, giriş, Excel de") << int(TSunucu::Mod::StartTls) << true;
     }
     void gonderilir() {
         QFETCH(int, mod);
+        QFETCH(bool, xlsx);
         const bool tls = mod == int(TSunucu::Mod::StartTls);
         TSunucu sunucu(TSunucu::Mod(mod), sertifikalar.get(),
                        tls ? QStringLiteral("satis") : QString(), QStringLiteral("Parola-9"));
@@ -144,6 +146,7 @@ class TstTeklifEposta : public QObject {
         TEpostaTaslagi t = *TaslakHazirla(anahtar);
         t.bilgi = {QStringLiteral("muhasebe@isiklojistik.com.tr")};
         t.metin = QStringLiteral("Sayın Ayşe Hanım,\n\nKompresör teklifimiz ektedir.\n\nÇağrı");
+        t.xlsxEkle = xlsx;
         TDegerSonucu<TGonderimIsi> is = IsHazirla(t);
         QVERIFY2(is, qPrintable(is.mesaj()));
         TGonderimIsi i = is.deger();
@@ -164,8 +167,16 @@ class TstTeklifEposta : public QObject {
         QCOMPARE(j[u"to"].toArray().toVariantList(), QVariantList{"ayse@isiklojistik.com.tr"});
         QCOMPARE(j[u"cc"].toArray().toVariantList(), QVariantList{"muhasebe@isiklojistik.com.tr"});
         const QJsonArray ek = j[u"attachments"].toArray();
-        QCOMPARE(ek.size(), 1);
+        QCOMPARE(ek.size(), xlsx ? 2 : 1);
         QCOMPARE(ek[0][u"filename"].toString(), QStringLiteral("2026-00301.pdf"));
+        QCOMPARE(ek[0][u"content_type"].toString(), QStringLiteral("application/pdf"));
+        if (xlsx) {
+            QCOMPARE(ek[1][u"filename"].toString(), QStringLiteral("2026-00301.xlsx"));
+            // A spreadsheet file is a zip archive.
+            QFile x(ekler.filePath(QStringLiteral("2026-00301.xlsx")));
+            QVERIFY(x.open(QIODevice::ReadOnly));
+            QCOMPARE(x.read(2), QByteArray("PK"));
+        }
 
         // The PDF says what `quote pdf` writes for the same quote.
         const QString pdf = klasor.filePath(QStringLiteral("cli.pdf"));
