@@ -2,13 +2,13 @@
 // show after a background reading, the charts equal to their tables, the saved
 // charts, "Beklemede -> Red" from the follow-up list.
 #include <QAbstractBarSeries>
+#include <QAbstractItemModel>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
-#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QToolBox>
 #include <QtTest>

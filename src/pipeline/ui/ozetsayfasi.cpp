@@ -15,7 +15,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSplitter>
-#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -28,11 +27,8 @@
 #include "widgets/tgrid.h"
 
 namespace {
-QStandardItem* oge(const QVariant& v) {
-    auto* i = new QStandardItem;
-    i->setData(v, Qt::DisplayRole);
-    i->setEditable(false);
-    return i;
+QVariant oge(const QVariant& v) {
+    return v;
 }
 
 QString ayAdi(int yil, int ay) {
@@ -85,6 +81,21 @@ void ciz(TOzetGrafigi& g, const QString& baslik, const QStringList& setAdlari, b
 }
 }  // namespace
 
+void TOzetTablosu::Temizle() {
+    beginResetModel();
+    m_satirlar.clear();
+}
+
+QVariant TOzetTablosu::data(const QModelIndex& i, int rol) const {
+    if (!i.isValid() || (rol != Qt::DisplayRole && rol != Qt::EditRole)) return {};
+    return m_satirlar[i.row()].value(i.column());
+}
+
+QVariant TOzetTablosu::headerData(int s, Qt::Orientation o, int rol) const {
+    if (o != Qt::Horizontal || (rol != Qt::DisplayRole && rol != Qt::UserRole)) return {};
+    return m_adlar.value(s);
+}
+
 TOzetSayfasi::TOzetSayfasi(QWidget* parent) : TSayfa(parent) {
     setObjectName(QStringLiteral("sayfaOzet"));
     m_okuyucu = new TArkaPlanOkuyucu(this);
@@ -132,9 +143,8 @@ void TOzetSayfasi::ustKur() {
     ust->addWidget(m_ortalama);
     static_cast<QVBoxLayout*>(layout())->addLayout(ust);
 
-    m_durumModeli = new QStandardItemModel(0, 3, this);
-    m_durumModeli->setHorizontalHeaderLabels(
-        {QStringLiteral("DURUM"), QStringLiteral("ADET"), QStringLiteral("TUTAR")});
+    m_durumModeli = new TOzetTablosu(
+        {QStringLiteral("DURUM"), QStringLiteral("ADET"), QStringLiteral("TUTAR")}, this);
     m_durumGrid = new TGrid(this);
     m_durumGrid->setObjectName(QStringLiteral("gridOzetDurum"));
     m_durumGrid->setModel(m_durumModeli);
@@ -162,8 +172,7 @@ TOzetGrafigi& TOzetSayfasi::grafikEkle(const QString& sekme, const QStringList& 
     g.grafik = new QChartView(ayirici);
     g.grafik->setRenderHint(QPainter::Antialiasing);
     g.grafik->setMinimumWidth(300);
-    g.model = new QStandardItemModel(0, int(sutunlar.size()), this);
-    g.model->setHorizontalHeaderLabels(sutunlar);
+    g.model = new TOzetTablosu(sutunlar, this);
     g.grid = new TGrid(ayirici);
     g.grid->setObjectName(QStringLiteral("gridOzet%1").arg(m_grafikler.size()));
     g.grid->setModel(g.model);
@@ -180,6 +189,7 @@ TOzetGrafigi& TOzetSayfasi::grafikEkle(const QString& sekme, const QStringList& 
     ayirici->addWidget(g.grid);
     ayirici->setStretchFactor(0, 3);
     ayirici->setStretchFactor(1, 2);
+    ayirici->setSizes({600, 400});  // the chart wider, before the first showing too
     m_sekmeler->addTab(ayirici, sekme);
     m_grafikler.append(g);
     return m_grafikler.last();
@@ -336,7 +346,7 @@ void TOzetSayfasi::goster(const TOkunan& o) {
             .arg(z.kararAdedi));
     if (m_hazirlayan->currentData().toString().isEmpty()) hazirlayanlariDoldur(z.hazirlayanlar);
 
-    m_durumModeli->setRowCount(0);
+    m_durumModeli->Temizle();
     const QList<QPair<QString, TDurumToplami>> durumlar = {
         {QStringLiteral("Taslak"), z.taslak},
         {QStringLiteral("Beklemede"), z.beklemede},
@@ -344,31 +354,35 @@ void TOzetSayfasi::goster(const TOkunan& o) {
         {QStringLiteral("Kabul"), z.kabul},
         {QStringLiteral("Red"), z.red}};
     for (const auto& [ad, t] : durumlar)
-        m_durumModeli->appendRow({oge(ad), oge(t.adet), oge(tutar(t.tl))});
+        m_durumModeli->Ekle({oge(ad), oge(t.adet), oge(tutar(t.tl))});
+    m_durumModeli->Bitir();
 
     TOzetGrafigi& bekleyen = m_grafikler[0];
-    bekleyen.model->setRowCount(0);
+    bekleyen.model->Temizle();
     for (const TAyToplami& a : z.bekleyenAylar)
-        bekleyen.model->appendRow(
+        bekleyen.model->Ekle(
             {oge(ayAdi(a.yil, a.ay)), oge(a.toplam.adet), oge(tutar(a.toplam.tl))});
+    bekleyen.model->Bitir();
     ciz(bekleyen, QStringLiteral("Beklemedeki tutar, geçerlilik ayına göre (%1)").arg(kur.birim),
         {QStringLiteral("Beklemede")}, false);
 
     TOzetGrafigi& kararlar = m_grafikler[1];
-    kararlar.model->setRowCount(0);
+    kararlar.model->Temizle();
     for (const TAyKararlari& a : z.kararAylari)
-        kararlar.model->appendRow({oge(ayAdi(a.yil, a.ay)), oge(a.kabul.adet),
-                                   oge(tutar(a.kabul.tl)), oge(a.red.adet), oge(tutar(a.red.tl)),
-                                   oge(a.suresiGecen.adet), oge(tutar(a.suresiGecen.tl))});
+        kararlar.model->Ekle({oge(ayAdi(a.yil, a.ay)), oge(a.kabul.adet), oge(tutar(a.kabul.tl)),
+                              oge(a.red.adet), oge(tutar(a.red.tl)), oge(a.suresiGecen.adet),
+                              oge(tutar(a.suresiGecen.tl))});
+    kararlar.model->Bitir();
     ciz(kararlar, QStringLiteral("Aylara göre kararlar (%1)").arg(kur.birim),
         {QStringLiteral("Kabul"), QStringLiteral("Red"), QStringLiteral("Süresi geçen")}, false);
 
     auto oranlar = [&](TOzetGrafigi& g, const QList<TKazanma>& l) {
-        g.model->setRowCount(0);
+        g.model->Temizle();
         for (const TKazanma& k : l)
-            g.model->appendRow({oge(k.ad), oge(k.kabul.adet), oge(k.karar.adet),
-                                oge(yuzde(k.oranAdet())), oge(tutar(k.kabul.tl)),
-                                oge(tutar(k.karar.tl)), oge(yuzde(k.oranTl()))});
+            g.model->Ekle({oge(k.ad), oge(k.kabul.adet), oge(k.karar.adet),
+                           oge(yuzde(k.oranAdet())), oge(tutar(k.kabul.tl)), oge(tutar(k.karar.tl)),
+                           oge(yuzde(k.oranTl()))});
+        g.model->Bitir();
     };
     const QStringList oranSetleri = {QStringLiteral("Adete göre %"),
                                      QStringLiteral("Tutara göre %")};
@@ -379,9 +393,10 @@ void TOzetSayfasi::goster(const TOkunan& o) {
         oranSetleri, true, 10);
 
     TOzetGrafigi& enIyi = m_grafikler[4];
-    enIyi.model->setRowCount(0);
+    enIyi.model->Temizle();
     for (const TKazanma& k : z.enIyiMusteriler)
-        enIyi.model->appendRow({oge(k.ad), oge(k.kabul.adet), oge(tutar(k.kabul.tl))});
+        enIyi.model->Ekle({oge(k.ad), oge(k.kabul.adet), oge(tutar(k.kabul.tl))});
+    enIyi.model->Bitir();
     ciz(enIyi, QStringLiteral("Kabul tutarına göre en iyi 10 müşteri (%1)").arg(kur.birim),
         {QStringLiteral("Kabul")}, true);
 }

@@ -4,7 +4,9 @@
 // validity, decisions by month, win rates per preparer and per customer, the top
 // customers by accepted amount; the amounts in TL at each quote's own rate, or in
 // USD/EUR at today's rate with its day named. Read off the window's thread.
+#include <QAbstractTableModel>
 #include <QList>
+#include <QVariantList>
 
 #include "pipeline/ozet.h"
 #include "widgets/sayfa.h"
@@ -12,16 +14,38 @@
 class QChartView;
 class QComboBox;
 class QLabel;
-class QStandardItemModel;
 class QTabWidget;
 class TArkaPlanOkuyucu;
 class TGrid;
+
+// A table of the page: named columns, rows replaced in one step (a reset between
+// Temizle and Bitir), so that thousands of rows cost no item per cell.
+class TOzetTablosu : public QAbstractTableModel {
+  public:
+    TOzetTablosu(QStringList adlar, QObject* parent)
+        : QAbstractTableModel(parent), m_adlar(std::move(adlar)) {}
+    void Temizle();
+    void Ekle(QVariantList satir) { m_satirlar.append(std::move(satir)); }
+    void Bitir() { endResetModel(); }
+    int rowCount(const QModelIndex& p = {}) const override {
+        return p.isValid() ? 0 : int(m_satirlar.size());
+    }
+    int columnCount(const QModelIndex& p = {}) const override {
+        return p.isValid() ? 0 : int(m_adlar.size());
+    }
+    QVariant data(const QModelIndex& i, int rol = Qt::DisplayRole) const override;
+    QVariant headerData(int s, Qt::Orientation o, int rol = Qt::DisplayRole) const override;
+
+  private:
+    QStringList m_adlar;
+    QList<QVariantList> m_satirlar;
+};
 
 // One chart and its table: bar set i of the chart draws column sutunlar[i] of the model.
 struct TOzetGrafigi {
     QChartView* grafik = nullptr;
     TGrid* grid = nullptr;
-    QStandardItemModel* model = nullptr;
+    TOzetTablosu* model = nullptr;
     QList<int> sutunlar;
 };
 
@@ -46,7 +70,7 @@ class TOzetSayfasi : public TSayfa {
     static TSonuc GrafigiKaydet(QChartView* grafik, const QString& yol);
 
     const QList<TOzetGrafigi>& grafikler() const { return m_grafikler; }
-    QStandardItemModel* durumModeli() const { return m_durumModeli; }
+    TOzetTablosu* durumModeli() const { return m_durumModeli; }
     QTabWidget* sekmeler() const { return m_sekmeler; }
     QComboBox* donemListesi() const { return m_donem; }
     QComboBox* hazirlayanListesi() const { return m_hazirlayan; }
@@ -73,7 +97,7 @@ class TOzetSayfasi : public TSayfa {
     QComboBox *m_donem = nullptr, *m_hazirlayan = nullptr, *m_birim = nullptr;
     QLabel *m_kur = nullptr, *m_ortalama = nullptr;
     TGrid* m_durumGrid = nullptr;
-    QStandardItemModel* m_durumModeli = nullptr;
+    TOzetTablosu* m_durumModeli = nullptr;
     QTabWidget* m_sekmeler = nullptr;
     QList<TOzetGrafigi> m_grafikler;
     QMenu* m_menu = nullptr;
