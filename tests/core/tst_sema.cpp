@@ -33,10 +33,10 @@ int kolonTuru(const QString& tablo, const QString& kolon) {
                        "R.RDB$FIELD_NAME=?"),
         {tablo, kolon});
 }
-const QStringList kTablolar = {"ALANLAR",         "AYARLAR",        "DOVIZLER",   "DOVIZ_KURLAR",
-                               "ILLER",           "METINLER",       "MUSTERILER", "TEKLIFLER",
-                               "TEKLIF_DURUMLAR", "TEKLIF_URUNLER", "URUNLER",    "URUN_BIRIMLER",
-                               "VT_KILITLER",     "YETKILILER"};
+const QStringList kTablolar = {
+    "ALANLAR",        "AYARLAR",    "DOVIZLER",      "DOVIZ_KURLAR",    "ILLER",
+    "METINLER",       "MUSTERILER", "TEKLIFLER",     "TEKLIF_DURUMLAR", "TEKLIF_GECMISI",
+    "TEKLIF_URUNLER", "URUNLER",    "URUN_BIRIMLER", "VT_KILITLER",     "YETKILILER"};
 }  // namespace
 
 class TstSema : public QObject {
@@ -58,15 +58,17 @@ class TstSema : public QObject {
         QCOMPARE(vtListe(*dm1,
                          QStringLiteral("SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS WHERE "
                                         "COALESCE(RDB$SYSTEM_FLAG,0)=0 ORDER BY 1")),
-                 (QStringList{"MUSTERILER_PK_MUSTERILER_GEN", "TEKLIFLER_PK_TEKLIFLER_GEN",
-                              "URUNLER_PK_URUNLER_GEN", "YETKILILER_PK_YETKILILER_GEN"}));
+                 (QStringList{"GEN_TEKLIF_GECMISI", "MUSTERILER_PK_MUSTERILER_GEN",
+                              "TEKLIFLER_PK_TEKLIFLER_GEN", "URUNLER_PK_URUNLER_GEN",
+                              "YETKILILER_PK_YETKILILER_GEN"}));
         QCOMPARE(
             vtListe(*dm1,
                     QStringLiteral(
                         "SELECT TRIM(RDB$TRIGGER_NAME) FROM RDB$TRIGGERS WHERE "
                         "COALESCE(RDB$SYSTEM_FLAG,0)=0 AND RDB$TRIGGER_INACTIVE=0 ORDER BY 1")),
             (QStringList{"BI_MUSTERILER_PK_MUSTERILER", "BI_TEKLIFLER_PK_TEKLIFLER",
-                         "BI_URUNLER_PK_URUNLER", "BI_YETKILILER_PK_YETKILILER"}));
+                         "BI_TEKLIF_GECMISI", "BI_URUNLER_PK_URUNLER",
+                         "BI_YETKILILER_PK_YETKILILER", "BUD_TEKLIF_GECMISI"}));
     }
 
     void tohumSatirlari() {
@@ -397,7 +399,7 @@ class TstSema : public QObject {
                 *dm1,
                 QStringLiteral(
                     "SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME STARTING WITH 'IX_'")),
-            4);
+            5);
     }
 
     // The lock waits for a bounded time, then says why.
