@@ -1,8 +1,11 @@
 // The quote printout from the command line: PDF, HTML and spreadsheet files. The
-// command line only writes the file; it never changes the quote's status.
+// command line writes the file and records the export in the quote's history; it
+// never changes the quote's status.
 #include <QDir>
+#include <QFileInfo>
 
 #include "cli/cli.h"
+#include "quotes/teklifdeposu.h"
 #include "report/raporteklif.h"
 
 namespace {
@@ -49,6 +52,12 @@ int disariAktar(Bicim bicim, const QString& ad, const QStringList& a, TCliOrtam&
         o.err << QString(s.mesaj()).replace(QLatin1Char('\n'), QLatin1Char(' ')) << Qt::endl;
         return 1;
     }
+    static const char* const kAdlar[] = {"PDF", "HTML", "Excel"};
+    const QString ayrinti = QLatin1String(kAdlar[int(bicim)]) + QStringLiteral(": ") +
+                            QDir::toNativeSeparators(QFileInfo(dosya).absoluteFilePath());
+    if (const TSonuc g = TTeklifDeposu().CiktiKaydet(anahtar, TGecmisOlayi::DisaAktarildi, ayrinti);
+        !g)
+        o.err << "Uyarı: teklifin geçmişine yazılamadı: " << g.mesaj() << Qt::endl;
     o.out << "Teklif " << rapor.veri().belge.teklif.numara() << " (" << rapor.sayfaSayisi()
           << " sayfa) yazıldı: " << QDir::toNativeSeparators(dosya) << Qt::endl;
     return 0;

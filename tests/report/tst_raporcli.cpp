@@ -79,8 +79,18 @@ class TstRaporCli : public QObject {
         QVERIFY2(s.kod == 0, qPrintable(s.err));
         QCOMPARE(s.err, QString());
         QVERIFY(s.out.contains(QStringLiteral("yazıldı")));
-        // The command line never moves a draft on.
+        // The command line never moves a draft on, and the export is in the history.
         QCOMPARE(durum(taslak), 0);
+        vt->dm().vt().Baglan(vt->bilgi());
+        const QString son = vtMetin(
+            vt->dm(),
+            QStringLiteral("SELECT FIRST 1 TRIM(OLAY) || ' ' || AYRINTI FROM TEKLIF_GECMISI "
+                           "WHERE PK_TEKLIFLER = ? ORDER BY PK_TEKLIF_GECMISI DESC"),
+            {taslak});
+        vt->dm().vt().BaglantiyiKapat();
+        QVERIFY2(son.startsWith(QStringLiteral("DISA_AKTARILDI ")) &&
+                     son.endsWith(QDir::toNativeSeparators(dosya)),
+                 qPrintable(son));
 
         QFile f(dosya);
         QVERIFY(f.open(QIODevice::ReadOnly));
