@@ -11,6 +11,11 @@
 #include "core/dmveritabani.h"
 #include "core/yetki.h"
 
+bool HesapKipiMi() {
+    return dm1 && !dm1->vt().baglantiBilgisi().yerel &&
+           VeritabaniAnahtarlari::Hesaplar.oku(dm1->ayarlar().ortak()) == 1;
+}
+
 QString HesapRolu(int yetki) {
     return yetki == kYoneticiYetkisi ? HesapRolleri::Yonetici : HesapRolleri::Kullanici;
 }
@@ -154,6 +159,21 @@ TSonuc HesapKur(QSqlDatabase yonetim, const QString& kullaniciAdi, int yetki, co
     if (yonetici) roller << HesapRolleri::HesapYonetimi;
     if (TSonuc s = rolleriAyarla(yonetim, *hesap, roller); !s) return s;
     return kullaniciSatiriYaz(yonetim, *hesap, degistirmeli, true);
+}
+
+TSonuc HesapRoluAyarla(QSqlDatabase yonetim, const QString& kullaniciAdi, int yetki) {
+    const TDegerSonucu<QString> hesap = HesapAdi(kullaniciAdi);
+    if (!hesap) return hesap.sonuc();
+    const bool yonetici = yetki == kYoneticiYetkisi;
+    if (TSonuc s = calistir(
+            yonetim, QStringLiteral("ALTER USER %1 %2")
+                         .arg(kimlik(*hesap), yonetici ? QStringLiteral("GRANT ADMIN ROLE")
+                                                       : QStringLiteral("REVOKE ADMIN ROLE")));
+        !s)
+        return s;
+    QStringList roller{HesapRolu(yetki)};
+    if (yonetici) roller << HesapRolleri::HesapYonetimi;
+    return rolleriAyarla(yonetim, *hesap, roller);
 }
 
 TSonuc HesapParolasiAta(QSqlDatabase yonetim, const QString& kullaniciAdi, const QString& parola,
@@ -347,12 +367,16 @@ THesapYonetimi::THesapYonetimi(const TVeritabani& vt)
     }
     QSqlQuery q(m_db);
     QString h;
-    if (!SorguCalistir(q, QStringLiteral("SELECT TRIM(CURRENT_ROLE) FROM RDB$DATABASE"), {}, &h) ||
+    if (!SorguCalistir(
+            q, QStringLiteral("SELECT TRIM(CURRENT_ROLE), TRIM(CURRENT_USER) FROM RDB$DATABASE"),
+            {}, &h) ||
         !q.next()) {
         m_durum = TSonuc::hata(h);
         return;
     }
-    if (q.value(0).toString() != HesapRolleri::HesapYonetimi)
+    // The owner (the command line) manages accounts without the role.
+    if (q.value(0).toString() != HesapRolleri::HesapYonetimi &&
+        q.value(1).toString() != QLatin1String("SYSDBA"))
         m_durum = TSonuc::yetkisiz(QStringLiteral(
             "Veritabanı hesabınız hesapları yönetemiyor; hesapları yeniden açması için "
             "'dorvanta-cli db accounts enable' komutunu çalıştırın."));

@@ -22,6 +22,9 @@ inline const QString Kurlar = QStringLiteral("DORVANTA_KURLAR");
 inline const QString HesapYonetimi = QStringLiteral("RDB$ADMIN");
 }  // namespace HesapRolleri
 
+// The shared settings ask for accounts mode and dm1 is connected to a server.
+bool HesapKipiMi();
+
 // DORVANTA_YONETICI for rights 1, DORVANTA_KULLANICI for any other value.
 QString HesapRolu(int yetki);
 // The account of a program user: the name upper-cased. Only plain names (a Latin
@@ -43,6 +46,8 @@ QString TekSeferlikParola();
 // users row keeps no password; `degistirmeli` asks for a new one at the next sign-in.
 TSonuc HesapKur(QSqlDatabase yonetim, const QString& kullaniciAdi, int yetki, const QString& parola,
                 bool degistirmeli);
+// The role of new rights (and the account-management role with rights 1).
+TSonuc HesapRoluAyarla(QSqlDatabase yonetim, const QString& kullaniciAdi, int yetki);
 TSonuc HesapParolasiAta(QSqlDatabase yonetim, const QString& kullaniciAdi, const QString& parola,
                         bool degistirmeli);
 // The account can no longer connect at all; the users row is marked inactive.

@@ -3,7 +3,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+#include <functional>
 
+#include "access/hesaplar.h"
 #include "access/oturum.h"
 #include "core/dm1.h"
 #include "core/parola.h"
@@ -101,6 +103,14 @@ TSonuc tekSatirYaz(const QString& sql, const QVariantList& p) {
     return {};
 }
 
+// In accounts mode: an account statement on a connection of its own with the
+// account-management role (or the owner's, for the command line).
+TSonuc hesapYonetimiyle(const std::function<TSonuc(QSqlDatabase)>& islem) {
+    THesapYonetimi y(dm1->vt());
+    if (!y.durum()) return y.durum();
+    return islem(y.baglanti());
+}
+
 // The grid's changes: administrators only, never the built-in user's row.
 TSonuc gridDegisikligiDenetle(int pk) {
     if (TSonuc y = YoneticiYetkisiGerekli(); !y) return y;
@@ -118,6 +128,9 @@ TSonuc KullaniciDenetle(const TKullaniciGirdisi& g) {
         const QString ad = g.ad.trimmed();
         if (ad.isEmpty()) return TSonuc::hata(QStringLiteral("Kullanıcı adı boş olmamalı!"));
         if (!dm1 || !dm1->vt().BagliMi()) return baglantiYok();
+        if (HesapKipiMi()) {
+            if (const TDegerSonucu<QString> h = HesapAdi(ad); !h) return h.sonuc();
+        }
         const TDegerSonucu<bool> alinmis = adAlinmis(ad, false);
         if (!alinmis) return alinmis.sonuc();
         if (*alinmis) return TSonuc::hata(AdKullaniliyorMesaji());
@@ -154,15 +167,17 @@ TDegerSonucu<int> KullaniciKaydet(const TKullaniciGirdisi& g) {
     }
 
     const bool parolaKalsin = !g.yeni && g.parola.isEmpty() && g.parolaTekrar.isEmpty();
+    // In accounts mode the server keeps the password; the row holds none.
+    const bool hesaplar = HesapKipiMi();
     QString saklanan;
-    if (!parolaKalsin) {
+    if (!parolaKalsin && !hesaplar) {
         saklanan = ParolaSakla(g.parola);
         if (saklanan.isEmpty()) return TSonuc::hata(QStringLiteral("Parola saklanamadı."));
     }
 
     if (!g.yeni) {
         const TSonuc s =
-            parolaKalsin
+            parolaKalsin || hesaplar
                 ? tekSatirYaz(QStringLiteral(
                                   "UPDATE YETKILILER SET KULLANICI_TAMAD=? WHERE PK_YETKILILER=?"),
                               {g.tamAd, g.pk})
@@ -170,6 +185,14 @@ TDegerSonucu<int> KullaniciKaydet(const TKullaniciGirdisi& g) {
                                              "WHERE PK_YETKILILER=?"),
                               {g.tamAd, saklanan, g.pk});
         if (!s) return s;
+        if (hesaplar && !parolaKalsin) {
+            const TSonuc h = kendisiMi(eski.ad)
+                                 ? KendiHesapParolasiniDegistir(dm1->vt(), g.parola)
+                                 : hesapYonetimiyle([&](QSqlDatabase y) {
+                                       return HesapParolasiAta(y, eski.ad, g.parola, true);
+                                   });
+            if (!h) return h;
+        }
         return g.pk;
     }
 
@@ -192,7 +215,10 @@ TDegerSonucu<int> KullaniciKaydet(const TKullaniciGirdisi& g) {
         if (!SorguCalistir(q,
                            QStringLiteral("INSERT INTO YETKILILER (KULLANICI_AD, KULLANICI_TAMAD, "
                                           "PAROLA) VALUES (?, ?, ?)"),
-                           {ad, g.tamAd, saklanan}, &h))
+                           {ad, g.tamAd,
+                            saklanan.isEmpty() ? QVariant(QMetaType::fromType<QString>())
+                                               : QVariant(saklanan)},
+                           &h))
             return TSonuc::hata(h);
         // The key comes from the insert trigger; read it back by the new name.
         q.setForwardOnly(true);
@@ -205,6 +231,15 @@ TDegerSonucu<int> KullaniciKaydet(const TKullaniciGirdisi& g) {
         pk = q.value(0).toInt();
     }
     if (!islem.commit(&h)) return TSonuc::hata(h);
+    // The password the administrator typed is replaced at the user's first sign-in.
+    if (hesaplar) {
+        const TSonuc s =
+            hesapYonetimiyle([&](QSqlDatabase y) { return HesapKur(y, ad, 0, g.parola, true); });
+        if (!s)
+            return TSonuc::hata(
+                QStringLiteral("Kullanıcı eklendi, ancak veritabanı hesabı açılamadı: %1")
+                    .arg(s.mesaj()));
+    }
     return pk;
 }
 
@@ -239,11 +274,25 @@ TSonuc KullaniciYetkiDegistir(int pk, int yetki) {
     if (TSonuc s = gridDegisikligiDenetle(pk); !s) return s;
     if (yetki < 0 || yetki > 2)
         return TSonuc::hata(QStringLiteral("Geçersiz yetki: %1").arg(yetki));
-    return tekSatirYaz(QStringLiteral("UPDATE YETKILILER SET YETKI=? WHERE PK_YETKILILER=?"),
-                       {yetki, pk});
+    if (TSonuc s = tekSatirYaz(
+            QStringLiteral("UPDATE YETKILILER SET YETKI=? WHERE PK_YETKILILER=?"), {yetki, pk});
+        !s)
+        return s;
+    if (!HesapKipiMi()) return {};
+    // The role follows the rights: the server enforces what the rights allow.
+    const TDegerSonucu<TKullanici> k = pkOku(pk);
+    if (!k) return k.sonuc();
+    return hesapYonetimiyle([&](QSqlDatabase y) { return HesapRoluAyarla(y, k->ad, yetki); });
 }
 
 TSonuc KullaniciSil(int pk) {
     if (TSonuc s = gridDegisikligiDenetle(pk); !s) return s;
+    // A deleted user's account can no longer connect.
+    if (HesapKipiMi()) {
+        const TDegerSonucu<TKullanici> k = pkOku(pk);
+        if (!k) return k.sonuc();
+        if (TSonuc s = hesapYonetimiyle([&](QSqlDatabase y) { return HesabiKapat(y, k->ad); }); !s)
+            return s;
+    }
     return tekSatirYaz(QStringLiteral("DELETE FROM YETKILILER WHERE PK_YETKILILER=?"), {pk});
 }

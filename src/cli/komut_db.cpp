@@ -110,6 +110,12 @@ const TCliKomut kVtParola(
             return 1;
         }
         o.out << "Veritabanı parolası kaydedildi." << Qt::endl;
+        // In accounts mode a desktop signs in with its user's own account.
+        if (VeritabaniAnahtarlari::Hesaplar.oku(dm1->ayarlar().ortak()) == 1)
+            o.out << "Hesap kipi açık: masaüstü bilgisayarların veritabanı parolasına ihtiyacı "
+                     "yok; bu parola yalnız yöneticinin bilgisayarında (SYSDBA) ya da kur "
+                     "hizmetinin kendi dosyasında (hizmetin hesabı) tutulmalı."
+                  << Qt::endl;
         return 0;
     });
 

@@ -114,14 +114,11 @@ int kullaniciEkle(const QStringList& a, TCliOrtam& o) {
     g.tamAd = tamAd;
     g.parola = g.parolaTekrar = parola;
     if (TSonuc s = KullaniciDenetle(g); !s) return hata(o, s);
+    // In accounts mode the row comes with its account and the role of its rights.
     const TDegerSonucu<int> pk = KullaniciKaydet(g);
     if (!pk) return hata(o, pk.sonuc());
     if (yetki != 0) {
         if (TSonuc s = KullaniciYetkiDegistir(*pk, yetki); !s) return hata(o, s);
-    }
-    if (hesaplar) {
-        if (TSonuc s = HesapKur(dm1->vt().baglanti(), ad, yetki, parola, true); !s)
-            return hata(o, s);
     }
     o.out << "Kullanıcı eklendi: " << ad.trimmed() << Qt::endl;
     return 0;

@@ -307,6 +307,72 @@ class TstHesaplar : public QObject {
         QVERIFY(!yonetim.durum());
     }
 
+    // The users window's operations in accounts mode, run by an administrator
+    // signed in with their own account: a new user gets an account with the typed
+    // password, new rights change the role, a deleted user cannot connect.
+    void kullanicilarPenceresiHesaplarla() {
+        Tdm1& dm = vt->dm();
+        QVERIFY(VeritabaniAnahtarlari::Hesaplar.yaz(dm.ayarlar().ortak(), 1));
+        const THesapGirisi a =
+            HesapGirisi(dm.vt(), vt->bilgi(), QStringLiteral("admin"), parolalar.value("admin"));
+        QVERIFY2(a.giris.bulundu, qPrintable(a.giris.hata));
+        dm.oturum().Ac(a.giris.kullanici, a.giris.yetki);
+        QVERIFY(HesapKipiMi());
+
+        TKullaniciGirdisi g;
+        g.yeni = true;
+        g.ad = QStringLiteral("Selin");
+        g.tamAd = QStringLiteral("Selin Kaya");
+        g.parola = g.parolaTekrar = QStringLiteral("ilk'parola");
+        QVERIFY(KullaniciDenetle(g));
+        const TDegerSonucu<int> pk = KullaniciKaydet(g);
+        QVERIFY2(pk, qPrintable(pk.mesaj()));
+        g.ad = QStringLiteral("Şule");
+        QVERIFY(!KullaniciDenetle(g));
+
+        TVeritabani v;
+        THesapGirisi s = HesapGirisi(v, vt->bilgi(), QStringLiteral("selin"), g.parola);
+        QVERIFY2(s.giris.bulundu, qPrintable(s.giris.hata));
+        QCOMPARE(s.rol, HesapRolleri::Kullanici);
+        QVERIFY(s.parolaDegismeli);
+        QVERIFY(!HesapGirisi(v, vt->bilgi(), QStringLiteral("selin"), QStringLiteral("yanlış"))
+                     .giris.bulundu);
+
+        const TSonuc y = KullaniciYetkiDegistir(*pk, 1);
+        QVERIFY2(y, qPrintable(y.mesaj()));
+        s = HesapGirisi(v, vt->bilgi(), QStringLiteral("selin"), g.parola);
+        QVERIFY2(s.giris.bulundu, qPrintable(s.giris.hata));
+        QCOMPARE(s.rol, HesapRolleri::Yonetici);
+        QCOMPARE(s.giris.yetki, 1);
+
+        // The administrator sets another user's password: no hash in the row.
+        TKullaniciGirdisi d;
+        d.pk = *pk;
+        d.tamAd = g.tamAd;
+        d.parola = d.parolaTekrar = QStringLiteral("ikinci-1");
+        const TDegerSonucu<int> k = KullaniciKaydet(d);
+        QVERIFY2(k, qPrintable(k.mesaj()));
+        QVERIFY(HesapGirisi(v, vt->bilgi(), QStringLiteral("selin"), d.parola).giris.bulundu);
+        QVERIFY(!HesapGirisi(v, vt->bilgi(), QStringLiteral("selin"), g.parola).giris.bulundu);
+        v.BaglantiyiKapat();
+
+        const TSonuc sil = KullaniciSil(*pk);
+        QVERIFY2(sil, qPrintable(sil.mesaj()));
+        QVERIFY(!HesapGirisi(v, vt->bilgi(), QStringLiteral("selin"), d.parola).giris.bulundu);
+        TBaglantiBilgisi b = vt->bilgi();
+        b.kullanici = QStringLiteral("SELIN");
+        b.parola = d.parola;
+        QVERIFY(!v.Baglan(b));
+        const TDegerSonucu<QVariant> hash = dm.vt().SorguDeger(
+            QStringLiteral("SELECT COUNT(*) FROM YETKILILER WHERE PAROLA IS NOT NULL"));
+        QVERIFY2(hash, qPrintable(hash.mesaj()));
+        QCOMPARE(hash->toInt(), 0);
+
+        // Back to the owner's connection for what follows.
+        QVERIFY(VeritabaniAnahtarlari::Hesaplar.yaz(dm.ayarlar().ortak(), 0));
+        QVERIFY(dm.vt().Baglan(vt->bilgi()));
+    }
+
     // A desktop in accounts mode signs in with settings that hold no database
     // password at all.
     void korunanDosyaParolasiz() {
