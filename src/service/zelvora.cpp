@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "access/hesaplar.h"
 #include "core/hizmet.h"
 #include "core/yollar.h"
 #include "rates/kurindir.h"
@@ -357,6 +358,12 @@ TBaglantiBilgisi TZelvora::ayarlardanBaglanti() {
     b.yerel = ini.okuTamsayi(QStringLiteral("DATABASE"), QStringLiteral("Yerel"), 0) == 1;
     b.kullanici = QStringLiteral("SYSDBA");
     b.parola = m_dm.ayarlar().korunan().VeritabaniParolasi();
+    // Accounts mode: the service's own account, which may write rates only; the
+    // service's protected file holds its password.
+    if (!b.yerel && VeritabaniAnahtarlari::Hesaplar.oku(ini) == 1) {
+        b.kullanici = VeritabaniAnahtarlari::KurHesabi.oku(ini).trimmed().toUpper();
+        b.rol = HesapRolleri::Kurlar;
+    }
     return b;
 }
 

@@ -10,12 +10,15 @@
 #include <QGraphicsDropShadowEffect>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "access/hesaplar.h"
+#include "access/kullanicilar.h"
 #include "access/oturum.h"
 #include "core/dm1.h"
 #include "core/dmveritabani.h"
@@ -310,6 +313,10 @@ void TformLogin::buTamamClick() {
     if (!alanlarDolu(yerel)) return;
     MesajYaz(QString());
     TBeklemeImleci imlec;
+    if (!yerel && VeritabaniAnahtarlari::Hesaplar.oku(dm1->ayarlar().ortak()) == 1) {
+        hesaplaGirisYap();
+        return;
+    }
     if (!veritabaninaBaglan(yerel)) return;
     const QString guncellemeNedeni = semayiGuncelle();
     // 7-8: a newer program file in the database.
@@ -398,6 +405,108 @@ bool TformLogin::oturumAc(const QString& guncellemeNedeni, TGirisSonucu& giris) 
     if (!ayarYaz(false, QStringLiteral("LOGIN"), QStringLiteral("KullaniciAdi"), ad)) return false;
     if (!ayarYaz(true, kDATABASE, QStringLiteral("Sunucu"), edSunucuAdi->text())) return false;
     return true;
+}
+
+void TformLogin::hesaplaGirisYap() {
+    // Accounts mode: the user's own database account checks the password; this
+    // computer holds no database administrator's password.
+    TBaglantiBilgisi b;
+    b.sunucu = edSunucuAdi->text();
+    b.veritabani = edVeritabani->text();
+    const QString ad = edKullaniciAdi->text().trimmed();
+    edKullaniciAdi->setText(ad);
+    const QString kLogin = QStringLiteral("LOGIN");
+    const QString oncekiRol = dm1->ayarlar().kisisel().oku(kLogin, QStringLiteral("Rol"));
+    const THesapGirisi g = HesapGirisi(dm1->vt(), b, ad, edKullaniciParola->text(), oncekiRol);
+    if (!g.giris.bulundu) {
+        MesajYaz(g.giris.hata.isEmpty() ? QStringLiteral("Kullanıcı adı veya parola hatalı!")
+                                        : g.giris.hata);
+        return;
+    }
+    if ((g.semaSurumu < TdmVeritabani::SonSurum() && !semayiSahibiyleGuncelle(b, g)) ||
+        (g.parolaDegismeli && !yeniParolaBelirle())) {
+        dm1->vt().BaglantiyiKapat();
+        return;
+    }
+    if (UygulamayiGuncelle()) return;
+    dm1->oturum().Ac(g.giris.kullanici, g.giris.yetki);
+    if (!ayarYaz(false, kLogin, QStringLiteral("KullaniciAdi"), ad) ||
+        !ayarYaz(false, kLogin, QStringLiteral("Rol"), g.rol) ||
+        !ayarYaz(true, VeritabaniAnahtarlari::Sunucu.bolum(), VeritabaniAnahtarlari::Sunucu.ad(),
+                 b.sunucu) ||
+        !ayarYaz(true, VeritabaniAnahtarlari::Veritabani.bolum(),
+                 VeritabaniAnahtarlari::Veritabani.ad(), b.veritabani))
+        return;
+    accept();
+}
+
+bool TformLogin::semayiSahibiyleGuncelle(const TBaglantiBilgisi& b, const THesapGirisi& g) {
+    // Only the database's owner changes the schema.
+    if (g.giris.yetki != 1) {
+        MesajYaz(
+            QStringLiteral("Veritabanı bu programın beklediğinden eski bir sürümde; "
+                           "güncellenmesi için yöneticinize başvurun."));
+        return false;
+    }
+    bool tamam = false;
+    // Asked once and used for this upgrade only: never stored.
+    const QString parola = QInputDialog::getText(
+        this, QStringLiteral("Veritabanı Güncellemesi"),
+        QStringLiteral("Veritabanının güncellenmesi gerekiyor. Veritabanı yöneticisinin "
+                       "(SYSDBA) parolası:"),
+        QLineEdit::Password, QString(), &tamam);
+    if (!tamam || parola.isEmpty()) {
+        MesajYaz(QStringLiteral("Veritabanı güncellenmedi."));
+        return false;
+    }
+    const TBaglantiBilgisi hesap = dm1->vt().baglantiBilgisi();
+    TBaglantiBilgisi sahip = b;
+    sahip.kullanici = QStringLiteral("SYSDBA");
+    sahip.parola = parola;
+    QString hata;
+    if (!dm1->vt().Baglan(sahip, &hata)) {
+        MesajYaz(hata);
+        return false;
+    }
+    const QString neden = semayiGuncelle();
+    // Back to the user's own account, whatever the upgrade did.
+    const bool geriDondu = dm1->vt().Baglan(hesap, &hata);
+    if (!neden.isEmpty() || !geriDondu) {
+        MesajYaz(neden.isEmpty() ? hata : neden);
+        return false;
+    }
+    return true;
+}
+
+bool TformLogin::yeniParolaBelirle() {
+    for (;;) {
+        bool tamam = false;
+        const QString p1 = QInputDialog::getText(
+            this, QStringLiteral("Yeni Parola"),
+            QStringLiteral("Tek kullanımlık parolanızı değiştirmelisiniz. Yeni parola:"),
+            QLineEdit::Password, QString(), &tamam);
+        if (!tamam) break;
+        const QString p2 = QInputDialog::getText(this, QStringLiteral("Yeni Parola"),
+                                                 QStringLiteral("Yeni parola (tekrar):"),
+                                                 QLineEdit::Password, QString(), &tamam);
+        if (!tamam) break;
+        if (p1.size() < kEnKisaParola) {
+            HataGoster(this, QStringLiteral("Parola en az 4 karakter uzunluğunda olmalı!"));
+            continue;
+        }
+        if (p1 != p2) {
+            HataGoster(this, QStringLiteral("Parola, tekrarı ile uyuşmuyor!"));
+            continue;
+        }
+        const TSonuc s = KendiHesapParolasiniDegistir(dm1->vt(), p1);
+        if (!s) {
+            HataGoster(this, s.mesaj());
+            return false;
+        }
+        return true;
+    }
+    MesajYaz(QStringLiteral("Parolanızı değiştirmeden giriş yapılamaz."));
+    return false;
 }
 
 void TformLogin::uyarilariGoster(const QString& guncellemeNedeni, const TGirisSonucu& giris) {

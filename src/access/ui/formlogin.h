@@ -5,6 +5,8 @@ template <typename T>
 class TAyarAnahtari;
 
 struct TGirisSonucu;
+struct THesapGirisi;
+struct TBaglantiBilgisi;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -55,6 +57,10 @@ class TformLogin : public QDialog {
     bool veritabaninaBaglan(bool yerel);  // and keeps the path that worked
     QString semayiGuncelle();             // why the schema could not be brought up to date, if so
     bool oturumAc(const QString& guncellemeNedeni, TGirisSonucu& giris);
+    // Accounts mode: connects as the user's own account (access/hesaplar.h).
+    void hesaplaGirisYap();
+    bool semayiSahibiyleGuncelle(const TBaglantiBilgisi& b, const THesapGirisi& g);
+    bool yeniParolaBelirle();  // a one-time password is replaced before work starts
     void uyarilariGoster(const QString& guncellemeNedeni, const TGirisSonucu& giris);
     void FormCreate();
     void FormShow();
