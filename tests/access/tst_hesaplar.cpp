@@ -1,13 +1,17 @@
 // Accounts mode on the test server: each program user connects as a database
 // account of its own, and the roles let an account do what the program does and no
 // more, whichever program it connects with.
+#include <QCheckBox>
 #include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "access/hesaplar.h"
 #include "access/kullanicilar.h"
+#include "access/ui/formlogin.h"
 #include "core/dmveritabani.h"
 #include "core/programayarlari.h"
 #include "core/yetki.h"
@@ -15,6 +19,7 @@
 #include "rates/kurindir.h"
 #include "testvt.h"
 #include "vtsorgu.h"
+#include "widgets/mesaj.h"
 
 namespace {
 const QString kYetkisiz = QStringLiteral("Bu işlem için yetkiniz yok");
@@ -373,6 +378,56 @@ class TstHesaplar : public QObject {
         QVERIFY(dm.vt().Baglan(vt->bilgi()));
     }
 
+    // The login window of a desktop in accounts mode: its protected file holds no
+    // database password; the user's account and password are all it needs.
+    void girisPenceresiHesapla_data() {
+        QTest::addColumn<QString>("parola");
+        QTest::addColumn<bool>("girer");
+        QTest::newRow("doğru parola") << "ali-yeni-1" << true;
+        QTest::newRow("yanlış parola") << "ali-yeni-2" << false;
+    }
+    void girisPenceresiHesapla() {
+        QFETCH(QString, parola);
+        QFETCH(bool, girer);
+        Tdm1& dm = vt->dm();
+        {
+            // The one-time password is replaced first, as at the first sign-in.
+            TVeritabani v;
+            baglan(v, QStringLiteral("ali"), HesapRolleri::Kullanici);
+            const TSonuc s = KendiHesapParolasiniDegistir(v, QStringLiteral("ali-yeni-1"));
+            QVERIFY2(s, qPrintable(s.mesaj()));
+            parolalar.insert(QStringLiteral("ali"), QStringLiteral("ali-yeni-1"));
+        }
+        dm.ayarlar().kisisel().setYol(
+            QDir(vt->klasor()).filePath(QStringLiteral("kisi/Dorvanta.ini")));
+        QVERIFY(VeritabaniAnahtarlari::Hesaplar.yaz(dm.ayarlar().ortak(), 1));
+        QVERIFY(dm.ayarlar().korunan().VeritabaniParolasi().isEmpty());
+        dm.vt().BaglantiyiKapat();
+        TTestMesajlari m;
+        {
+            TformLogin f;
+            f.checkYerel->setChecked(false);
+            f.edSunucuAdi->setText(vt->bilgi().sunucu);
+            f.edVeritabani->setText(vt->bilgi().veritabani);
+            f.edKullaniciAdi->setText(QStringLiteral("ali"));
+            f.edKullaniciParola->setText(parola);
+            f.buTamam->click();
+            QCOMPARE(f.result() == QDialog::Accepted, girer);
+            if (girer) {
+                QCOMPARE(dm.oturum().kullanici(), QStringLiteral("ali"));
+                QCOMPARE(dm.vt().baglantiBilgisi().kullanici, QStringLiteral("ALI"));
+                QCOMPARE(dm.vt().baglantiBilgisi().rol, HesapRolleri::Kullanici);
+                QCOMPARE(dm.ayarlar().kisisel().oku(QStringLiteral("LOGIN"), QStringLiteral("Rol")),
+                         HesapRolleri::Kullanici);
+            } else {
+                QCOMPARE(f.Mesaj(), QStringLiteral("Kullanıcı adı veya parola hatalı!"));
+                QVERIFY(!dm.vt().BagliMi());
+            }
+        }
+        QVERIFY(VeritabaniAnahtarlari::Hesaplar.yaz(dm.ayarlar().ortak(), 0));
+        QVERIFY(dm.vt().Baglan(vt->bilgi()));
+    }
+
     // A desktop in accounts mode signs in with settings that hold no database
     // password at all.
     void korunanDosyaParolasiz() {
@@ -392,5 +447,5 @@ class TstHesaplar : public QObject {
     }
 };
 
-QTEST_GUILESS_MAIN(TstHesaplar)
+QTEST_MAIN(TstHesaplar)
 #include "tst_hesaplar.moc"
