@@ -10,8 +10,10 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "access/hesaplar.h"
 #include "access/oturum.h"
 #include "access/ui/formlogin.h"
+#include "core/yetki.h"
 #include "testvt.h"
 #include "widgets/gorunum.h"
 #include "widgets/mesaj.h"
@@ -132,6 +134,56 @@ void BM_KullaniciGirisi(benchmark::State& st) {
             KullaniciGirisi(QStringLiteral("admin"), TTestVeritabani::yoneticiParolasi()));
 }
 BENCHMARK(BM_KullaniciGirisi)->Unit(benchmark::kMillisecond)->Name("kullanici_girisi");
+
+// Signing in on a server, from no connection to a signed-in user: as SYSDBA with the
+// password checked against the stored hash, and in accounts mode as the user's own
+// account (the server checks the password; the role of the last sign-in first).
+// Needs the test server of scripts/test (DORVANTA_TEST_SERVER).
+void BM_SunucuGirisi(benchmark::State& st, bool hesapla) {
+    if (!TTestVeritabani::sunucuVar()) {
+        st.SkipWithError("Firebird test sunucusu yok (DORVANTA_TEST_SERVER)");
+        return;
+    }
+    SistemProgramiOlarakCalis();
+    TTestVeritabani vt(-1, TTestVeritabani::Tur::Sunucu);
+    if (!vt.hazir()) {
+        st.SkipWithError(qPrintable(vt.hata()));
+        return;
+    }
+    QString parola = TTestVeritabani::yoneticiParolasi();
+    if (hesapla) {
+        const TDegerSonucu<TEtkinlestirmeSonucu> r = HesaplariEtkinlestir(QString());
+        if (!r || r->parolalar.isEmpty()) {
+            st.SkipWithError(qPrintable(r.mesaj()));
+            return;
+        }
+        parola = r->parolalar.first().parola;
+    }
+    for (auto _ : st) {
+        st.PauseTiming();
+        vt.dm().vt().BaglantiyiKapat();
+        st.ResumeTiming();
+        bool bulundu = false;
+        if (hesapla) {
+            bulundu = HesapGirisi(vt.dm().vt(), vt.bilgi(), QStringLiteral("admin"), parola,
+                                  HesapRolleri::Yonetici)
+                          .giris.bulundu;
+        } else {
+            bulundu = vt.dm().vt().Baglan(vt.bilgi()) &&
+                      KullaniciGirisi(QStringLiteral("admin"), parola).bulundu;
+        }
+        if (!bulundu) {
+            st.SkipWithError("giriş başarısız");
+            break;
+        }
+    }
+}
+BENCHMARK_CAPTURE(BM_SunucuGirisi, sysdba, false)
+    ->Unit(benchmark::kMillisecond)
+    ->Name("sunucu_girisi_sysdba");
+BENCHMARK_CAPTURE(BM_SunucuGirisi, hesap, true)
+    ->Unit(benchmark::kMillisecond)
+    ->Name("sunucu_girisi_hesap");
 }  // namespace
 
 int main(int argc, char** argv) {
