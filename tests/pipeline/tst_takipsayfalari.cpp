@@ -118,7 +118,9 @@ class TstTakipSayfalari : public QObject {
                      qPrintable(s.kurEtiketi()->text()));
         // Every chart draws its table's values.
         QCOMPARE(s.grafikler().size(), 5);
-        for (const TOzetGrafigi& g : s.grafikler()) {
+        for (int n = 0; n < s.grafikler().size(); ++n) {
+            s.sekmeler()->setCurrentIndex(n);  // a chart is drawn when its tab is shown
+            const TOzetGrafigi& g = s.grafikler()[n];
             const auto* seri =
                 qobject_cast<QAbstractBarSeries*>(g.grafik->chart()->series().value(0));
             QVERIFY(seri);
@@ -161,6 +163,7 @@ class TstTakipSayfalari : public QObject {
         s.Goster();
         QVERIFY(okundu.wait());
         QTemporaryDir d;
+        s.sekmeler()->setCurrentIndex(1);
         QChartView* v = s.grafikler()[1].grafik;
         const QString png = d.filePath(QStringLiteral("kararlar.png"));
         const QString pdf = d.filePath(QStringLiteral("kararlar.pdf"));

@@ -231,6 +231,7 @@ void TOzetSayfasi::sekmeleriKur() {
                {QStringLiteral("Müşteri"), QStringLiteral("Kabul"), QStringLiteral("Kabul Tutarı")})
         .sutunlar = {2};
 
+    connect(m_sekmeler, &QTabWidget::currentChanged, this, &TOzetSayfasi::gorunenGrafigiCiz);
     m_menu = new QMenu(this);
     m_menu->setObjectName(QStringLiteral("popupOzet"));
     auto kaydet = [this](const QString& uzanti, const QString& suzgec) {
@@ -333,6 +334,11 @@ void TOzetSayfasi::goster(const TOkunan& o) {
     const TGosterimKuru& kur = o.kur;
     // Every amount shown, in the chart and in its table, is this one value.
     auto tutar = [&](double tl) { return Kurusa(kur.cevir(tl)); };
+    auto ertele = [](TOzetGrafigi& g, const QString& baslik, const QStringList& setler, bool yatay,
+                     int enCok = 0) {
+        g.cizim = [&g, baslik, setler, yatay, enCok] { ciz(g, baslik, setler, yatay, enCok); };
+        g.cizildi = false;
+    };
     m_kur->setText(
         kur.birim == QLatin1String("TL")
             ? QStringLiteral("Tutarlar teklif kurlarıyla TL")
@@ -363,8 +369,8 @@ void TOzetSayfasi::goster(const TOkunan& o) {
         bekleyen.model->Ekle(
             {oge(ayAdi(a.yil, a.ay)), oge(a.toplam.adet), oge(tutar(a.toplam.tl))});
     bekleyen.model->Bitir();
-    ciz(bekleyen, QStringLiteral("Beklemedeki tutar, geçerlilik ayına göre (%1)").arg(kur.birim),
-        {QStringLiteral("Beklemede")}, false);
+    ertele(bekleyen, QStringLiteral("Beklemedeki tutar, geçerlilik ayına göre (%1)").arg(kur.birim),
+           {QStringLiteral("Beklemede")}, false);
 
     TOzetGrafigi& kararlar = m_grafikler[1];
     kararlar.model->Temizle();
@@ -373,8 +379,8 @@ void TOzetSayfasi::goster(const TOkunan& o) {
                               oge(a.red.adet), oge(tutar(a.red.tl)), oge(a.suresiGecen.adet),
                               oge(tutar(a.suresiGecen.tl))});
     kararlar.model->Bitir();
-    ciz(kararlar, QStringLiteral("Aylara göre kararlar (%1)").arg(kur.birim),
-        {QStringLiteral("Kabul"), QStringLiteral("Red"), QStringLiteral("Süresi geçen")}, false);
+    ertele(kararlar, QStringLiteral("Aylara göre kararlar (%1)").arg(kur.birim),
+           {QStringLiteral("Kabul"), QStringLiteral("Red"), QStringLiteral("Süresi geçen")}, false);
 
     auto oranlar = [&](TOzetGrafigi& g, const QList<TKazanma>& l) {
         g.model->Temizle();
@@ -387,18 +393,27 @@ void TOzetSayfasi::goster(const TOkunan& o) {
     const QStringList oranSetleri = {QStringLiteral("Adete göre %"),
                                      QStringLiteral("Tutara göre %")};
     oranlar(m_grafikler[2], z.hazirlayanlar);
-    ciz(m_grafikler[2], QStringLiteral("Hazırlayanlara göre kazanma oranı"), oranSetleri, true);
+    ertele(m_grafikler[2], QStringLiteral("Hazırlayanlara göre kazanma oranı"), oranSetleri, true);
     oranlar(m_grafikler[3], z.musteriler);
-    ciz(m_grafikler[3], QStringLiteral("Müşterilere göre kazanma oranı (en çok karar verilen 10)"),
-        oranSetleri, true, 10);
+    ertele(m_grafikler[3],
+           QStringLiteral("Müşterilere göre kazanma oranı (en çok karar verilen 10)"), oranSetleri,
+           true, 10);
 
     TOzetGrafigi& enIyi = m_grafikler[4];
     enIyi.model->Temizle();
     for (const TKazanma& k : z.enIyiMusteriler)
         enIyi.model->Ekle({oge(k.ad), oge(k.kabul.adet), oge(tutar(k.kabul.tl))});
     enIyi.model->Bitir();
-    ciz(enIyi, QStringLiteral("Kabul tutarına göre en iyi 10 müşteri (%1)").arg(kur.birim),
-        {QStringLiteral("Kabul")}, true);
+    ertele(enIyi, QStringLiteral("Kabul tutarına göre en iyi 10 müşteri (%1)").arg(kur.birim),
+           {QStringLiteral("Kabul")}, true);
+    gorunenGrafigiCiz();
+}
+
+void TOzetSayfasi::gorunenGrafigiCiz() {
+    const int i = m_sekmeler->currentIndex();
+    if (i < 0 || i >= m_grafikler.size() || m_grafikler[i].cizildi) return;
+    m_grafikler[i].cizildi = true;
+    if (m_grafikler[i].cizim) m_grafikler[i].cizim();
 }
 
 TSonuc TOzetSayfasi::GrafigiKaydet(QChartView* grafik, const QString& yol) {

@@ -7,6 +7,7 @@
 #include <QAbstractTableModel>
 #include <QList>
 #include <QVariantList>
+#include <functional>
 
 #include "pipeline/ozet.h"
 #include "widgets/sayfa.h"
@@ -47,6 +48,9 @@ struct TOzetGrafigi {
     TGrid* grid = nullptr;
     TOzetTablosu* model = nullptr;
     QList<int> sutunlar;
+    // Drawn when its tab is in view: a refresh draws only the chart shown.
+    std::function<void()> cizim;
+    bool cizildi = true;
 };
 
 class TOzetSayfasi : public TSayfa {
@@ -93,6 +97,7 @@ class TOzetSayfasi : public TSayfa {
     void hazirlayanlariDoldur(const QList<TKazanma>& l);
     TOzetKosulu kosul() const;
     TGrid* aktifGrid() const;
+    void gorunenGrafigiCiz();
 
     QComboBox *m_donem = nullptr, *m_hazirlayan = nullptr, *m_birim = nullptr;
     QLabel *m_kur = nullptr, *m_ortalama = nullptr;
