@@ -176,8 +176,12 @@ TDegerSonucu<int> KullaniciKaydet(const TKullaniciGirdisi& g) {
     }
 
     if (!g.yeni) {
+        // In accounts mode the user role may not write the users table: the row is
+        // written only when the full name changed.
+        const bool satirAyni = hesaplar && g.tamAd == eski.tamAd;
         const TSonuc s =
-            parolaKalsin || hesaplar
+            satirAyni ? TSonuc()
+            : parolaKalsin || hesaplar
                 ? tekSatirYaz(QStringLiteral(
                                   "UPDATE YETKILILER SET KULLANICI_TAMAD=? WHERE PK_YETKILILER=?"),
                               {g.tamAd, g.pk})

@@ -419,6 +419,18 @@ class TstHesaplar : public QObject {
                 QCOMPARE(dm.vt().baglantiBilgisi().rol, HesapRolleri::Kullanici);
                 QCOMPARE(dm.ayarlar().kisisel().oku(QStringLiteral("LOGIN"), QStringLiteral("Rol")),
                          HesapRolleri::Kullanici);
+                // The main window's password change: the signed-in user's own row.
+                const TDegerSonucu<TKullanici> k = KullaniciOku(QStringLiteral("ali"));
+                QVERIFY2(k, qPrintable(k.mesaj()));
+                TKullaniciGirdisi d;
+                d.pk = k->pk;
+                d.tamAd = k->tamAd;
+                d.parola = d.parolaTekrar = QStringLiteral("ali-yeni-3");
+                const TDegerSonucu<int> r = KullaniciKaydet(d);
+                QVERIFY2(r, qPrintable(r.mesaj()));
+                parolalar.insert(QStringLiteral("ali"), d.parola);
+                TVeritabani v;
+                QVERIFY(HesapGirisi(v, vt->bilgi(), QStringLiteral("ali"), d.parola).giris.bulundu);
             } else {
                 QCOMPARE(f.Mesaj(), QStringLiteral("Kullanıcı adı veya parola hatalı!"));
                 QVERIFY(!dm.vt().BagliMi());
