@@ -253,6 +253,58 @@ TDegerSonucu<TEtkinlestirmeSonucu> HesaplariEtkinlestir(const QString& kurHesabi
     return sonuc;
 }
 
+namespace {
+
+// What one connection attempt of a sign-in found.
+struct TGirisDurumu {
+    QString rol;
+    int yetki = 0;
+    bool degismeli = false;
+    int surum = 0;
+};
+
+// Connects `vt` with `bilgi` and reads the role, the schema version and the user's
+// row. False when the connection or the reading failed: a refused password leaves
+// g.giris.hata empty, anything else fills it.
+bool hesaplaBaglan(TVeritabani& vt, const TBaglantiBilgisi& bilgi, TGirisDurumu* d,
+                   THesapGirisi& g) {
+    QString h;
+    if (!vt.Baglan(bilgi, &h)) {
+        if (!vt.girisReddedildi()) g.giris.hata = h;
+        return false;
+    }
+    // Without a role the account may read nothing: the role alone first.
+    const TDegerSonucu<QVariant> rolu =
+        vt.SorguDeger(QStringLiteral("SELECT TRIM(CURRENT_ROLE) FROM RDB$DATABASE"));
+    if (!rolu) {
+        g.giris.hata = rolu.mesaj();
+        return false;
+    }
+    d->rol = rolu->toString();
+    if (d->rol == QLatin1String("NONE")) return true;
+    QSqlQuery q(vt.baglanti());
+    q.setForwardOnly(true);
+    if (!SorguCalistir(q,
+                       QStringLiteral("SELECT TRIM(CURRENT_ROLE), (SELECT VTSURUMNU FROM "
+                                      "AYARLAR), COALESCE(Y.YETKI, 0), "
+                                      "COALESCE(Y.PAROLA_DEGISMELI, 0), TRIM(Y.KULLANICI_AD) "
+                                      "FROM RDB$DATABASE LEFT JOIN YETKILILER Y ON "
+                                      "UPPER(TRIM(Y.KULLANICI_AD)) = CURRENT_USER"),
+                       {}, &h) ||
+        !q.next()) {
+        g.giris.hata = h.isEmpty() ? QStringLiteral("Kullanıcı bilgisi okunamadı.") : h;
+        return false;
+    }
+    d->rol = q.value(0).toString();
+    d->surum = q.value(1).toInt();
+    d->yetki = q.value(2).toInt();
+    d->degismeli = q.value(3).toInt() == 1;
+    g.giris.kullanici = q.value(4).toString();
+    return true;
+}
+
+}  // namespace
+
 THesapGirisi HesapGirisi(TVeritabani& vt, TBaglantiBilgisi bilgi, const QString& ad,
                          const QString& parola, const QString& oncekiRol) {
     THesapGirisi g;
@@ -264,50 +316,11 @@ THesapGirisi HesapGirisi(TVeritabani& vt, TBaglantiBilgisi bilgi, const QString&
     QStringList roller{HesapRolleri::Kullanici, HesapRolleri::Yonetici};
     if (oncekiRol == HesapRolleri::Yonetici) roller.swapItemsAt(0, 1);
 
-    struct Durum {
-        QString rol;
-        int yetki = 0;
-        bool degismeli = false;
-        int surum = 0;
-    };
-    auto baglan = [&](const QString& rol, Durum* d) -> bool {
+    auto baglan = [&](const QString& rol, TGirisDurumu* d) {
         bilgi.rol = rol;
-        QString h;
-        if (!vt.Baglan(bilgi, &h)) {
-            if (!vt.girisReddedildi()) g.giris.hata = h;
-            return false;
-        }
-        // Without a role the account may read nothing: the role alone first.
-        const TDegerSonucu<QVariant> rolu =
-            vt.SorguDeger(QStringLiteral("SELECT TRIM(CURRENT_ROLE) FROM RDB$DATABASE"));
-        if (!rolu) {
-            g.giris.hata = rolu.mesaj();
-            return false;
-        }
-        d->rol = rolu->toString();
-        if (d->rol == QLatin1String("NONE")) return true;
-        QSqlQuery q(vt.baglanti());
-        q.setForwardOnly(true);
-        if (!SorguCalistir(q,
-                           QStringLiteral("SELECT TRIM(CURRENT_ROLE), (SELECT VTSURUMNU FROM "
-                                          "AYARLAR), COALESCE(Y.YETKI, 0), "
-                                          "COALESCE(Y.PAROLA_DEGISMELI, 0), TRIM(Y.KULLANICI_AD) "
-                                          "FROM RDB$DATABASE LEFT JOIN YETKILILER Y ON "
-                                          "UPPER(TRIM(Y.KULLANICI_AD)) = CURRENT_USER"),
-                           {}, &h) ||
-            !q.next()) {
-            g.giris.hata = h.isEmpty() ? QStringLiteral("Kullanıcı bilgisi okunamadı.") : h;
-            return false;
-        }
-        d->rol = q.value(0).toString();
-        d->surum = q.value(1).toInt();
-        d->yetki = q.value(2).toInt();
-        d->degismeli = q.value(3).toInt() == 1;
-        g.giris.kullanici = q.value(4).toString();
-        return true;
+        return hesaplaBaglan(vt, bilgi, d, g);
     };
-
-    Durum d;
+    TGirisDurumu d;
     if (!baglan(roller[0], &d)) {
         vt.BaglantiyiKapat();
         return g;
@@ -318,7 +331,7 @@ THesapGirisi HesapGirisi(TVeritabani& vt, TBaglantiBilgisi bilgi, const QString&
     const bool yanlisRol = d.rol == QLatin1String("NONE") ||
                            (!g.giris.kullanici.isEmpty() && d.rol != HesapRolu(d.yetki));
     if (yanlisRol) {
-        Durum d2;
+        TGirisDurumu d2;
         if (baglan(roller[1], &d2) && d2.rol != QLatin1String("NONE")) {
             d = d2;
         } else {

@@ -147,6 +147,37 @@ TSonuc KullaniciDenetle(const TKullaniciGirdisi& g) {
     return {};
 }
 
+namespace {
+// An existing user's row: the full name and, when one was typed, the password (in
+// accounts mode the account's; the row then keeps none).
+TDegerSonucu<int> mevcutKullaniciyiKaydet(const TKullaniciGirdisi& g, const TKullanici& eski,
+                                          bool parolaKalsin, bool hesaplar,
+                                          const QString& saklanan) {
+    // In accounts mode the user role may not write the users table: the row is
+    // written only when the full name changed.
+    const bool satirAyni = hesaplar && g.tamAd == eski.tamAd;
+    const TSonuc s =
+        satirAyni ? TSonuc()
+        : parolaKalsin || hesaplar
+            ? tekSatirYaz(
+                  QStringLiteral("UPDATE YETKILILER SET KULLANICI_TAMAD=? WHERE PK_YETKILILER=?"),
+                  {g.tamAd, g.pk})
+            : tekSatirYaz(QStringLiteral("UPDATE YETKILILER SET KULLANICI_TAMAD=?, PAROLA=? "
+                                         "WHERE PK_YETKILILER=?"),
+                          {g.tamAd, saklanan, g.pk});
+    if (!s) return s;
+    if (hesaplar && !parolaKalsin) {
+        const TSonuc h = kendisiMi(eski.ad)
+                             ? KendiHesapParolasiniDegistir(dm1->vt(), g.parola)
+                             : hesapYonetimiyle([&](QSqlDatabase y) {
+                                   return HesapParolasiAta(y, eski.ad, g.parola, true);
+                               });
+        if (!h) return h;
+    }
+    return g.pk;
+}
+}  // namespace
+
 TDegerSonucu<int> KullaniciKaydet(const TKullaniciGirdisi& g) {
     if (g.yeni) {
         if (TSonuc y = YoneticiYetkisiGerekli(); !y) return y;
@@ -175,30 +206,7 @@ TDegerSonucu<int> KullaniciKaydet(const TKullaniciGirdisi& g) {
         if (saklanan.isEmpty()) return TSonuc::hata(QStringLiteral("Parola saklanamadı."));
     }
 
-    if (!g.yeni) {
-        // In accounts mode the user role may not write the users table: the row is
-        // written only when the full name changed.
-        const bool satirAyni = hesaplar && g.tamAd == eski.tamAd;
-        const TSonuc s =
-            satirAyni ? TSonuc()
-            : parolaKalsin || hesaplar
-                ? tekSatirYaz(QStringLiteral(
-                                  "UPDATE YETKILILER SET KULLANICI_TAMAD=? WHERE PK_YETKILILER=?"),
-                              {g.tamAd, g.pk})
-                : tekSatirYaz(QStringLiteral("UPDATE YETKILILER SET KULLANICI_TAMAD=?, PAROLA=? "
-                                             "WHERE PK_YETKILILER=?"),
-                              {g.tamAd, saklanan, g.pk});
-        if (!s) return s;
-        if (hesaplar && !parolaKalsin) {
-            const TSonuc h = kendisiMi(eski.ad)
-                                 ? KendiHesapParolasiniDegistir(dm1->vt(), g.parola)
-                                 : hesapYonetimiyle([&](QSqlDatabase y) {
-                                       return HesapParolasiAta(y, eski.ad, g.parola, true);
-                                   });
-            if (!h) return h;
-        }
-        return g.pk;
-    }
+    if (!g.yeni) return mevcutKullaniciyiKaydet(g, eski, parolaKalsin, hesaplar, saklanan);
 
     const QString ad = g.ad.trimmed();
     if (ad.isEmpty()) return TSonuc::hata(QStringLiteral("Kullanıcı adı boş olmamalı!"));
