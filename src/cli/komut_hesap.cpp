@@ -75,7 +75,8 @@ int etkinlestir(const QStringList& a, TCliOrtam& o) {
         return 1;
     }
     o.out << "Masaüstlerindeki Dorvanta.gizli dosyalarından veritabanı parolasını kaldırın; kur "
-             "hizmetinin parolasını hizmetin kendi korunan dosyasına yazın."
+             "hizmetinin bilgisayarında onun parolasını 'dorvanta-cli config set-db-password' "
+             "ile kaydedin."
           << Qt::endl;
     return 0;
 }

@@ -17,6 +17,7 @@
 #include "core/yetki.h"
 #include "quotes/teklifdeposu.h"
 #include "rates/kurindir.h"
+#include "testprogram.h"
 #include "testvt.h"
 #include "vtsorgu.h"
 #include "widgets/mesaj.h"
@@ -438,6 +439,49 @@ class TstHesaplar : public QObject {
         }
         QVERIFY(VeritabaniAnahtarlari::Hesaplar.yaz(dm.ayarlar().ortak(), 0));
         QVERIFY(dm.vt().Baglan(vt->bilgi()));
+    }
+
+    // The administrator's commands: an account with the password from standard
+    // input, then closed; wrong usage and names that can be no account refused.
+    void komutSatiri() {
+        QTemporaryDir klasor;
+        const QString program = QDir(klasor.path()).filePath(QStringLiteral("dorvanta-cli"));
+        QVERIFY(QFile::copy(QStringLiteral(DORVANTA_BIN_DIR "/dorvanta-cli"), program));
+        TProgramAyarlari ayarlar;
+        ayarlar.setOrtakAyarYolu(QDir(klasor.path()).filePath(QStringLiteral("Dorvanta.ini")));
+        QVERIFY(VeritabaniAnahtarlari::Sunucu.yaz(ayarlar.ortak(), vt->bilgi().sunucu));
+        QVERIFY(VeritabaniAnahtarlari::Veritabani.yaz(ayarlar.ortak(), vt->bilgi().veritabani));
+        QVERIFY(VeritabaniAnahtarlari::Hesaplar.yaz(ayarlar.ortak(), 1));
+        QVERIFY(ayarlar.korunan().VeritabaniParolasiYaz(vt->bilgi().parola));
+
+        TProgramSonucu r = ProgramCalistir(
+            program, {"user", "add", "cem", "--full-name", "Cem Er", "--rights", "0"}, "c'em-1\n");
+        QVERIFY2(r.kod == 0, qPrintable(r.err));
+        QVERIFY(!r.out.contains(QStringLiteral("c'em-1")));
+        TVeritabani v;
+        THesapGirisi g =
+            HesapGirisi(v, vt->bilgi(), QStringLiteral("cem"), QStringLiteral("c'em-1"));
+        QVERIFY2(g.giris.bulundu, qPrintable(g.giris.hata));
+        QCOMPARE(g.rol, HesapRolleri::Kullanici);
+        QVERIFY(g.parolaDegismeli);
+        v.BaglantiyiKapat();
+
+        r = ProgramCalistir(program, {"user", "disable", "cem"});
+        QVERIFY2(r.kod == 0, qPrintable(r.err));
+        QVERIFY(!HesapGirisi(v, vt->bilgi(), QStringLiteral("cem"), QStringLiteral("c'em-1"))
+                     .giris.bulundu);
+
+        for (const QStringList& yanlis :
+             {QStringList{"user", "add", "cem"},
+              QStringList{"user", "add", "x", "--full-name", "X", "--rights", "2"},
+              QStringList{"user", "passwd"}, QStringList{"user", "disable"}}) {
+            r = ProgramCalistir(program, yanlis, "p\n");
+            QVERIFY2(r.kod == 2, qPrintable(yanlis.join(' ')));
+        }
+        r = ProgramCalistir(program, {"user", "add", "Ayşe2", "--full-name", "A", "--rights", "0"},
+                            "p-123\n");
+        QCOMPARE(r.kod, 1);
+        QVERIFY(r.err.contains(QStringLiteral("bir veritabanı hesabının adı olamaz")));
     }
 
     // A desktop in accounts mode signs in with settings that hold no database
