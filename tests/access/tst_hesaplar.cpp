@@ -17,6 +17,7 @@
 #include "core/yetki.h"
 #include "quotes/teklifdeposu.h"
 #include "rates/kurindir.h"
+#include "service/zelvora.h"
 #include "testprogram.h"
 #include "testvt.h"
 #include "vtsorgu.h"
@@ -242,6 +243,33 @@ class TstHesaplar : public QObject {
         QCOMPARE(vtTamsayi(vt->dm(), QStringLiteral("SELECT COUNT(*) FROM DOVIZ_KURLAR WHERE "
                                                     "KUR_TARIH = '2026-03-02'")),
                  1);
+    }
+
+    // The rate service in accounts mode connects as its own account with the rates
+    // role, with the password of its own protected file.
+    void kurHizmetiKendiHesabiyla() {
+        QTemporaryDir klasor;
+        const QString ini = QDir(klasor.path()).filePath(QStringLiteral("Dorvanta.ini"));
+        {
+            TProgramAyarlari a;
+            a.setOrtakAyarYolu(ini);
+            QVERIFY(VeritabaniAnahtarlari::Sunucu.yaz(a.ortak(), vt->bilgi().sunucu));
+            QVERIFY(VeritabaniAnahtarlari::Veritabani.yaz(a.ortak(), vt->bilgi().veritabani));
+            QVERIFY(VeritabaniAnahtarlari::Hesaplar.yaz(a.ortak(), 1));
+            QVERIFY(VeritabaniAnahtarlari::KurHesabi.yaz(a.ortak(), QStringLiteral("zelvora_t")));
+            QVERIFY(a.korunan().VeritabaniParolasiYaz(parolalar.value("ZELVORA_T")));
+        }
+        Tdm1 kdm;
+        dm1 = &vt->dm();
+        TZelvora z(kdm, ini);
+        z.gunluk = [](const QString&) {};
+        z.Timer1Timer();
+        QVERIFY(kdm.vt().BagliMi());
+        QCOMPARE(kdm.vt().baglantiBilgisi().kullanici, QStringLiteral("ZELVORA_T"));
+        const TDegerSonucu<QVariant> rol =
+            kdm.vt().SorguDeger(QStringLiteral("SELECT TRIM(CURRENT_ROLE) FROM RDB$DATABASE"));
+        QVERIFY2(rol, qPrintable(rol.mesaj()));
+        QCOMPARE(rol->toString(), HesapRolleri::Kurlar);
     }
 
     // An administrator adds a user with the account-management connection; the user
