@@ -196,6 +196,18 @@ class TstHesaplar : public QObject {
         QVERIFY(v.BagliMi());
     }
 
+    // The role goes into the driver's option string: anything but a plain name is
+    // refused before it could add an option of its own.
+    void rolDuzAdOlmali() {
+        TBaglantiBilgisi b = hesapBilgisi(QStringLiteral("ali"), HesapRolleri::Kullanici);
+        b.rol += QStringLiteral(";ISC_DPB_LC_CTYPE=NONE");
+        TVeritabani v;
+        QString h;
+        QVERIFY(!v.Baglan(b, &h));
+        QCOMPARE(h, QStringLiteral("Geçersiz veritabanı rolü."));
+        QVERIFY(!v.BagliMi());
+    }
+
     // Saving, copying and revising a quote need no more than the user role.
     void kullaniciTeklifIsleri() {
         TVeritabani v;
