@@ -91,6 +91,14 @@ TSonuc TVeritabani::BaglantiyiSagla() {
     return {};
 }
 
+void TVeritabani::ParolaDegisti(const QString& parola) {
+    m_bilgi.parola = parola;
+    // A second connection cloned from this one (account management, letting go of a
+    // failed commit) logs in with the new password too.
+    if (QSqlDatabase::contains(m_baglantiAdi))
+        QSqlDatabase::database(m_baglantiAdi, false).setPassword(parola);
+}
+
 void TVeritabani::BaglantiyiKapat() {
     TIslem::BaglantiKapandi(m_baglantiAdi);
     if (!QSqlDatabase::contains(m_baglantiAdi)) return;

@@ -49,7 +49,7 @@ class TVeritabani {
     // The last Baglan failed because the server refused the name or the password.
     bool girisReddedildi() const { return m_girisReddedildi; }
     // The account's password was changed on this connection: a reconnection uses the new one.
-    void ParolaDegisti(const QString& parola) { m_bilgi.parola = parola; }
+    void ParolaDegisti(const QString& parola);
 
     // The first column of the first row (null when there is no row), or the
     // reason why the query failed: the caller tells a failure from a zero.

@@ -345,6 +345,36 @@ class TstHesaplar : public QObject {
         QVERIFY(!v.Baglan(b));
     }
 
+    // An administrator who has just replaced the one-time password manages accounts
+    // at once: the second connection logs in with the new password.
+    void yeniParolaylaHesapYonetimi() {
+        TVeritabani yv;
+        const THesapGirisi a =
+            HesapGirisi(yv, vt->bilgi(), QStringLiteral("Admin"), parolalar.value("admin"));
+        QVERIFY2(a.giris.bulundu, qPrintable(a.giris.hata));
+        QVERIFY(
+            yv.Calistir(QStringLiteral("INSERT INTO YETKILILER (KULLANICI_AD, "
+                                       "KULLANICI_TAMAD, YETKI) VALUES ('ayse', 'Ayşe', 1)")));
+        {
+            THesapYonetimi yonetim(yv);
+            QVERIFY2(yonetim.durum(), qPrintable(yonetim.durum().mesaj()));
+            const TSonuc s = HesapKur(yonetim.baglanti(), QStringLiteral("ayse"), 1,
+                                      QStringLiteral("tek-1"), true);
+            QVERIFY2(s, qPrintable(s.mesaj()));
+        }
+        TVeritabani v;
+        const THesapGirisi g =
+            HesapGirisi(v, vt->bilgi(), QStringLiteral("ayse"), QStringLiteral("tek-1"));
+        QVERIFY2(g.giris.bulundu, qPrintable(g.giris.hata));
+        QVERIFY(g.parolaDegismeli);
+        const TSonuc d = KendiHesapParolasiniDegistir(v, QStringLiteral("ayse-yeni-1"));
+        QVERIFY2(d, qPrintable(d.mesaj()));
+        THesapYonetimi yonetim(v);
+        QVERIFY2(yonetim.durum(), qPrintable(yonetim.durum().mesaj()));
+        v.BaglantiyiKapat();
+        yv.BaglantiyiKapat();
+    }
+
     // A user's account cannot manage accounts.
     void kullaniciHesapYonetemez() {
         TVeritabani v;
