@@ -191,12 +191,14 @@ class TstTeklifEposta : public QObject {
         QCOMPARE(durum(), TeklifDurumu::Beklemede);
         const auto g = depo.Gecmis(anahtar);
         QVERIFY(g);
-        QCOMPARE(g->size(), 3);
+        // The export of `quote pdf` above is the fourth row.
+        QCOMPARE(g->size(), 4);
         QCOMPARE(g->at(1).olay, TGecmisOlayi::EpostaGonderildi);
         QVERIFY(g->at(1).ayrinti.contains(
             QStringLiteral("ayse@isiklojistik.com.tr, muhasebe@isiklojistik.com.tr")));
         QVERIFY(g->at(1).ayrinti.contains(j[u"message_id"].toString()));
         QCOMPARE(g->at(2).olay, TGecmisOlayi::DurumDegisti);
+        QCOMPARE(g->at(3).olay, TGecmisOlayi::DisaAktarildi);
     }
 
     // A refused login and an unreachable server: a clear message, nothing recorded,
