@@ -351,11 +351,9 @@ TBaglantiBilgisi TZelvora::ayarlardanBaglanti() {
     m_dm.ayarlar().setOrtakAyarYolu(m_ayarDosyasi);
     const TAyarDosyasi& ini = m_dm.ayarlar().ortak();
     TBaglantiBilgisi b;
-    b.sunucu =
-        ini.oku(QStringLiteral("DATABASE"), QStringLiteral("Sunucu"), QStringLiteral("localhost"));
-    b.veritabani =
-        ini.oku(QStringLiteral("DATABASE"), QStringLiteral("Veritabani"), varsayilanVeritabani());
-    b.yerel = ini.okuTamsayi(QStringLiteral("DATABASE"), QStringLiteral("Yerel"), 0) == 1;
+    b.sunucu = VeritabaniAnahtarlari::Sunucu.oku(ini);
+    b.veritabani = VeritabaniAnahtarlari::VeritabaniYolu(ini, varsayilanVeritabani());
+    b.yerel = VeritabaniAnahtarlari::Yerel.oku(ini) == 1;
     b.kullanici = QStringLiteral("SYSDBA");
     b.parola = m_dm.ayarlar().korunan().VeritabaniParolasi();
     // Accounts mode: the service's own account, which may write rates only; the

@@ -30,7 +30,6 @@
 #include "widgets/mesaj.h"
 
 namespace {
-const QString kDATABASE = QStringLiteral("DATABASE");
 
 // Connecting and upgrading block the window; show that it is working.
 struct TBeklemeImleci {
@@ -184,11 +183,10 @@ void TformLogin::FormCreate() {
     // A user who may not write the installation's file keeps server and database in
     // the user's own file.
     KisiselKatmaniBagla(ortak, dm1->ayarlar().kisisel());
-    edSunucuAdi->setText(
-        ortak.oku(kDATABASE, QStringLiteral("Sunucu"), QStringLiteral("localhost")));
+    edSunucuAdi->setText(VeritabaniAnahtarlari::Sunucu.oku(ortak));
     edVeritabani->setText(
-        ortak.oku(kDATABASE, QStringLiteral("Veritabani"), Yollar::VarsayilanVeritabani()));
-    checkYerel->setChecked(ortak.okuTamsayi(kDATABASE, QStringLiteral("Yerel"), 0) == 1);
+        VeritabaniAnahtarlari::VeritabaniYolu(ortak, Yollar::VarsayilanVeritabani()));
+    checkYerel->setChecked(VeritabaniAnahtarlari::Yerel.oku(ortak) == 1);
     checkYerelClick();
     edKullaniciAdi->setText(
         dm1->ayarlar().kisisel().oku(QStringLiteral("LOGIN"), QStringLiteral("KullaniciAdi")));
@@ -241,6 +239,11 @@ void TformLogin::MesajEkle(const QString& satir) {
 
 QString TformLogin::Mesaj() const {
     return paMesaj->text();
+}
+
+template <typename T>
+bool TformLogin::ayarYaz(bool ortak, const TAyarAnahtari<T>& anahtar, const QString& deger) {
+    return ayarYaz(ortak, anahtar.bolum(), anahtar.ad(), deger);
 }
 
 bool TformLogin::ayarYaz(bool ortak, const QString& bolum, const QString& anahtar,
@@ -362,10 +365,8 @@ bool TformLogin::veritabaninaBaglan(bool yerel) {
         return false;
     }
     // 5: the path (and the engine) that the connection used.
-    if (!ayarYaz(true, kDATABASE, QStringLiteral("Veritabani"), b.veritabani)) return false;
-    if (!ayarYaz(true, kDATABASE, QStringLiteral("Yerel"),
-                 yerel ? QStringLiteral("1") : QStringLiteral("0")))
-        return false;
+    if (!ayarYaz(true, VeritabaniAnahtarlari::Veritabani, b.veritabani)) return false;
+    if (!ayarYaz(true, VeritabaniAnahtarlari::Yerel, AyarMetni(yerel ? 1 : 0))) return false;
     return true;
 }
 
@@ -403,7 +404,7 @@ bool TformLogin::oturumAc(const QString& guncellemeNedeni, TGirisSonucu& giris) 
     dm1->oturum().Ac(giris.kullanici, giris.yetki);
     // 14: what the next start offers.
     if (!ayarYaz(false, QStringLiteral("LOGIN"), QStringLiteral("KullaniciAdi"), ad)) return false;
-    if (!ayarYaz(true, kDATABASE, QStringLiteral("Sunucu"), edSunucuAdi->text())) return false;
+    if (!ayarYaz(true, VeritabaniAnahtarlari::Sunucu, edSunucuAdi->text())) return false;
     return true;
 }
 
