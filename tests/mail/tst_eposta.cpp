@@ -24,8 +24,9 @@ TEpostaMesaji ornekMesaj() {
     m.bilgi = {QStringLiteral("muhasebe@isiklojistik.com.tr")};
     m.konu = QStringLiteral("Teklif 2026-00301 – Kompresör teklifi, Işık Lojistik A.Ş.");
     m.metin = QStringLiteral("Sayın Ayşe Işık,\n\nTeklifimiz ektedir.\n\nSaygılarımızla");
+    static const char kPdf[] = "%PDF-1.4\n\x01\x02\xff ikili veri";
     m.ekler << TEpostaEki{QStringLiteral("2026-00301.pdf"), "application/pdf",
-                          QByteArray("%PDF-1.4\n\x01\x02\xff ikili veri", 25)};
+                          QByteArray(kPdf, sizeof kPdf - 1)};
     return m;
 }
 }  // namespace
