@@ -18,6 +18,10 @@ struct TCliOrtam {
 
 using TCliIslev = std::function<int(const QStringList& argumanlar, TCliOrtam& ortam)>;
 
+// One line from standard input (a password), not echoed when it is a terminal; the
+// line end is not part of it.
+QString CliGizliSatirOku();
+
 // Registers a command such as "db create" (the words before the arguments).
 struct TCliKomut {
     TCliKomut(const QString& ad, const QString& kullanim, TCliIslev islev);

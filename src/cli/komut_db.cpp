@@ -1,38 +1,13 @@
 // Database and installation commands.
-#include <termios.h>
-#include <unistd.h>
 
 #include <QFileInfo>
 #include <cstdio>
-#include <iostream>
-#include <string>
 
 #include "cli/cli.h"
 #include "core/dmveritabani.h"
 #include "core/vtolustur.h"
 
 namespace {
-
-// Reads one line from standard input without echoing it on a terminal.
-QString gizliOku() {
-    const bool terminal = isatty(STDIN_FILENO);
-    termios eski{};
-    if (terminal) {
-        tcgetattr(STDIN_FILENO, &eski);
-        termios yeni = eski;
-        yeni.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-        tcsetattr(STDIN_FILENO, TCSANOW, &yeni);
-    }
-    std::string satir;
-    std::getline(std::cin, satir);
-    if (terminal) {
-        tcsetattr(STDIN_FILENO, TCSANOW, &eski);
-        std::cerr << std::endl;
-    }
-    QString s = QString::fromStdString(satir);
-    while (s.endsWith(QLatin1Char('\r'))) s.chop(1);
-    return s;
-}
 
 int yukselt(TCliOrtam& o) {
     QString hata;
@@ -98,7 +73,7 @@ const TCliKomut kVtParola(
     QStringLiteral(
         "config set-db-password     veritabanı yöneticisinin parolası (standart girdiden)"),
     [](const QStringList&, TCliOrtam& o) {
-        const QString p = gizliOku();
+        const QString p = CliGizliSatirOku();
         // An empty line (or no input at all) is a slip, never a password: keep the old one.
         if (p.isEmpty()) {
             o.err << "Parola boş olamaz; kayıtlı parola değiştirilmedi." << Qt::endl;
@@ -123,7 +98,7 @@ const TCliKomut kYoneticiParola(
     QStringLiteral("config set-admin-password"),
     QStringLiteral("config set-admin-password  yöneticinin ilk parolası (standart girdiden)"),
     [](const QStringList&, TCliOrtam& o) {
-        const QString p = gizliOku();
+        const QString p = CliGizliSatirOku();
         if (p.isEmpty()) {
             o.err << "Parola boş olamaz; kayıtlı parola değiştirilmedi." << Qt::endl;
             return 1;

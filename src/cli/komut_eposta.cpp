@@ -1,10 +1,6 @@
 // Sending a quote by e-mail, its history, and the mail password.
-#include <termios.h>
-#include <unistd.h>
 
 #include <QFile>
-#include <iostream>
-#include <string>
 
 #include "cli/cli.h"
 #include "mail/epostaayarlari.h"
@@ -12,27 +8,6 @@
 #include "quotes/teklifdeposu.h"
 
 namespace {
-
-// One line from standard input, not echoed on a terminal.
-QString parolaOku() {
-    const bool terminal = isatty(STDIN_FILENO);
-    termios eski{};
-    if (terminal) {
-        tcgetattr(STDIN_FILENO, &eski);
-        termios yeni = eski;
-        yeni.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-        tcsetattr(STDIN_FILENO, TCSANOW, &yeni);
-    }
-    std::string satir;
-    std::getline(std::cin, satir);
-    if (terminal) {
-        tcsetattr(STDIN_FILENO, TCSANOW, &eski);
-        std::cerr << std::endl;
-    }
-    QString s = QString::fromStdString(satir);
-    if (s.endsWith(QLatin1Char('\r'))) s.chop(1);
-    return s;
-}
 
 QString tekSatir(QString s) {
     return s.replace(QLatin1Char('\n'), QLatin1Char(' '));
@@ -158,7 +133,7 @@ const TCliKomut kParola(
                   << Qt::endl;
             return 2;
         }
-        const QString p = parolaOku();
+        const QString p = CliGizliSatirOku();
         if (p.isEmpty()) {
             o.err << "Parola boş olamaz; kayıtlı parola değiştirilmedi." << Qt::endl;
             return 1;

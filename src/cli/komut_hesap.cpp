@@ -1,9 +1,4 @@
 // Accounts mode: database accounts of the program users (access/hesaplar.h).
-#include <termios.h>
-#include <unistd.h>
-
-#include <iostream>
-#include <string>
 
 #include "access/hesaplar.h"
 #include "access/kullanicilar.h"
@@ -12,27 +7,6 @@
 #include "core/programayarlari.h"
 
 namespace {
-
-// One line from standard input, not echoed on a terminal.
-QString gizliOku() {
-    const bool terminal = isatty(STDIN_FILENO);
-    termios eski{};
-    if (terminal) {
-        tcgetattr(STDIN_FILENO, &eski);
-        termios yeni = eski;
-        yeni.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-        tcsetattr(STDIN_FILENO, TCSANOW, &yeni);
-    }
-    std::string satir;
-    std::getline(std::cin, satir);
-    if (terminal) {
-        tcsetattr(STDIN_FILENO, TCSANOW, &eski);
-        std::cerr << std::endl;
-    }
-    QString s = QString::fromStdString(satir);
-    while (s.endsWith(QLatin1Char('\r'))) s.chop(1);
-    return s;
-}
 
 bool hesaplarAcik() {
     return VeritabaniAnahtarlari::Hesaplar.oku(dm1->ayarlar().ortak()) == 1;
@@ -107,7 +81,7 @@ int kullaniciEkle(const QStringList& a, TCliOrtam& o) {
     if (hesaplar) {
         if (const TDegerSonucu<QString> h = HesapAdi(ad); !h) return hata(o, h.sonuc());
     }
-    const QString parola = gizliOku();
+    const QString parola = CliGizliSatirOku();
     if (!o.baglan()) return 1;
     TKullaniciGirdisi g;
     g.yeni = true;
@@ -137,7 +111,7 @@ int parolaAta(const QStringList& a, TCliOrtam& o) {
               << Qt::endl;
         return 1;
     }
-    QString parola = gizliOku();
+    QString parola = CliGizliSatirOku();
     const bool uretildi = parola.isEmpty();
     if (uretildi) parola = TekSeferlikParola();
     if (!o.baglan()) return 1;

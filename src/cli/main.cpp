@@ -1,5 +1,10 @@
+#include <termios.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <QMap>
+#include <iostream>
+#include <string>
 
 #include "cli/cli.h"
 #include "cli/uygulama.h"
@@ -28,6 +33,26 @@ bool TCliOrtam::baglan() {
         return false;
     }
     return true;
+}
+
+QString CliGizliSatirOku() {
+    const bool terminal = isatty(STDIN_FILENO);
+    termios eski{};
+    if (terminal) {
+        tcgetattr(STDIN_FILENO, &eski);
+        termios yeni = eski;
+        yeni.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        tcsetattr(STDIN_FILENO, TCSANOW, &yeni);
+    }
+    std::string satir;
+    std::getline(std::cin, satir);
+    if (terminal) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &eski);
+        std::cerr << std::endl;
+    }
+    QString s = QString::fromStdString(satir);
+    while (s.endsWith(QLatin1Char('\r'))) s.chop(1);
+    return s;
 }
 
 static void kullanimYaz(QTextStream& s) {
