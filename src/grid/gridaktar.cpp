@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "grid/gridfiltre.h"
 #include "grid/gridmodel.h"
 
 namespace {
@@ -63,22 +64,11 @@ QByteArray excelBicimi(const QString& bicim, bool tarih, bool tarihSaat) {
         return b.toUtf8();
     }
     if (bicim.isEmpty()) return {};
-    qsizetype bas = -1, son = -1;
-    for (qsizetype i = 0; i < bicim.size(); ++i) {
-        const QChar c = bicim[i];
-        if (c == QLatin1Char('0') || c == QLatin1Char('#') || c == QLatin1Char(',') ||
-            c == QLatin1Char('.')) {
-            if (bas < 0) bas = i;
-            son = i;
-        } else if (bas >= 0) {
-            break;
-        }
-    }
-    if (bas < 0) return {};
-    const QString desen = bicim.mid(bas, son - bas + 1);
-    const qsizetype nokta = desen.indexOf(QLatin1Char('.'));
-    const int ondalik = nokta < 0 ? 0 : int(desen.size() - nokta - 1);
-    const bool grup = desen.left(nokta < 0 ? desen.size() : nokta).contains(QLatin1Char(','));
+    const std::optional<TSayiDeseni> d = SayiDeseniOku(bicim);
+    if (!d) return {};
+    const qsizetype bas = d->bas, son = d->son;
+    const int ondalik = d->ondalik;
+    const bool grup = d->grup;
     QString sayi = grup ? QStringLiteral("#,##0") : QStringLiteral("0");
     if (ondalik > 0) sayi += QLatin1Char('.') + QString(ondalik, QLatin1Char('0'));
     auto tirnak = [](const QString& s) -> QString {

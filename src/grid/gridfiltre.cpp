@@ -496,6 +496,14 @@ QString BicimliMetin(const QVariant& deger, const QString& bicim) {
         l.setNumberOptions(QLocale::OmitGroupSeparator);
         return l.toString(deger.toLongLong());
     }
+    const std::optional<TSayiDeseni> d = SayiDeseniOku(bicim);
+    if (!d) return bicim;  // no digits: the pattern is all text
+    QLocale l = tr;
+    if (!d->grup) l.setNumberOptions(QLocale::OmitGroupSeparator);
+    return bicim.left(d->bas) + l.toString(x, 'f', d->ondalik) + bicim.mid(d->son + 1);
+}
+
+std::optional<TSayiDeseni> SayiDeseniOku(const QString& bicim) {
     qsizetype bas = -1, son = -1;
     for (qsizetype i = 0; i < bicim.size(); ++i) {
         const QChar c = bicim[i];
@@ -507,12 +515,10 @@ QString BicimliMetin(const QVariant& deger, const QString& bicim) {
             break;
         }
     }
-    if (bas < 0) return bicim;  // no digits: the pattern is all text
+    if (bas < 0) return std::nullopt;
     const QString desen = bicim.mid(bas, son - bas + 1);
     const qsizetype nokta = desen.indexOf(QLatin1Char('.'));
     const int ondalik = nokta < 0 ? 0 : int(desen.size() - nokta - 1);
     const bool grup = desen.left(nokta < 0 ? desen.size() : nokta).contains(QLatin1Char(','));
-    QLocale l = tr;
-    if (!grup) l.setNumberOptions(QLocale::OmitGroupSeparator);
-    return bicim.left(bas) + l.toString(x, 'f', ondalik) + bicim.mid(son + 1);
+    return TSayiDeseni{bas, son, ondalik, grup};
 }

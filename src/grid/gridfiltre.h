@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <optional>
 
 // The filter of a grid, kept apart from any window so that it can be built,
 // matched, described, saved and loaded without showing anything.
@@ -120,3 +121,12 @@ bool DegerSayisalMi(const QVariant& v, bool mantiksalDahil = false);
 // Number and date display formats of the grids: ",0.00" (grouped, two decimals),
 // ",0" , "0 adet", ",0.00 USD", "dd.MM.yyyy". Written in the Turkish locale.
 QString BicimliMetin(const QVariant& deger, const QString& bicim);
+
+// The number part of such a format: the first run of "0#,." (from bas to son), its
+// decimals and whether it groups thousands. Nothing when the format has no digits.
+struct TSayiDeseni {
+    qsizetype bas = 0, son = 0;
+    int ondalik = 0;
+    bool grup = false;
+};
+std::optional<TSayiDeseni> SayiDeseniOku(const QString& bicim);
